@@ -1,0 +1,22 @@
+#pragma once
+// The main camera: orthographic, `orthographicSize` = half the view height in world units.
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace df {
+
+struct Rect { float xMin = 0, yMin = 0, xMax = 0, yMax = 0; };
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor{0.45f, 0.7f, 0.95f, 1};
+
+    Vec3 ScreenToWorldPoint(Vec2 canvas) const;  // canvas pixels to world (z = camera z)
+    Vec2 WorldToScreenPoint(Vec3 world) const;
+    Rect ViewRect() const;                       // world rectangle the camera sees
+
+    DF_FIELDS(orthographicSize, backgroundColor)
+};
+
+}  // namespace df

@@ -1,0 +1,414 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Ads.h"
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/Camera.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/SceneData.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+
+namespace df {
+
+// ---- scene-loaded notification ----
+
+void SceneLoadedEvent::Unsubscribe(const Component* owner) {
+    std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner.Raw() == owner; });
+}
+
+void SceneLoadedEvent::Deliver() {
+    // Only those subscribed before the delivery began hear it.
+    size_t n = subscribers_.size();
+    for (size_t i = 0; i < n && i < subscribers_.size(); ++i) {
+        Component* owner = subscribers_[i].owner.get();
+        if (!owner || owner->gameObject().destroyed()) continue;
+        auto handler = subscribers_[i].handler;  // the list may grow while it runs
+        handler();
+    }
+    std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
+}
+
+// ---- engine ----
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    physics_ = std::make_unique<Physics>(*this);
+    pointer_ = std::make_unique<Pointer>();
+    ui_ = std::make_unique<Ui>(*this);
+    graphics_ = std::make_unique<Graphics>(*this);
+    audio_ = std::make_unique<Audio>();
+    store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
+    random_ = std::make_unique<Random>(options_.seed);
+    ads_ = MakeAdsService(options_.ads, *this);
+    scenes_ = std::make_unique<SceneLibrary>(*this, options_.dataDir);
+    backend_ = std::make_unique<HeadlessBackend>();
+}
+
+Engine::~Engine() {
+    // Objects go first: their components still reach the facilities while they are removed.
+    for (auto& r : routines_) r.owner = nullptr;
+    SweepRoutines();
+    for (auto& o : objects_) o->destroyed_ = true;
+    for (auto& o : objects_) RemoveNow(*o);
+    objects_.clear();
+    staged_.clear();
+}
+
+void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+
+void Engine::Frame(float dt) {
+    deltaTime_ = dt;
+
+    Pointer& p = *pointer_;
+    bool wasHeld = p.held;
+    p.position = p.devicePosition;
+    p.held = p.deviceHeld && !ads_->takesInput();
+    p.pressed = p.held && !wasHeld;
+    p.released = !p.held && wasHeld;
+    ads_->Update();
+    ui_->HandlePointer(p);
+
+    RunStarts();
+    RunFixedSteps(dt);
+    RunUpdates();
+    RunRoutines();
+    graphics_->ReportVisibility();
+    RunRemovals();
+    if (pendingScene_ >= 0) DoSceneLoad(std::exchange(pendingScene_, -1));
+    backend_->Present(*this);
+
+    ++frame_;
+    time_ += dt;
+}
+
+int Engine::Run(int64_t frames) {
+    for (int64_t n = 0; frames <= 0 || n < frames; ++n) {
+        float dt = backend_->BeginFrame(*this, *pointer_);
+        Frame(dt);
+        if (quit_ || backend_->closeRequested()) break;
+    }
+    return 0;
+}
+
+void Engine::RunStarts() {
+    startScratch_.clear();
+    std::swap(startScratch_, needStart_);  // objects made during these steps start next frame
+    for (auto& ref : startScratch_) {
+        GameObject* o = ref.get();
+        if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components_.size(); ++j) {
+            Component* c = o->components_[j].get();
+            if (c->awake_ && !c->started_) {
+                c->started_ = true;
+                c->Start();
+                if (o->destroyed_ || !o->activeInHierarchy()) break;
+            }
+        }
+    }
+}
+
+void Engine::RunFixedSteps(float dt) {
+    accumulator_ += dt;
+    int steps = 0;
+    while (accumulator_ + kTimeEpsilon >= fixedDeltaTime && steps < maxFixedSteps) {
+        accumulator_ -= fixedDeltaTime;
+        ++steps;
+        inFixedStep_ = true;
+        size_t n = objects_.size();
+        for (size_t i = 0; i < n; ++i) {
+            GameObject* o = objects_[i].get();
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            for (size_t j = 0; j < o->components_.size(); ++j) {
+                Component* c = o->components_[j].get();
+                if (c->started_ && c->enabled && c->type_->hasFixedUpdate) {
+                    c->FixedUpdate();
+                    if (!o->activeInHierarchy()) break;
+                }
+            }
+        }
+        physics_->Step(fixedDeltaTime);
+        inFixedStep_ = false;
+    }
+    if (steps == maxFixedSteps) accumulator_ = std::min<double>(accumulator_, fixedDeltaTime);
+}
+
+void Engine::RunUpdates() {
+    size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* o = objects_[i].get();
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t j = 0; j < o->components_.size(); ++j) {
+            Component* c = o->components_[j].get();
+            if (c->started_ && c->enabled && c->type_->hasUpdate) {
+                c->Update();
+                if (!o->activeInHierarchy()) break;
+            }
+        }
+    }
+}
+
+// ---- routines ----
+
+void Engine::StartRoutine(GameObject& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    if (owner.destroyed_ || !owner.activeInHierarchy()) {
+        h.destroy();
+        return;
+    }
+    h.promise().engine = this;
+    routines_.push_back({h, &owner});
+    size_t index = routines_.size() - 1;
+    h.resume();  // the first step runs at once
+    if (h.done()) routines_[index].owner = nullptr;
+}
+
+void Engine::StopRoutines(const GameObject& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner) r.owner = nullptr;
+}
+
+size_t Engine::RoutineCount(const GameObject* owner) const {
+    return std::count_if(routines_.begin(), routines_.end(), [owner](const RunningRoutine& r) {
+        return r.owner && (!owner || r.owner == owner);
+    });
+}
+
+void Engine::RunRoutines() {
+    ++routinePass_;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!routines_[i].owner) continue;
+        Routine::Handle h = routines_[i].handle;
+        auto& p = h.promise();
+        if (p.waitPass >= routinePass_ || p.resumeAt > time_ + kTimeEpsilon) continue;
+        h.resume();
+        if (h.done()) routines_[i].owner = nullptr;
+    }
+    SweepRoutines();
+}
+
+void Engine::SweepRoutines() {
+    std::erase_if(routines_, [](RunningRoutine& r) {
+        if (r.owner) return false;
+        r.handle.destroy();
+        return true;
+    });
+}
+
+// ---- objects ----
+
+std::shared_ptr<GameObject> Engine::NewStagedObject(std::string name) {
+    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    staged_.push_back(o);
+    return o;
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    o->alive_ = true;
+    o->serial_ = ++serial_;
+    o->SetParent(parent);
+    objects_.push_back(o);
+    if (o->activeInHierarchy()) needStart_.push_back(o->Handle());
+    return *o;
+}
+
+void Engine::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (auto* c : object.children_) CollectSubtree(*c, out);
+}
+
+void Engine::Spawn(GameObject& root) {
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    for (auto* o : tree) {
+        o->alive_ = true;
+        o->serial_ = ++serial_;
+        objects_.push_back(o->shared_from_this());
+    }
+    std::erase_if(staged_, [](const std::shared_ptr<GameObject>& o) { return o->alive_; });
+    Wake(root);
+}
+
+void Engine::Wake(GameObject& object) {
+    if (!object.activeInHierarchy() || object.destroyed_) return;
+    for (size_t j = 0; j < object.components_.size(); ++j) {
+        Component* c = object.components_[j].get();
+        if (!c->awake_) {
+            c->awake_ = true;
+            c->Awake();
+        }
+        if (object.destroyed_ || !object.activeInHierarchy()) return;
+        c->OnEnable();
+    }
+    needStart_.push_back(object.Handle());
+    for (size_t i = 0; i < object.children_.size(); ++i) Wake(*object.children_[i]);
+}
+
+void Engine::ComponentAdded(GameObject& object, Component& c) {
+    if (object.destroyed_ || !object.activeInHierarchy()) return;
+    c.awake_ = true;
+    c.Awake();
+    if (!object.destroyed_ && object.activeInHierarchy()) c.OnEnable();
+    needStart_.push_back(object.Handle());
+}
+
+void Engine::ActiveChanged(GameObject& object, bool nowActive) {
+    if (nowActive) {
+        Wake(object);
+        return;
+    }
+    std::vector<GameObject*> tree;
+    CollectSubtree(object, tree);
+    for (auto* o : tree) {
+        if (o != &object && !o->active_) continue;  // was already inactive
+        for (auto& c : o->components_)
+            if (c->awake_) c->OnDisable();
+        StopRoutines(*o);
+    }
+}
+
+GameObject& Engine::Instantiate(const Template& tpl, Vec3 position) {
+    return scenes_->Instantiate(tpl, position);
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+    if (delay > 0) {
+        delayedRemovals_.push_back({object.Handle(), time_ + delay});
+        return;
+    }
+    object.destroyed_ = true;
+    removalsPending_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->keep_ = true;
+}
+
+void Engine::RunRemovals() {
+    for (auto& d : delayedRemovals_)
+        if (d.at <= time_ + kTimeEpsilon)
+            if (GameObject* o = d.object.get()) Destroy(*o);
+    std::erase_if(delayedRemovals_, [this](const DelayedRemoval& d) {
+        return !d.object || d.at <= time_ + kTimeEpsilon;
+    });
+    if (!removalsPending_) return;
+    removalsPending_ = false;
+    // Roots of removed subtrees; everything under them goes too.
+    removalScratch_.clear();
+    for (auto& o : objects_)
+        if (o->destroyed_ && !(o->parent_ && o->parent_->destroyed_)) removalScratch_.push_back(o.get());
+    for (auto* o : removalScratch_) RemoveNow(*o);
+    SweepRoutines();
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Engine::RemoveNow(GameObject& object) {
+    object.destroyed_ = true;
+    bool active = object.activeInHierarchy();
+    for (auto& c : object.components_) {
+        if (!c->awake_) continue;
+        if (active) c->OnDisable();
+        c->OnDestroy();
+    }
+    StopRoutines(object);
+    for (auto* child : object.children_) {
+        child->destroyed_ = true;
+        RemoveNow(*child);
+    }
+    if (object.parent_ && !object.parent_->destroyed_) std::erase(object.parent_->children_, &object);
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag) found.push_back(o.get());
+    return found;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+size_t Engine::CountComponents(const ComponentType& type) const {
+    size_t n = 0;
+    for (auto& o : objects_)
+        if (!o->destroyed_)
+            for (auto& c : o->components_)
+                if (c->type_ == &type) ++n;
+    return n;
+}
+
+Camera* Engine::mainCamera() const {
+    Camera* first = nullptr;
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        if (auto* cam = o->GetComponent<Camera>()) {
+            if (o->tag == "MainCamera") return cam;
+            if (!first) first = cam;
+        }
+    }
+    return first;
+}
+
+// ---- scenes ----
+
+bool Engine::LoadScene(int index) {
+    if (index < 0 || index >= scenes_->count()) {
+        std::fprintf(stderr, "load scene %d: no such scene (the build list has 0..%d); staying in \"%s\"\n",
+                     index, scenes_->count() - 1, sceneName_.c_str());
+        return false;
+    }
+    pendingScene_ = index;
+    return true;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    int index = scenes_->IndexOf(name);
+    if (index < 0) {
+        std::fprintf(stderr, "load scene \"%.*s\": no such scene in the build list; staying in \"%s\"\n",
+                     static_cast<int>(name.size()), name.data(), sceneName_.c_str());
+        return false;
+    }
+    pendingScene_ = index;
+    return true;
+}
+
+bool Engine::LoadSceneNow(int index) {
+    if (!LoadScene(index)) return false;
+    RunRemovals();
+    DoSceneLoad(std::exchange(pendingScene_, -1));
+    return true;
+}
+
+void Engine::DoSceneLoad(int index) {
+    for (auto& o : objects_)
+        if (!o->keptAcrossLoads()) o->destroyed_ = true;
+    removalsPending_ = true;
+    RunRemovals();
+    physics_->Reset();
+    sceneIndex_ = index;
+    sceneName_ = scenes_->NameOf(index);
+    scenes_->Build(index);
+    sceneLoaded.Deliver();
+}
+
+}  // namespace df

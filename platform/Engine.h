@@ -1,0 +1,210 @@
+#pragma once
+// The engine: owns the objects of the running scene and the facilities the game reaches
+// (physics, pointer, camera, rendering, audio, store, random numbers, advertising), and runs
+// the frame loop.
+//
+// One frame, in order:
+//   1. input: the backend reads the pointer; widgets get their clicks
+//   2. first-frame steps (Start) of objects created or activated since the last frame
+//   3. fixed steps: an accumulator over the frame time, `fixedDeltaTime` each (at most
+//      `maxFixedSteps` per frame); each runs every FixedUpdate, then the physics step, then
+//      the contact and trigger reports collected during that step
+//   4. per-frame steps (Update): objects in creation order, components in their order on the
+//      object; an object created during the frame starts with the next frame
+//   5. timed routines that are due
+//   6. visibility reports (sprites against the camera view)
+//   7. removals requested this frame (and delayed ones that are due)
+//   8. a requested scene load: every object not kept is removed, the new scene's objects are
+//      created in scene order (Awake), then the scene-loaded notification runs
+//   9. render
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace df {
+
+class Physics;
+class Store;
+class Random;
+class Audio;
+class AdsService;
+class SceneLibrary;
+class Backend;
+class Camera;
+class Ui;
+class Graphics;
+struct Pointer;
+class Template;
+
+struct EngineOptions {
+    std::string dataDir;        // holds scenes/ and assets/
+    std::string savePath;       // the store; empty: the user's data folder
+    uint64_t seed = 20261222;
+    bool headless = true;
+    std::string ads = "local";  // "local" or "none"
+};
+
+// Subscribers are called in subscription order; one that subscribes during a delivery is first
+// called on the next one; a removed subscriber is not called.
+class SceneLoadedEvent {
+public:
+    template <class C>
+    void Subscribe(C* component, void (C::*handler)()) {
+        subscribers_.push_back({RefTo(component), [component, handler] { (component->*handler)(); }});
+    }
+    void Subscribe(Ref<Component> owner, std::function<void()> handler) {
+        subscribers_.push_back({std::move(owner), std::move(handler)});
+    }
+    void Unsubscribe(const Component* owner);
+    void Deliver();
+    size_t size() const { return subscribers_.size(); }
+
+private:
+    struct Subscriber { Ref<Component> owner; std::function<void()> handler; };
+    std::vector<Subscriber> subscribers_;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineOptions& options() const { return options_; }
+
+    // --- time ---
+    double time() const { return time_; }               // game seconds at the start of this frame
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime : deltaTime_; }
+    float frameDeltaTime() const { return deltaTime_; }
+    uint64_t frameCount() const { return frame_; }
+    float fixedDeltaTime = 0.02f;
+    int maxFixedSteps = 5;
+
+    // Run one frame of `dt` seconds (the backend decides dt: fixed 1/60 headless).
+    void Frame(float dt);
+    // Run frames on the backend until quit (or `frames` frames when > 0).
+    int Run(int64_t frames = 0);
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // --- objects ---
+    // A new live root object (or child of `parent`); components added to it wake at once.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A copy of a template at a world position, unrotated, named "<template>(Clone)".
+    GameObject& Instantiate(const Template& tpl, Vec3 position);
+    // Removal at the end of this frame, or after `delay` game seconds.
+    void Destroy(GameObject& object, float delay = 0);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindComponent() const {
+        for (auto& o : objects_)
+            if (!o->destroyed())
+                if (auto* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    size_t CountComponents(const ComponentType& type) const;
+
+    // --- scenes ---
+    int activeSceneIndex() const { return sceneIndex_; }
+    const std::string& activeSceneName() const { return sceneName_; }
+    // Asks for a load at the end of this frame; an unknown scene prints why on stderr and
+    // returns false, and the current scene stays.
+    bool LoadScene(int index);
+    bool LoadScene(std::string_view name);
+    SceneLoadedEvent sceneLoaded;
+    SceneLibrary& scenes() { return *scenes_; }
+    // Loads the scene at once (start-up and tests); false when unknown.
+    bool LoadSceneNow(int index);
+
+    // --- routines ---
+    void StartRoutine(GameObject& owner, Routine routine);
+    void StopRoutines(const GameObject& owner);
+    size_t RoutineCount(const GameObject* owner = nullptr) const;
+    uint64_t routinePass() const { return routinePass_; }  // a wait never ends in the pass it began
+
+    // --- facilities ---
+    Physics& physics() { return *physics_; }
+    Pointer& pointer() { return *pointer_; }
+    Camera* mainCamera() const;
+    Ui& ui() { return *ui_; }
+    Graphics& graphics() { return *graphics_; }
+    Audio& audio() { return *audio_; }
+    Store& store() { return *store_; }
+    Random& random() { return *random_; }
+    AdsService& ads() { return *ads_; }
+    Backend& backend() { return *backend_; }
+    void SetBackend(std::unique_ptr<Backend> backend);
+
+    // Used by GameObject.
+    void ComponentAdded(GameObject& object, Component& component);
+    void ActiveChanged(GameObject& object, bool nowActive);
+
+    // The loader builds a tree of objects that are not yet live, then brings it to life.
+    std::shared_ptr<GameObject> NewStagedObject(std::string name);
+    void Spawn(GameObject& root);
+
+private:
+    void RunStarts();
+    void RunFixedSteps(float dt);
+    void RunUpdates();
+    void RunRoutines();
+    void RunRemovals();
+    void RemoveNow(GameObject& object);
+    void DoSceneLoad(int index);
+    void Wake(GameObject& object);
+    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+
+    EngineOptions options_;
+    double time_ = 0;
+    static constexpr double kTimeEpsilon = 1e-6;
+    float deltaTime_ = 1.0f / 60;
+    double accumulator_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t serial_ = 0;
+    bool inFixedStep_ = false;
+    bool quit_ = false;
+
+    std::vector<std::shared_ptr<GameObject>> objects_;      // live objects in creation order
+    std::vector<std::shared_ptr<GameObject>> staged_;       // being built by the loader
+    std::vector<Ref<GameObject>> needStart_;
+    struct DelayedRemoval { Ref<GameObject> object; double at; };
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::vector<GameObject*> removalScratch_;
+    bool removalsPending_ = false;
+
+    int sceneIndex_ = -1;
+    std::string sceneName_;
+    int pendingScene_ = -1;
+
+    struct RunningRoutine { Routine::Handle handle; GameObject* owner; };  // owner null: ended
+    std::vector<RunningRoutine> routines_;
+    uint64_t routinePass_ = 0;
+    void SweepRoutines();
+    std::vector<Ref<GameObject>> startScratch_;
+
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<Pointer> pointer_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<AdsService> ads_;
+    std::unique_ptr<SceneLibrary> scenes_;
+    std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace df

@@ -1,0 +1,51 @@
+#include "platform/Routine.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace df {
+
+namespace {
+// Free lists of routine frames by size, rounded up to 64 bytes.
+constexpr std::size_t kGrain = 64, kClasses = 32;
+std::vector<void*>& FreeList(std::size_t size) {
+    static std::vector<void*> lists[kClasses];
+    return lists[(size + kGrain - 1) / kGrain];
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if ((size + kGrain - 1) / kGrain < kClasses) {
+        auto& list = FreeList(size);
+        if (!list.empty()) {
+            void* frame = list.back();
+            list.pop_back();
+            return frame;
+        }
+        return ::operator new((size + kGrain - 1) / kGrain * kGrain);
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if ((size + kGrain - 1) / kGrain < kClasses) {
+        auto& list = FreeList(size);
+        try {
+            list.push_back(frame);
+            return;
+        } catch (...) {
+        }
+    }
+    ::operator delete(frame);
+}
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.resumeAt = p.engine->time() + seconds;
+    p.waitPass = p.engine->routinePass();
+}
+
+}  // namespace df

@@ -1,0 +1,91 @@
+#pragma once
+// Interface widgets. Under an object with a Canvas they live on the 1280x720 screen canvas
+// (origin bottom-left, y up): the object's position is the widget's centre in canvas pixels and
+// `size` its extent in pixels. Elsewhere they live in the world, in world units.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Assets.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace df {
+
+// Marks a screen-space subtree; canvases draw over the world in `sortingOrder`.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    DF_FIELDS(sortingOrder)
+};
+
+class Widget : public Component {
+public:
+    Vec2 size{100, 40};
+    bool raycastTarget = true;  // takes clicks (and hides them from widgets underneath)
+
+    // The widget's rectangle on the canvas, or false for a world-space widget off camera.
+    bool ScreenRect(Vec2& min, Vec2& max) const;
+    bool onScreenCanvas() const;
+
+    DF_FIELDS(size, raycastTarget, enabled)
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Widget {
+public:
+    std::string text;
+    Color color{0, 0, 0, 1};
+    int fontSize = 32;           // canvas pixels
+    TextAlign alignment = TextAlign::Center;
+    bool bold = true;
+    DF_FIELDS_BASE(Widget, text, color, fontSize, alignment, bold)
+};
+
+class Image : public Widget {
+public:
+    Sprite sprite;
+    Color color;
+    bool preserveAspect = false;
+    DF_FIELDS_BASE(Widget, sprite, color, preserveAspect)
+};
+
+// A click bound in scene data: an operation by name on a target object, optionally with an argument.
+struct ClickBinding {
+    Ref<GameObject> target;
+    std::string operation;
+    std::string argument;  // empty: none; digits: a whole number; otherwise text
+    DF_RECORD(target, operation, argument)
+};
+
+class Button : public Widget {
+public:
+    bool interactable = true;
+    std::vector<ClickBinding> onClick;  // from scene data
+    Color normalColor{1, 1, 1, 1};
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.7f};
+
+    // Listeners added by code run after the data bindings, in the order added.
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    // What a press and release inside the button does (nothing when not interactable).
+    void Click();
+    // The button's own image: the Image on its object, if any.
+    Image* image() const;
+
+    DF_FIELDS_BASE(Widget, interactable, onClick, normalColor, disabledColor)
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class Toggle : public Widget {
+public:
+    bool isOn = false;
+    Color color{0.1f, 0.7f, 0.2f, 1};
+    DF_FIELDS_BASE(Widget, isOn, color)
+};
+
+}  // namespace df

@@ -1,0 +1,259 @@
+// The frame-loop semantics game code relies on: hook order, removal at the end of the frame,
+// handles that empty, the single-instance pattern, timed routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace df {
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every hook it gets into the journal as "<object>.<hook>".
+class Recorder : public Behaviour {
+public:
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("Fixed"); }
+    void OnDisable() override { Note("Disable"); }
+    void OnDestroy() override { Note("Destroy"); }
+    void Note(const char* hook) { journal.push_back(gameObject().name + "." + hook); }
+};
+DF_COMPONENT(Recorder);
+
+// Creates a child object during its first Update.
+class Spawner : public Behaviour {
+public:
+    void Update() override {
+        if (!spawned) {
+            spawned = true;
+            engine().CreateObject("late").AddComponent<Recorder>();
+        }
+    }
+    bool spawned = false;
+};
+DF_COMPONENT(Spawner);
+
+struct EngineTest : ::testing::Test {
+    EngineTest() { journal.clear(); }
+    Engine engine;
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    }
+    std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+TEST_F(EngineTest, AwakeAtOnceStartBeforeFirstFixedAndUpdate) {
+    engine.CreateObject("a").AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake"}));
+    engine.Frame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Fixed", "a.Update"}));
+}
+
+TEST_F(EngineTest, UpdatesRunInCreationOrderAndLateObjectsStartNextFrame) {
+    engine.CreateObject("a").AddComponent<Recorder>();
+    engine.CreateObject("s").AddComponent<Spawner>();
+    engine.CreateObject("b").AddComponent<Recorder>();
+    engine.fixedDeltaTime = 1;  // no fixed steps in these frames
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "b.Awake", "a.Start", "b.Start", "a.Update",
+                                                "late.Awake", "b.Update"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "a.Update", "b.Update", "late.Update"}));
+}
+
+TEST_F(EngineTest, RemovalTakesEffectAtTheEndOfTheFrame) {
+    auto& a = engine.CreateObject("a");
+    auto* rec = &a.AddComponent<Recorder>();
+    Ref<GameObject> handle = a.Handle();
+    Ref<Recorder> component = RefTo(rec);
+    Frames(1);
+    Take();
+    engine.Destroy(a);
+    EXPECT_TRUE(handle);  // still there until the frame ends
+    EXPECT_EQ(engine.Find("a"), nullptr);
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Disable", "a.Destroy"}));
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(component.get(), nullptr);
+}
+
+TEST_F(EngineTest, DelayedRemovalWaitsGameSeconds) {
+    auto& a = engine.CreateObject("a");
+    Ref<GameObject> handle = a.Handle();
+    engine.Destroy(a, 0.5f);
+    Frames(29);
+    EXPECT_TRUE(handle);
+    Frames(2);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(EngineTest, RemovingAParentRemovesItsChildren) {
+    auto& parent = engine.CreateObject("parent");
+    auto& child = engine.CreateObject("child", &parent);
+    Ref<GameObject> c = child.Handle();
+    engine.Destroy(parent);
+    Frames(1);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(EngineTest, InactiveObjectsGetNoStepsAndWakeWhenShown) {
+    auto& a = engine.CreateObject("a");
+    a.SetActive(false);
+    a.AddComponent<Recorder>();
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    a.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake"}));
+    engine.fixedDeltaTime = 1;
+    Frames(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update"}));
+    a.SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Disable"}));
+}
+
+// The single-instance pattern as persistent managers write it.
+class Manager : public Behaviour {
+public:
+    static inline Ref<Manager> instance;
+    void Awake() override {
+        if (instance) {
+            Destroy(gameObject());
+            return;
+        }
+        instance = RefTo(this);
+        DontDestroyOnLoad(gameObject());
+    }
+};
+DF_COMPONENT(Manager);
+
+TEST_F(EngineTest, SingleInstanceDuplicateRemovesItselfAndRemovedInstanceReadsEmpty) {
+    Manager::instance.reset();
+    auto& first = engine.CreateObject("first");
+    auto* m = &first.AddComponent<Manager>();
+    auto& second = engine.CreateObject("second");
+    second.AddComponent<Manager>();
+    Frames(1);
+    EXPECT_EQ(Manager::instance.get(), m);
+    EXPECT_EQ(engine.Find("second"), nullptr);
+    engine.Destroy(first);
+    Frames(1);
+    EXPECT_FALSE(Manager::instance);  // no bookkeeping needed in the manager
+    auto& third = engine.CreateObject("third");
+    auto* m3 = &third.AddComponent<Manager>();
+    EXPECT_EQ(Manager::instance.get(), m3);
+    Manager::instance.reset();
+}
+
+// ---- timed routines ----
+
+class Waiter : public Behaviour {
+public:
+    std::vector<std::pair<int, double>> steps;  // step number, game time
+    Routine Steps(float wait) {
+        steps.push_back({1, engine().time()});
+        co_await Wait(wait);
+        steps.push_back({2, engine().time()});
+        co_await Wait(wait);
+        steps.push_back({3, engine().time()});
+    }
+};
+DF_COMPONENT(Waiter);
+
+TEST_F(EngineTest, RoutineRunsFirstStepAtOnceAndResumesInGameTime) {
+    auto& o = engine.CreateObject("w");
+    auto& w = o.AddComponent<Waiter>();
+    Frames(3);
+    double started = engine.time();
+    engine.StartRoutine(o, w.Steps(0.5f));
+    ASSERT_EQ(w.steps.size(), 1u);  // inside the launching call
+    Frames(29);
+    EXPECT_EQ(w.steps.size(), 1u);
+    Frames(2);
+    ASSERT_EQ(w.steps.size(), 2u);
+    EXPECT_GE(w.steps[1].second + 1e-6, started + 0.5);
+    EXPECT_LT(w.steps[1].second, started + 0.5 + 1.0 / 60 + 1e-6);
+    Frames(40);
+    EXPECT_EQ(w.steps.size(), 3u);
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, RoutinesEndWithTheirObjectAndDoNotStopEachOther) {
+    auto& o = engine.CreateObject("w");
+    auto& w = o.AddComponent<Waiter>();
+    engine.StartRoutine(o, w.Steps(0.1f));
+    engine.StartRoutine(o, w.Steps(0.1f));
+    EXPECT_EQ(engine.RoutineCount(&o), 2u);
+    Frames(8);
+    EXPECT_EQ(w.steps.size(), 4u);  // both resumed once
+    o.SetActive(false);
+    EXPECT_EQ(engine.RoutineCount(&o), 0u);
+    o.SetActive(true);
+    Frames(30);
+    EXPECT_EQ(w.steps.size(), 4u);  // deactivation ended them for good
+
+    engine.StartRoutine(o, w.Steps(0.1f));
+    engine.Destroy(o);
+    Frames(30);
+    EXPECT_EQ(w.steps.size(), 5u);
+    EXPECT_EQ(engine.RoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, AWaitOfZeroStillEndsInALaterFrame) {
+    auto& o = engine.CreateObject("w");
+    auto& w = o.AddComponent<Waiter>();
+    Frames(1);
+    engine.StartRoutine(o, w.Steps(0));
+    EXPECT_EQ(w.steps.size(), 1u);
+    Frames(1);
+    EXPECT_EQ(w.steps.size(), 2u);  // not 3: the second zero wait began in this frame's pass
+    Frames(1);
+    EXPECT_EQ(w.steps.size(), 3u);
+}
+
+TEST_F(EngineTest, FixedStepsFollowGameTime) {
+    struct Case { float frameTime; int frames; int expectedSteps; };
+    const Case cases[] = {{1.0f / 60, 60, 50}, {1.0f / 30, 30, 50}, {0.02f, 10, 10}, {0.5f, 1, 5}};
+    for (const auto& c : cases) {
+        Engine e;
+        struct Counter : Behaviour { int n = 0; void FixedUpdate() override { ++n; } };
+        auto& counter = e.CreateObject("c").AddComponent<Counter>();
+        for (int i = 0; i < c.frames; ++i) e.Frame(c.frameTime);
+        EXPECT_EQ(counter.n, c.expectedSteps) << "frame time " << c.frameTime;
+    }
+}
+
+// ---- named operations ----
+
+class Operations : public Behaviour {
+public:
+    int number = 0;
+    std::string text;
+    void Reset() { number = -1; }
+    void SetNumber(int n) { number = n; }
+    void SetText(const std::string& t) { text = t; }
+    DF_OPERATIONS(Reset, SetNumber, SetText)
+};
+DF_COMPONENT(Operations);
+
+TEST_F(EngineTest, NamedOperationsTakeNoneIntOrText) {
+    auto& ops = engine.CreateObject("o").AddComponent<Operations>();
+    EXPECT_EQ(ops.Call("SetNumber", 7), CallResult::Done);
+    EXPECT_EQ(ops.number, 7);
+    EXPECT_EQ(ops.Call("Reset", {}), CallResult::Done);
+    EXPECT_EQ(ops.number, -1);
+    EXPECT_EQ(ops.Call("SetText", std::string("hi")), CallResult::Done);
+    EXPECT_EQ(ops.text, "hi");
+    EXPECT_EQ(ops.Call("SetNumber", std::string("x")), CallResult::BadArgument);
+    EXPECT_EQ(ops.Call("Nothing", {}), CallResult::NoSuchOperation);
+    EXPECT_EQ(FindComponentType("Operations"), &TypeOf<Operations>());
+}
+
+}  // namespace
+}  // namespace df
