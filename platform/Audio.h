@@ -1,20 +1,43 @@
 #pragma once
-// Sound output. Headless it plays nothing and only records what was played, for tests and the dump.
+// Sound output: voices that each play one clip at a time, one voice per sound source. Every
+// play is also recorded for the dump and tests.
+//
+// Two kinds: headless (plays nothing, and a clip counts as playing for its real duration in game
+// time) and the SDL_mixer output of the window, which falls back to headless when the audio
+// device can't open. Clip files live under <dataDir>/assets/.
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace df {
 
+class Engine;
+class AudioClip;
+
 class Audio {
 public:
     virtual ~Audio() = default;
+
     struct Played { std::string clip; std::string source; };
     // Clips played since the last call.
     std::vector<Played> TakePlayed();
     void Record(std::string clip, std::string source);
 
+    using Voice = int;
+    virtual Voice OpenVoice() = 0;
+    virtual void CloseVoice(Voice voice) = 0;  // stops it; the number may be handed out again
+    // Plays `clip` from its start on the voice, replacing what it played. False when the clip
+    // file can't be read (said once per file on stderr); then the voice is silent.
+    virtual bool Play(Voice voice, const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void Stop(Voice voice) = 0;
+    virtual bool IsPlaying(Voice voice) const = 0;
+    virtual void SetVolume(Voice voice, float volume) = 0;  // 0..1
+
 private:
     std::vector<Played> played_;
 };
+
+// The window's output when `realOutput`, else the headless one.
+std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput);
 
 }  // namespace df

@@ -23,7 +23,16 @@ public:
 
 class HeadlessBackend : public Backend {
 public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
     float BeginFrame(Engine& engine, Pointer& pointer) override;
+    // Draws the current state offscreen (an SDL software renderer, no video driver needed).
+    // Frames themselves do no drawing at all.
+    bool Screenshot(Engine& engine, const std::string& path) override;
+
+private:
+    struct Offscreen;
+    std::unique_ptr<Offscreen> offscreen_;  // made by the first screenshot
 };
 
 }  // namespace df

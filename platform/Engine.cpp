@@ -24,14 +24,14 @@ void SceneLoadedEvent::Unsubscribe(const Component* owner) {
     std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner.Raw() == owner; });
 }
 
-void SceneLoadedEvent::Deliver() {
+void SceneLoadedEvent::Deliver(const Scene& scene, LoadSceneMode mode) {
     // Only those subscribed before the delivery began hear it.
     size_t n = subscribers_.size();
     for (size_t i = 0; i < n && i < subscribers_.size(); ++i) {
         Component* owner = subscribers_[i].owner.get();
         if (!owner || owner->gameObject().destroyed()) continue;
         auto handler = subscribers_[i].handler;  // the list may grow while it runs
-        handler();
+        handler(scene, mode);
     }
     std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
 }
@@ -43,7 +43,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     pointer_ = std::make_unique<Pointer>();
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
-    audio_ = std::make_unique<Audio>();
+    audio_ = MakeAudio(*this, !options_.headless);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
     random_ = std::make_unique<Random>(options_.seed);
     ads_ = MakeAdsService(options_.ads, *this);
@@ -408,7 +408,7 @@ void Engine::DoSceneLoad(int index) {
     sceneIndex_ = index;
     sceneName_ = scenes_->NameOf(index);
     scenes_->Build(index);
-    sceneLoaded.Deliver();
+    sceneLoaded.Deliver(Scene{index, sceneName_});
 }
 
 }  // namespace df

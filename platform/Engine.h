@@ -51,23 +51,33 @@ struct EngineOptions {
     std::string ads = "local";  // "local" or "none"
 };
 
+// The scene a scene-loaded notification is about.
+struct Scene {
+    int buildIndex = -1;
+    std::string name;
+};
+enum class LoadSceneMode { Single };
+
 // Subscribers are called in subscription order; one that subscribes during a delivery is first
 // called on the next one; a removed subscriber is not called.
 class SceneLoadedEvent {
 public:
+    using Handler = std::function<void(const Scene&, LoadSceneMode)>;
     template <class C>
-    void Subscribe(C* component, void (C::*handler)()) {
-        subscribers_.push_back({RefTo(component), [component, handler] { (component->*handler)(); }});
+    void Subscribe(C* component, void (C::*handler)(Scene, LoadSceneMode)) {
+        subscribers_.push_back({RefTo(component), [component, handler](const Scene& s, LoadSceneMode m) {
+                                    (component->*handler)(s, m);
+                                }});
     }
-    void Subscribe(Ref<Component> owner, std::function<void()> handler) {
+    void Subscribe(Ref<Component> owner, Handler handler) {
         subscribers_.push_back({std::move(owner), std::move(handler)});
     }
     void Unsubscribe(const Component* owner);
-    void Deliver();
+    void Deliver(const Scene& scene, LoadSceneMode mode = LoadSceneMode::Single);
     size_t size() const { return subscribers_.size(); }
 
 private:
-    struct Subscriber { Ref<Component> owner; std::function<void()> handler; };
+    struct Subscriber { Ref<Component> owner; Handler handler; };
     std::vector<Subscriber> subscribers_;
 };
 

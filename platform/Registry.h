@@ -15,6 +15,8 @@
 
 namespace df {
 
+class Behaviour;
+
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;    // null for abstract kinds
@@ -22,6 +24,7 @@ struct ComponentType {
     Component* (*instance)() = nullptr;                    // the registered `instance`, if any
     bool hasUpdate = false, hasFixedUpdate = false;        // skip the virtual call when not overridden
     bool registered = false;
+    bool engine = false;                                   // an engine part, not a game behaviour class
 };
 
 const ComponentType* FindComponentType(std::string_view name);
@@ -40,6 +43,7 @@ ComponentType& TypeOf() {
             t.instance = []() -> Component* { return T::instance.get(); };
         t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        t.engine = !std::is_base_of_v<Behaviour, T>;
         return t;
     }();
     return type;

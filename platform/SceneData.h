@@ -1,5 +1,8 @@
 #pragma once
-// Scene data: the build list, scene files and templates under scenes/, loaded into objects.
+// Scene data: the build list, scene files, templates and animation clips under scenes/, loaded
+// into objects. The format is written down in docs/scene-data.md. Everything is checked when it
+// is read; a fault is a DataError naming the file, the line, the JSON path and what was expected.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@ namespace df {
 
 class Engine;
 class GameObject;
+class Clip;
 struct ObjectDesc;
 
 // A data error names the file, the place and what was expected; the program exits 2 with it.
@@ -34,20 +38,35 @@ private:
 
 class SceneLibrary {
 public:
+    // Reads <dataDir>/scenes/build.json, the templates and the clips; throws DataError. Without
+    // a build list (no data folder) the library has no scenes, templates or clips.
     SceneLibrary(Engine& engine, std::string dataDir);
     ~SceneLibrary();
 
     int count() const;
     // Build index of a scene name (aliases included), or -1.
     int IndexOf(std::string_view name) const;
-    const std::string& NameOf(int index) const;
-    // Creates the objects of scene `index` in scene order; throws DataError.
+    const std::string& NameOf(int index) const;  // the scene's own name; empty when out of range
+    const std::string& FileOf(int index) const;  // its file under scenes/; empty when out of range
+
+    // Creates the objects of scene `index` in scene order and brings them to life; throws
+    // DataError, and then nothing of the scene was created. The file is read once and kept.
     void Build(int index);
+    // A copy of a template at a world position, unrotated, named "<template>(Clone)".
     GameObject& Instantiate(const Template& tpl, Vec3 position);
 
+    Template FindTemplate(std::string_view name) const;  // empty when unknown
+    Clip FindClip(std::string_view name) const;          // empty when unknown
+
+    // Reads every scene of the build list and every template, creates their objects without
+    // bringing them to life, binds their references and drops them; throws the first DataError.
+    void ValidateAll();
+
 private:
+    struct Data;
     Engine& engine_;
     std::string dataDir_;
+    std::unique_ptr<Data> data_;
 };
 
 }  // namespace df

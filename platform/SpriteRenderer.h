@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/Assets.h"
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -14,11 +15,15 @@ public:
     Sprite sprite;
     Color color;             // the material's "_Color"
     Vec2 size{1, 1};         // world units at scale 1
-    int sortingOrder = 0;    // higher draws later (on top)
+    int sortingOrder = 0;    // higher draws later (on top); equal orders: higher z is farther
     bool flipX = false;
 
+    // Only "_Color" exists; another name is reported once on stderr and ignored.
     Color GetColor(std::string_view property = "_Color") const;
     void SetColor(std::string_view property, Color c);
+
+    // The world rectangle the sprite covers (size times world scale, turned with the object).
+    Rect WorldBounds() const;
 
     // Visibility against the camera view, kept by Graphics; not visible until first seen.
     bool isVisible() const { return visible_; }

@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -181,7 +182,10 @@ Store::Outcome Store::Inspect(std::string& problem) {
     if (const int rc = Query("PRAGMA quick_check", rows, problem); rc != SQLITE_DONE)
         return fail(rc);
     if (rows.size() != 1 || rows[0][0] != "ok") {
-        problem = "integrity check: " + (rows.empty() ? std::string("no answer") : rows[0][0]);
+        std::string finding = rows.empty() ? "no answer" : rows[0][0];
+        const std::string heading = "*** in database main ***\n";
+        if (finding.starts_with(heading)) finding.erase(0, heading.size());
+        problem = "integrity check: " + finding;
         return Outcome::Damaged;
     }
 
@@ -302,6 +306,7 @@ void Store::FallBackToMemory(const std::string& problem) {
 }
 
 void Store::Warn(std::string line) const {
+    std::replace(line.begin(), line.end(), '\n', ' ');  // one line, whatever SQLite said
     warning_ = "drakefeast: " + std::move(line);
     std::cerr << warning_ << '\n';
 }

@@ -1,9 +1,66 @@
 #include "platform/Ui.h"
 
+#include <algorithm>
+
 #include "platform/Input.h"
 
 namespace df {
 
-void Ui::HandlePointer(Pointer& pointer) { (void)pointer; (void)engine_; }
+void Ui::CollectCanvases() {
+    canvases_.clear();
+    size_t sequence = 0;
+    for (const auto& object : engine_.objects()) {
+        ++sequence;
+        if (object->destroyed() || !object->activeInHierarchy()) continue;
+        if (auto* canvas = object->GetComponent<Canvas>(); canvas && canvas->enabled)
+            canvases_.push_back({canvas->sortingOrder, sequence, canvas});
+    }
+    std::sort(canvases_.begin(), canvases_.end(), [](const Layer& a, const Layer& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+    });
+}
+
+Widget* Ui::WidgetAt(Vec2 p) {
+    Widget* top = nullptr;
+    ForEachWidget([&](Widget& widget, const Canvas*) {
+        Vec2 min, max;
+        if (widget.raycastTarget && widget.ScreenRect(min, max) && p.x >= min.x && p.x <= max.x && p.y >= min.y &&
+            p.y <= max.y)
+            top = &widget;
+    });
+    return top;
+}
+
+Button* Ui::ButtonAt(Vec2 p) {
+    Widget* top = WidgetAt(p);
+    if (!top) return nullptr;
+    for (GameObject* o = &top->gameObject(); o; o = o->parent())
+        for (const auto& component : o->components())
+            if (auto* button = dynamic_cast<Button*>(component.get()); button && button->enabled) return button;
+    return nullptr;
+}
+
+bool Ui::ClickPointOf(GameObject& object, Vec2& canvasPoint) {
+    Widget* widget = object.GetComponent<Button>();
+    if (!widget) widget = object.GetComponent<Widget>();
+    Vec2 min, max;
+    if (!widget || !widget->ScreenRect(min, max)) return false;
+    canvasPoint = (min + max) / 2;
+    return true;
+}
+
+void Ui::HandlePointer(Pointer& pointer) {
+    const bool held = pointer.deviceHeld;
+    if (held && !wasHeld_) {
+        pressed_ = RefTo(ButtonAt(pointer.devicePosition));
+    } else if (!held && wasHeld_) {
+        Button* button = pressed_.get();
+        pressed_.reset();
+        // A button that cannot be clicked still took the press: nothing under it gets it.
+        if (button && button->interactable && button->enabled && ButtonAt(pointer.devicePosition) == button)
+            button->Click();
+    }
+    wasHeld_ = held;
+}
 
 }  // namespace df

@@ -1,7 +1,8 @@
 #pragma once
 // Interface widgets. Under an object with a Canvas they live on the 1280x720 screen canvas
 // (origin bottom-left, y up): the object's position is the widget's centre in canvas pixels and
-// `size` its extent in pixels. Elsewhere they live in the world, in world units.
+// `size` its extent in pixels. Elsewhere they live in the world, in world units. Either way the
+// extent (and a text's font size) is multiplied by the object's world scale.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ public:
 
     // The widget's rectangle on the canvas, or false for a world-space widget off camera.
     bool ScreenRect(Vec2& min, Vec2& max) const;
-    bool onScreenCanvas() const;
+    bool onScreenCanvas() const { return canvas() != nullptr; }
+    // The nearest Canvas on this object or above it; null for a world-space widget.
+    Canvas* canvas() const;
 
     DF_FIELDS(size, raycastTarget, enabled)
 };
@@ -70,7 +73,8 @@ public:
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
-    // What a press and release inside the button does (nothing when not interactable).
+    // What a press and release inside the button does (nothing when not interactable): the
+    // data bindings in order, then the listeners.
     void Click();
     // The button's own image: the Image on its object, if any.
     Image* image() const;

@@ -1,3 +1,5 @@
+#include "platform/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <climits>
 #include <map>
 #include <vector>
-
-#include "platform/Random.h"
 
 namespace df {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/Store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -14,8 +16,6 @@
 #include <regex>
 #include <string>
 #include <vector>
-
-#include "platform/Store.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +100,7 @@ TEST(Store, ValuesSurviveReopen) {
                              {"max", INT32_MAX}, {"min", INT32_MIN}, {"big", 1 << 30}};
     {
         Store store(folder / "save.db");
-        for (const auto& [key, value] : values) store.Set(key, value + 1);  // then overwritten
+        for (const auto& [key, value] : values) store.Set(key, value ^ 1);  // then overwritten
         for (const auto& [key, value] : values) store.Set(key, value);
     }
     Store store(folder / "save.db");
@@ -220,6 +220,25 @@ const Damage kDamages[] = {
          bytes.replace(4096, 4096, RandomBytes(4096));
          WriteFile(path, bytes);
      }},
+    {"BrokenKeyIndex",
+     [](const std::string& path) {
+         // Only a full check reads the index; plain reads of the table would not notice.
+         RealStore(path);
+         sqlite3* db = nullptr;
+         sqlite3_stmt* query = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_prepare_v2(db,
+                            "SELECT rootpage FROM sqlite_master WHERE type = 'index'"
+                            " AND tbl_name = 'settings'",
+                            -1, &query, nullptr);
+         ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+         const int page = sqlite3_column_int(query, 0);
+         sqlite3_finalize(query);
+         sqlite3_close(db);
+         std::string bytes = ReadFile(path);
+         bytes.replace(size_t(page - 1) * 4096, 4096, RandomBytes(4096));
+         WriteFile(path, bytes);
+     }},
     {"OtherSchema",
      [](const std::string& path) { Sql(path, "CREATE TABLE scores(name TEXT, points INT)"); }},
     {"SettingsWithOtherColumns",
@@ -270,6 +289,7 @@ TEST_P(DamagedStore, IsMovedAsideAndReplacedByAnEmptyOne) {
         EXPECT_EQ(ReadFile(aside[0]), original);
         EXPECT_NE(store.warning().find(path + " "), std::string::npos) << store.warning();
         EXPECT_NE(store.warning().find(aside[0]), std::string::npos) << store.warning();
+        EXPECT_EQ(store.warning().find('\n'), std::string::npos) << store.warning();
         store.Set("fresh", 1);
     }
     Store reopened(path);

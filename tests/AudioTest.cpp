@@ -1,0 +1,231 @@
+// Sound sources on the headless output (and the window's, which must behave the same where it
+// can't be heard): plays recorded with their sources, clips playing for their length in game
+// time, replacing, stopping, missing and broken files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Audio.h"
+#include "platform/AudioSource.h"
+#include "platform/Behaviour.h"
+
+namespace df {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xff);
+}
+void Put16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>(v >> 8);
+}
+
+// A silent 16-bit PCM WAV of `seconds`, optionally with a metadata chunk of odd size before the
+// format chunk (as editors write them).
+std::string Wav(float seconds, int rate, int channels, bool metadataFirst = false) {
+    uint32_t bytes = static_cast<uint32_t>(seconds * rate) * channels * 2;
+    std::string body = "WAVE";
+    if (metadataFirst) {
+        body += "LIST";
+        Put32(body, 5);
+        body += std::string("INFOx") + '\0';  // padded to even
+    }
+    body += "fmt ";
+    Put32(body, 16);
+    Put16(body, 1);
+    Put16(body, static_cast<uint16_t>(channels));
+    Put32(body, rate);
+    Put32(body, rate * channels * 2);
+    Put16(body, static_cast<uint16_t>(channels * 2));
+    Put16(body, 16);
+    body += "data";
+    Put32(body, bytes);
+    body += std::string(bytes, '\0');
+    std::string file = "RIFF";
+    Put32(file, static_cast<uint32_t>(body.size()));
+    return file + body;
+}
+
+struct AudioTest : ::testing::Test {
+    static inline fs::path dataDir;
+    static EngineOptions InDataDir() {
+        EngineOptions options;
+        options.dataDir = dataDir.string();
+        return options;
+    }
+
+    static void SetUpTestSuite() {
+        dataDir = fs::temp_directory_path() / ("drakefeast-audio-" + std::to_string(::getpid()));
+        fs::create_directories(dataDir / "assets/sfx");
+        auto write = [](const char* name, const std::string& bytes) {
+            std::ofstream(dataDir / "assets/sfx" / name, std::ios::binary) << bytes;
+        };
+        write("chomp.wav", Wav(0.5f, 22050, 1));
+        write("tag.wav", Wav(0.25f, 44100, 2, true));
+        write("music.ogg", "OggS not really decoded");
+        write("broken.wav", "RIFF\x04\0\0\0WAVE");
+    }
+    static void TearDownTestSuite() { fs::remove_all(dataDir); }
+
+    Engine engine{InDataDir()};
+
+    AudioSource& Source(const std::string& object, const char* clip, bool loop = false) {
+        auto& s = engine.CreateObject(object).AddComponent<AudioSource>();
+        s.clip = AudioClip(std::string("sfx/") + clip);
+        s.loop = loop;
+        return s;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    }
+    std::vector<std::string> Played() {
+        std::vector<std::string> out;
+        for (auto& p : engine.audio().TakePlayed()) out.push_back(p.clip + "@" + p.source);
+        return out;
+    }
+};
+
+TEST_F(AudioTest, PlaysAreRecordedWithTheirSourcesUntilTaken) {
+    auto& dragon = Source("Dragon", "chomp.wav");
+    auto& button = Source("Button", "tag.wav");
+    dragon.Play();
+    button.Play();
+    dragon.Play();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"chomp@Dragon", "tag@Button", "chomp@Dragon"}));
+    EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(AudioTest, ClipPlaysForItsLengthInGameTime) {
+    struct Case {
+        const char* clip;
+        bool loop;
+        int stillPlayingAfter, doneAfter;  // frames of 1/60 s
+    };
+    const Case cases[] = {
+        {"chomp.wav", false, 29, 31},   // 0.5 s
+        {"tag.wav", false, 14, 16},     // 0.25 s, format after a metadata chunk
+        {"music.ogg", false, 59, 61},   // counted as 1 s
+        {"chomp.wav", true, 600, -1},   // loops until stopped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip + std::string(c.loop ? " looping" : ""));
+        Engine fresh{InDataDir()};
+        auto& s = fresh.CreateObject("Speaker").AddComponent<AudioSource>();
+        s.clip = AudioClip(std::string("sfx/") + c.clip);
+        s.loop = c.loop;
+        EXPECT_FALSE(s.isPlaying());
+        s.Play();
+        EXPECT_TRUE(s.isPlaying());
+        int frame = 0;
+        for (; frame < c.stillPlayingAfter; ++frame) fresh.Frame(1.0f / 60);
+        EXPECT_TRUE(s.isPlaying());
+        if (c.doneAfter < 0) continue;
+        for (; frame < c.doneAfter; ++frame) fresh.Frame(1.0f / 60);
+        EXPECT_FALSE(s.isPlaying());
+    }
+}
+
+TEST_F(AudioTest, PlayStartsAgainFromTheStartReplacingTheSound) {
+    auto& s = Source("Dragon", "chomp.wav");
+    s.Play();
+    Frames(20);
+    s.Play();  // ends 0.5 s after this, not after the first
+    Frames(20);
+    EXPECT_TRUE(s.isPlaying());
+    s.clip = AudioClip("sfx/tag.wav");
+    s.Play();  // the other clip replaces it: 0.25 s
+    Frames(16);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(Played(), (std::vector<std::string>{"chomp@Dragon", "chomp@Dragon", "tag@Dragon"}));
+}
+
+TEST_F(AudioTest, StopEndsEvenALoopingSound) {
+    auto& s = Source("Music", "music.ogg", true);
+    s.Play();
+    Frames(5);
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+    Frames(5);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, PlayOnAwakePlaysWhenActivatedAndTheSoundStopsWhenDeactivated) {
+    auto& room = engine.CreateObject("Room");
+    room.SetActive(false);
+    auto& s = engine.CreateObject("Fire", &room).AddComponent<AudioSource>();
+    s.clip = AudioClip("sfx/chomp.wav");
+    s.loop = true;
+    s.playOnAwake = true;
+    EXPECT_TRUE(Played().empty());
+    room.SetActive(true);
+    EXPECT_TRUE(s.isPlaying());
+    room.SetActive(false);
+    EXPECT_FALSE(s.isPlaying());
+    s.Play();  // an inactive source stays silent
+    EXPECT_FALSE(s.isPlaying());
+    room.SetActive(true);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(Played(), (std::vector<std::string>{"chomp@Fire", "chomp@Fire"}));
+}
+
+TEST_F(AudioTest, RemovedSourceFreesItsVoiceSilently) {
+    auto& gone = Source("Gone", "chomp.wav", true);
+    gone.Play();
+    engine.Destroy(gone.gameObject());
+    Frames(1);
+    auto& next = Source("Next", "chomp.wav");  // may get the same voice: it must be silent
+    EXPECT_FALSE(next.isPlaying());
+}
+
+TEST_F(AudioTest, UnreadableClipIsReportedOnceAndNothingPlays) {
+    for (const char* clip : {"missing.wav", "broken.wav"}) {
+        SCOPED_TRACE(clip);
+        auto& s = Source("Dragon", clip);
+        testing::internal::CaptureStderr();
+        s.Play();
+        s.Play();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(s.isPlaying());
+        EXPECT_TRUE(Played().empty());
+        EXPECT_NE(err.find(clip), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+}
+
+// The window's output on SDL's silent driver (or its headless fallback when even that is
+// missing): voices play, loop, stop, and a missing file leaves the voice silent.
+TEST_F(AudioTest, WindowOutputPlaysAndStopsVoices) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    {
+        std::unique_ptr<Audio> out = MakeAudio(engine, true);
+        Audio::Voice a = out->OpenVoice(), b = out->OpenVoice();
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(out->Play(a, AudioClip("sfx/chomp.wav"), 0.5f, true));
+        EXPECT_TRUE(out->IsPlaying(a));
+        EXPECT_FALSE(out->IsPlaying(b));
+        out->SetVolume(a, 2);  // out of range: clamped
+        out->Stop(a);
+        EXPECT_FALSE(out->IsPlaying(a));
+        EXPECT_FALSE(out->Play(b, AudioClip("sfx/missing.wav"), 1, false));
+        EXPECT_FALSE(out->IsPlaying(b));
+        out->CloseVoice(a);
+        out->CloseVoice(b);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("missing.wav"), std::string::npos) << err;
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,475 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/FieldReader.h"
+#include "platform/GameObject.h"
+#include "platform/Json.h"
+#include "platform/Physics.h"
+#include "platform/SceneData.h"
+#include "platform/Widgets.h"
+
+namespace df {
+namespace {
+
+const std::string kData = DRAKEFEAST_TEST_DATA;
+
+EngineOptions DataAt(std::string dir) {
+    EngineOptions options;
+    options.dataDir = std::move(dir);
+    return options;
+}
+
+std::vector<std::string>& AwakeLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+struct TestRecord {
+    int32_t weight = 0;
+    std::string name;
+    DF_RECORD(weight, name)
+};
+
+enum class TestMode { Off, Slow, Fast };
+
+class TestThing : public Component {
+public:
+    float radius = 1;
+    int32_t count = 0;
+    bool flag = false;
+    std::string label;
+    Vec2 offset;
+    Vec3 point;
+    Color tint;
+    Sprite sprite;
+    AudioClip sound;
+    Template spawn;
+    Clip anim;
+    Ref<GameObject> target;
+    Ref<TestThing> peer;
+    std::vector<int32_t> numbers;
+    std::array<float, 3> triple{};
+    TestRecord record;
+    std::vector<TestRecord> records;
+    TestMode mode = TestMode::Off;
+
+    void Awake() override { AwakeLog().push_back(gameObject().name); }
+
+    DF_FIELDS(radius, count, flag, label, offset, point, tint, sprite, sound, spawn, anim, target, peer, numbers,
+              triple, record, records, mode)
+};
+
+class TestMarker : public Component {
+public:
+    void Awake() override { AwakeLog().push_back(gameObject().name + "+marker"); }
+};
+
+}  // namespace
+}  // namespace df
+
+DF_COMPONENT_NAMED(df::TestThing, "TestThing");
+DF_COMPONENT_NAMED(df::TestMarker, "TestMarker");
+
+namespace df {
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+std::vector<std::string> NamesInOrder(const Engine& engine) {
+    std::vector<std::string> names;
+    for (const auto& o : engine.objects()) names.push_back(o->name);
+    return names;
+}
+
+// ---- the JSON reader ----
+
+TEST(Json, SyntaxErrorsNameLineAndColumn) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"{\n  \"a\": 1,\n}", "t.json:3:1: expected a key in quotes, got '}'"},
+        {"[1, 2", "t.json:1:6: expected ',' or ']' after a list element, got end of file"},
+        {"{\"a\": 1, \"a\": 2}", "t.json:1:10: duplicate key \"a\""},
+        {"{\"a\": 01}", "t.json:1:8: a number can't start with 0"},
+        {"\n\n  \"open", "t.json:3:8: unterminated string"},
+        {"{\"a\": tru}", "t.json:1:7: expected a value, got 't'"},
+        {"{} {}", "t.json:1:4: unexpected '{' after the document"},
+        {"// note\n{}", "t.json:1:1: expected a value, got '/'"},
+    };
+    const std::string file = "t.json";
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Json::Parse(c.text, file); }), c.error) << c.text;
+}
+
+TEST(Json, RefusesDeepNestingInsteadOfCrashing) {
+    const std::string file = "deep.json";
+    std::string deep(100000, '[');
+    EXPECT_TRUE(StartsWith(ErrorOf([&] { Json::Parse(deep, file); }), "deep.json:1:258: nested deeper than"));
+}
+
+TEST(Json, ValuesKeepTheirLinesAndDecodeEscapes) {
+    const std::string file = "t.json";
+    Json doc = Json::Parse("{\n \"a\": [1,\n  \"x\\u00e9\\ud83d\\ude00\\n\"],\n \"b\": -2.5e1}", file);
+    ASSERT_TRUE(doc.isObject());
+    const Json& a = *doc.Find("a");
+    EXPECT_EQ(a.line(), 2);
+    EXPECT_EQ(a.items()[1].line(), 3);
+    EXPECT_EQ(a.items()[1].text(), "x\xc3\xa9\xf0\x9f\x98\x80\n");
+    EXPECT_EQ(doc.Find("b")->number(), -25);
+    EXPECT_EQ(doc.Find("b")->Where(), "t.json:4");
+}
+
+// ---- reading fields ----
+
+struct Sample {
+    int32_t i = 0;
+    float f = 0;
+    Color c;
+    Vec3 v{0, 0, 7};
+    std::array<int32_t, 2> pair{};
+    DF_RECORD(i, f, c, v, pair)
+};
+
+Sample ReadSample(const std::string& text) {
+    static const std::string file = "s.json";
+    Json doc = Json::Parse(text, file);
+    Sample s;
+    DataNames names;
+    FieldReader(doc, "sample", names).Read(s);
+    return s;
+}
+
+TEST(FieldReader, AcceptsEachWrittenForm) {
+    Sample s = ReadSample(R"({"i": -2147483648, "f": 1e-3, "c": "#ff800040", "v": [1, 2], "pair": [4]})");
+    EXPECT_EQ(s.i, INT32_MIN);
+    EXPECT_FLOAT_EQ(s.f, 0.001f);
+    EXPECT_EQ(s.c, (Color{1, 128 / 255.0f, 0, 64 / 255.0f}));
+    EXPECT_EQ(s.v, (Vec3{1, 2, 7}));  // [x, y] keeps z
+    EXPECT_EQ(s.pair, (std::array<int32_t, 2>{4, 0}));
+    EXPECT_EQ(ReadSample(R"({"c": [0, 0.5, 1]})").c, (Color{0, 0.5f, 1, 1}));
+    EXPECT_EQ(ReadSample(R"({"i": 3.0})").i, 3);
+}
+
+TEST(FieldReader, RejectsValuesThatDoNotFit) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {R"({"i": 2.5})", "s.json:1: sample.i: expected a whole number, got 2.5"},
+        {R"({"i": 2147483648})", "s.json:1: sample.i: expected a whole number from -2147483648 to 2147483647, got 2147483648"},
+        {R"({"i": "1"})", "s.json:1: sample.i: expected a whole number, got \"1\""},
+        {R"({"f": 1e39})", "s.json:1: sample.f: expected a number within float range, got 1e39"},
+        {R"({"c": "#12345"})", "s.json:1: sample.c: expected a colour"},
+        {R"({"c": [1, 0, -0.5]})", "s.json:1: sample.c[2]: expected a number from 0 to 1, got -0.5"},
+        {R"({"v": [1]})", "s.json:1: sample.v: expected [x, y] or [x, y, z], got a list of 1 element"},
+        {R"({"v": [1, "2"]})", "s.json:1: sample.v[1]: expected a number, got \"2\""},
+        {R"({"pair": [1, 2, 3]})", "s.json:1: sample.pair: expected at most 2 elements, got 3"},
+        {R"({"pair": 1})", "s.json:1: sample.pair: expected a list, got 1"},
+        {"{\n\"i\": 1,\n\"j\": 2}", "s.json:3: sample.j: unknown field; expected one of i, f, c, v, pair"},
+        {R"([])", "s.json:1: sample: expected an object, got an empty list"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(StartsWith(ErrorOf([&] { ReadSample(c.text); }), c.error))
+            << c.text << "\n  got: " << ErrorOf([&] { ReadSample(c.text); });
+}
+
+TEST(FieldReader, DataPathsStayInsideTheirFolder) {
+    EXPECT_EQ(CheckDataPath("demo/apple.svg"), "");
+    EXPECT_NE(CheckDataPath("demo/../../etc/passwd"), "");
+    EXPECT_NE(CheckDataPath(".."), "");
+    EXPECT_NE(CheckDataPath("/etc/passwd"), "");
+    EXPECT_NE(CheckDataPath("demo\\apple.svg"), "");
+    EXPECT_NE(CheckDataPath("demo//apple.svg"), "");
+    EXPECT_NE(CheckDataPath(""), "");
+}
+
+// ---- bad scene files ----
+
+TEST(SceneData, BadFilesNameFileLineAndPath) {
+    struct Case { const char* scene; const char* error; };
+    const Case cases[] = {
+        {"unknown_component", "scenes/unknown_component.json:3: objects[0].components[0].type: unknown component type \"Spinner\""},
+        {"unknown_field", "scenes/unknown_field.json:5: objects[0].components[0].radiuss: unknown field; TestThing has radius, count, flag,"},
+        {"wrong_type", "scenes/wrong_type.json:11: objects[2].components[1].radius: expected a number, got \"big\""},
+        {"not_whole", "scenes/not_whole.json:3: objects[0].components[0].count: expected a whole number, got 2.5"},
+        {"out_of_range", "scenes/out_of_range.json:4: objects[0].components[0].records[1].weight: expected a whole number from -2147483648 to 2147483647, got 3000000000"},
+        {"dangling_ref", "scenes/dangling_ref.json:6: objects[1].components[0].target: no object \"A/Ghost\" in the scene"},
+        {"wrong_component_ref", "scenes/wrong_component_ref.json:4: objects[1].components[0].peer: the object \"Plain\" has no component of the kind this field refers to"},
+        {"unknown_template", "scenes/unknown_template.json:4: objects[1].template: no template named \"Nope\" in scenes/templates/"},
+        {"unknown_template_field", "scenes/unknown_template_field.json:3: objects[0].components[0].spawn: no template named \"Nope\" in scenes/templates/"},
+        {"missing_asset", "scenes/missing_asset.json:4: objects[1].components[0].sprite: no file assets/none.svg"},
+        {"escaping_asset", "scenes/escaping_asset.json:3: objects[0].components[0].sound: expected the path of a sound under assets/, got \"../scenes/build.json\" (a \"..\" segment)"},
+        {"absolute_asset", "scenes/absolute_asset.json:3: objects[0].components[0].sprite: expected the path of a sprite under assets/, got \"/etc/passwd\" (an absolute path)"},
+        {"escaping_extends", "scenes/escaping_extends.json:2: extends: expected a file path under scenes/, got \"../bad/scenes/syntax.json\" (a \"..\" segment)"},
+        {"syntax", "scenes/syntax.json:5:6: expected ',' or '}' after an object member, got '\"'"},
+        {"unknown_clip", "scenes/unknown_clip.json:2: objects[0].components[0].anim: no clip named \"Dance\" in scenes/clips/"},
+        {"bad_colour", "scenes/bad_colour.json:2: objects[0].components[0].tint[2]: expected a number from 0 to 1, got 2"},
+        {"too_many", "scenes/too_many.json:2: objects[0].components[0].triple: expected at most 3 elements, got 4"},
+        {"unknown_object_key", "scenes/unknown_object_key.json:3: objects[0].positon: unknown field; expected one of name, tag, active, position, scale, rotation, layer, components, children, template"},
+        {"bad_layer", "scenes/bad_layer.json:2: objects[0].layer: expected a layer 0..31, \"Default\" or \"IgnoreRaycast\", got \"Water\""},
+        {"override_missing", "scenes/override_missing.json:3: overrides[\"A/B\"]: no object at this path in the base scene"},
+        {"cycle", "scenes/cycle_b.json:2: extends: scenes/cycle_a.json extends itself through this file"},
+        {"missing_name", "scenes/missing_name.json:2: objects[0]: expected a \"name\""},
+    };
+    Engine engine{DataAt(kData + "/bad")};
+    for (const auto& c : cases) {
+        int index = engine.scenes().IndexOf(c.scene);
+        ASSERT_GE(index, 0) << c.scene;
+        std::string error = ErrorOf([&] { engine.scenes().Build(index); });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.scene << "\n  got: " << error;
+        EXPECT_TRUE(engine.objects().empty()) << c.scene << ": a failed build left objects";
+    }
+}
+
+TEST(SceneData, BadLibraryFilesStopTheEngineFromStarting) {
+    struct Case { const char* dir; const char* error; };
+    const Case cases[] = {
+        {"missing_file", "scenes/build.json:3: scenes[0].file: no file scenes/nope.json"},
+        {"escaping_file", "scenes/build.json:3: scenes[0].file: expected a file path under scenes/, got \"levels/../../secret.json\" (a \"..\" segment)"},
+        {"duplicate_name", "scenes/build.json:4: scenes[1].aliases[0]: the scene name \"Menu\" is already in the list"},
+        {"range_without_n", "scenes/build.json:3: scenes[0].name: a range's name needs {n}"},
+        {"build_syntax", "scenes/build.json:4:3: expected a value, got ']'"},
+        {"template_field", "scenes/templates/food.json:4: Food.components[0].radius: expected a number, got true"},
+        {"template_cycle", "scenes/templates/loop.json:3: Hen.children[0].template: the template \"Egg\" contains a copy of itself"},
+        {"clip_field", "scenes/clips/walk.json:4: Walk.tracks[0].keys[0].vector: expected [x, y] or [x, y, z], got a list of 1 element"},
+    };
+    for (const auto& c : cases) {
+        std::string error = ErrorOf([&] { Engine engine{DataAt(kData + "/load/" + c.dir)}; });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.dir << "\n  got: " << error;
+    }
+}
+
+TEST(SceneData, AFailedBuildWakesNothingAndTheNextBuildWorks) {
+    Engine engine{DataAt(kData + "/bad")};
+    AwakeLog().clear();
+    EXPECT_THROW(engine.scenes().Build(engine.scenes().IndexOf("dangling_ref")), DataError);
+    EXPECT_TRUE(AwakeLog().empty());
+    EXPECT_TRUE(engine.objects().empty());
+    engine.scenes().Build(engine.scenes().IndexOf("plain"));
+    EXPECT_EQ(NamesInOrder(engine), std::vector<std::string>{"A"});
+}
+
+// ---- good scenes ----
+
+class GoodScenes : public ::testing::Test {
+protected:
+    void SetUp() override { AwakeLog().clear(); }
+    int Index(const char* name) { return engine.scenes().IndexOf(name); }
+    void Load(const char* name) {
+        ASSERT_GE(Index(name), 0) << name;
+        ASSERT_TRUE(engine.LoadSceneNow(Index(name)));
+    }
+    GameObject& Object(const char* name) {
+        GameObject* o = engine.Find(name);
+        if (!o) throw std::runtime_error(std::string("no object ") + name);
+        return *o;
+    }
+    TestThing& Thing(GameObject& o) { return *o.GetComponent<TestThing>(); }
+
+    Engine engine{DataAt(kData + "/good")};
+};
+
+TEST_F(GoodScenes, BuildsObjectsInSceneOrderWithTheirValues) {
+    Load("Main");
+    EXPECT_EQ(NamesInOrder(engine),
+              (std::vector<std::string>{"First", "Kid", "Second", "Child", "PlacedCrate", "Lid"}));
+    EXPECT_EQ(AwakeLog(), (std::vector<std::string>{"First", "First+marker", "Second", "PlacedCrate", "Lid"}));
+    EXPECT_EQ(engine.physics().gravity(), (Vec2{0, -5}));
+
+    GameObject& first = Object("First");
+    EXPECT_EQ(first.tag, "Player");
+    EXPECT_EQ(first.layer, kIgnoreRaycastLayer);
+    EXPECT_EQ(first.transform.localPosition, (Vec3{1, 2, 0}));
+    EXPECT_EQ(first.transform.localScale, (Vec3{2, 3, 1}));
+    EXPECT_EQ(first.transform.localRotation, 45);
+    ASSERT_EQ(first.children().size(), 1u);
+    GameObject& kid = *first.children()[0];
+    EXPECT_EQ(kid.name, "Kid");
+    EXPECT_FALSE(kid.activeSelf());
+    EXPECT_EQ(kid.transform.localPosition, (Vec3{0.5f, 0, -1}));
+    EXPECT_EQ(Object("Second").layer, 5);
+    EXPECT_EQ(Object("Second").tag, "Untagged");
+    EXPECT_EQ(Object("Child").tag, "Inner");
+
+    TestThing& t = Thing(first);
+    EXPECT_EQ(t.radius, 2.5f);
+    EXPECT_EQ(t.count, -7);
+    EXPECT_TRUE(t.flag);
+    EXPECT_EQ(t.label, "hello");
+    EXPECT_EQ(t.offset, (Vec2{1, 2}));
+    EXPECT_EQ(t.point, (Vec3{1, 2, 3}));
+    EXPECT_EQ(t.tint, (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(t.sprite.path(), "test/dot.svg");
+    EXPECT_EQ(t.sound.name(), "beep");
+    EXPECT_EQ(t.spawn.name(), "Crate");
+    ASSERT_TRUE(t.anim);
+    EXPECT_EQ(t.anim.get()->length, 2);
+    EXPECT_EQ(t.anim.get()->tracks[1].keys[0].sprite.path(), "test/dot.svg");
+    EXPECT_EQ(t.numbers, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(t.triple, (std::array<float, 3>{1.5f, 2.5f, 0}));
+    EXPECT_EQ(t.record.weight, 3);
+    EXPECT_EQ(t.record.name, "r");
+    ASSERT_EQ(t.records.size(), 2u);
+    EXPECT_EQ(t.records[1].name, "two");
+    EXPECT_EQ(t.mode, TestMode::Fast);
+    EXPECT_EQ(t.target.get(), &Object("Child"));
+    EXPECT_EQ(t.peer.get(), &Thing(Object("Second")));
+    EXPECT_EQ(Thing(Object("Second")).tint, (Color{0, 0.5f, 1, 1}));
+}
+
+TEST_F(GoodScenes, APlacedTemplateIsACopyWithItsOwnReferences) {
+    Load("Main");
+    GameObject& crate = Object("PlacedCrate");
+    EXPECT_EQ(crate.transform.localPosition, (Vec3{10, 0, 0}));
+    GameObject* lid = crate.FindChild("Lid");
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(Thing(crate).target.get(), lid);
+    EXPECT_EQ(Thing(crate).peer.get(), &Thing(crate));  // the copy answers to its template's name
+    EXPECT_EQ(Thing(*lid).target.get(), &crate);
+}
+
+TEST_F(GoodScenes, InstantiateMakesAnUnrotatedCloneWhoseReferencesStayInside) {
+    Load("Main");
+    Template crate = engine.scenes().FindTemplate("Crate");
+    ASSERT_TRUE(crate);
+    GameObject& a = engine.Instantiate(crate, {3, 4, 0});
+    GameObject& b = engine.Instantiate(crate, {-3, 0, 1});
+    EXPECT_EQ(a.name, "Crate(Clone)");
+    EXPECT_EQ(a.transform.position(), (Vec3{3, 4, 0}));
+    EXPECT_EQ(b.transform.position(), (Vec3{-3, 0, 1}));
+    EXPECT_EQ(a.FindChild("Lid")->transform.position(), (Vec3{3, 5, 0}));
+    for (GameObject* copy : {&a, &b}) {
+        GameObject* lid = copy->FindChild("Lid");
+        EXPECT_EQ(Thing(*copy).target.get(), lid);
+        EXPECT_EQ(Thing(*copy).peer.get(), &Thing(*copy));
+        EXPECT_EQ(Thing(*lid).target.get(), copy);
+    }
+
+    GameObject& ball = engine.Instantiate(engine.scenes().FindTemplate("Ball"), {1, 1, 0});
+    EXPECT_EQ(ball.name, "Ball(Clone)");
+    EXPECT_EQ(ball.transform.rotation(), 0);                  // the template's 30 degrees don't apply
+    EXPECT_EQ(ball.transform.localScale, (Vec3{2, 2, 1}));    // its scale does
+    EXPECT_EQ(Thing(ball).target.get(), &Object("First"));    // not in the copy: found in the scene
+    EXPECT_EQ(Thing(ball).spawn.name(), "Ball");
+}
+
+TEST_F(GoodScenes, InstantiateWithAnEmptyTemplateIsADataError) {
+    EXPECT_THROW(engine.Instantiate(Template(), {0, 0, 0}), DataError);
+    EXPECT_THROW(engine.Instantiate(engine.scenes().FindTemplate("Ghost"), {0, 0, 0}), DataError);
+}
+
+TEST_F(GoodScenes, ExtendsChangesAddsAndRemovesObjectsOfTheBase) {
+    Load("Derived");
+    EXPECT_EQ(NamesInOrder(engine), (std::vector<std::string>{"Canvas", "Title", "Floor", "Box", "Lid", "Extra"}));
+    GameObject& title = Object("Title");
+    EXPECT_FALSE(title.activeSelf());
+    EXPECT_EQ(title.transform.localPosition, (Vec3{5, 6, 0}));
+    EXPECT_EQ(Thing(title).label, "derived");
+    EXPECT_EQ(Thing(title).radius, 4);  // fields the override leaves alone keep the base's values
+    EXPECT_NE(title.GetComponent<TestMarker>(), nullptr);
+    EXPECT_EQ(Object("Lid").tag, "LidTag");
+    EXPECT_EQ(Thing(Object("Extra")).target.get(), &title);
+    EXPECT_EQ(engine.physics().gravity(), (Vec2{1, -2}));
+
+    // The base itself is untouched.
+    Load("Menu_Fases");
+    EXPECT_EQ(NamesInOrder(engine), (std::vector<std::string>{"Canvas", "Title", "Hint", "Floor", "Box", "Lid"}));
+    EXPECT_EQ(Thing(Object("Title")).label, "base");
+    EXPECT_TRUE(Object("Title").activeSelf());
+    EXPECT_EQ(engine.physics().gravity(), (Vec2{0, -9}));
+}
+
+TEST_F(GoodScenes, ReloadingASceneBuildsAFreshCopy) {
+    Load("Main");
+    Thing(Object("First")).label = "changed at run time";
+    Load("Main");
+    EXPECT_EQ(NamesInOrder(engine).size(), 6u);
+    EXPECT_EQ(Thing(Object("First")).label, "hello");
+    EXPECT_EQ(Thing(Object("First")).target.get(), &Object("Child"));
+}
+
+TEST_F(GoodScenes, BuildListNamesAliasesAndRanges) {
+    SceneLibrary& s = engine.scenes();
+    EXPECT_EQ(s.count(), 8);
+    EXPECT_EQ(s.IndexOf("Main"), 0);
+    EXPECT_EQ(s.IndexOf("Menu_Fases"), 1);
+    EXPECT_EQ(s.IndexOf("Menu_fases"), 1);
+    EXPECT_EQ(s.NameOf(1), "Menu_Fases");
+    EXPECT_EQ(s.IndexOf("LEVEL1"), 3);
+    EXPECT_EQ(s.IndexOf("LEVEL3"), 5);
+    EXPECT_EQ(s.IndexOf("LEVEL4"), -1);
+    EXPECT_EQ(s.IndexOf("menu_fases"), -1);
+    EXPECT_EQ(s.NameOf(4), "LEVEL2");
+    EXPECT_EQ(s.FileOf(3), "levels/level.json");
+    EXPECT_EQ(s.FileOf(5), "levels/level.json");
+    EXPECT_EQ(s.FileOf(6), "stages/stage1.json");
+    EXPECT_EQ(s.FileOf(7), "stages/stage2.json");
+    EXPECT_EQ(s.NameOf(8), "");
+
+    Load("Stage2");
+    EXPECT_EQ(Object("Ground").transform.localPosition, (Vec3{2, 0, 0}));
+    EXPECT_EQ(Object("Ground").tag, "PISO");
+    Load("LEVEL2");
+    EXPECT_EQ(engine.activeSceneIndex(), 4);
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL2");
+    EXPECT_EQ(Object("Ground").transform.localPosition, (Vec3{0, 0, 0}));
+}
+
+TEST_F(GoodScenes, ValidateAllAcceptsGoodDataAndWakesNothing) {
+    engine.scenes().ValidateAll();
+    EXPECT_TRUE(engine.objects().empty());
+    EXPECT_TRUE(AwakeLog().empty());
+}
+
+TEST(SceneData, ValidateAllFindsTheFirstBadScene) {
+    Engine engine{DataAt(kData + "/bad")};
+    EXPECT_TRUE(StartsWith(ErrorOf([&] { engine.scenes().ValidateAll(); }), "scenes/unknown_component.json:3:"));
+}
+
+TEST(SceneData, WithoutDataThereAreNoScenes) {
+    Engine engine;
+    EXPECT_EQ(engine.scenes().count(), 0);
+    EXPECT_FALSE(engine.scenes().FindTemplate("Crate"));
+    EXPECT_THROW(engine.scenes().Build(0), DataError);
+}
+
+// ---- the shipped data ----
+
+TEST(ShippedScenes, EverySceneAndTemplateIsValid) {
+    Engine engine{DataAt(DRAKEFEAST_SOURCE_DATA)};
+    ASSERT_GT(engine.scenes().count(), 0);
+    engine.scenes().ValidateAll();
+}
+
+TEST(ShippedScenes, TheDemoHasItsCameraAppleAndTitle) {
+    Engine engine{DataAt(DRAKEFEAST_SOURCE_DATA)};
+    ASSERT_EQ(engine.scenes().IndexOf("Demo"), 0);
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    GameObject* camera = engine.FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
+    EXPECT_EQ(camera->GetComponent<Camera>()->orthographicSize, 5);
+    GameObject* apple = engine.Find("Apple");
+    GameObject* floor = engine.Find("Floor");
+    ASSERT_NE(apple, nullptr);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_GT(apple->transform.position().y, floor->transform.position().y);
+    GameObject* title = engine.Find("Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(title->GetComponent<Text>()->text, "Drakefeast");
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,506 @@
+// Scripts drive the engine the way a player and a test harness would; the dump is what they
+// read back. Also the command line of the executable.
+#include "platform/Script.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/Dump.h"
+#include "platform/Input.h"
+#include "platform/Store.h"
+#include "platform/Widgets.h"
+
+namespace df {
+namespace {
+
+using nlohmann::json;
+
+// A game class with designer fields, class-wide fields and operations.
+class Probe : public Behaviour {
+public:
+    int number = 0;
+    std::string text;
+    Ref<GameObject> target;
+    Ref<Probe> partner;
+    inline static Ref<Probe> instance;
+    inline static int calls = 0;
+
+    void Awake() override { instance = RefTo(this); }
+    void SetNumber(int n) { number = n; ++calls; }
+    void SetText(const std::string& t) { text = t; ++calls; }
+    void Reset() { number = -1; ++calls; }
+
+    DF_FIELDS(number, text, target, partner)
+    DF_STATICS(instance, calls)
+    DF_OPERATIONS(SetNumber, SetText, Reset)
+};
+DF_COMPONENT(Probe);
+
+// No registered instance: a class name means its first live component.
+class Plain : public Behaviour {
+public:
+    int number = 0;
+    void SetNumber(int n) { number = n; }
+    DF_FIELDS(number)
+    DF_OPERATIONS(SetNumber)
+};
+DF_COMPONENT(Plain);
+
+// What the game saw of the pointer, frame by frame.
+class PointerLog : public Behaviour {
+public:
+    struct Seen { bool held, pressed, released; Vec2 position; };
+    std::vector<Seen> seen;
+    void Update() override {
+        const Pointer& p = engine().pointer();
+        seen.push_back({p.held, p.pressed, p.released, p.position});
+    }
+};
+DF_COMPONENT(PointerLog);
+
+class Quitter : public Behaviour {
+public:
+    void Update() override { engine().Quit(); }
+};
+DF_COMPONENT(Quitter);
+
+struct ScriptTest : ::testing::Test {
+    ScriptTest() { Probe::calls = 0; }
+    Engine engine;
+    std::ostringstream out, errors;
+
+    int Run(const std::string& script) {
+        std::istringstream in(script);
+        return ScriptRunner(engine, errors).Run(in, "test.script", out);
+    }
+    std::vector<json> DumpedLines() const {
+        std::vector<json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        return lines;
+    }
+};
+
+// ---- checking before running ----
+
+TEST_F(ScriptTest, BadLineNamesFileAndLineAndNothingRuns) {
+    struct Case { const char* what; const char* line; const char* why; };
+    const Case cases[] = {
+        {"unknown command", "jump 3", "unknown command \"jump\""},
+        {"missing argument", "frames", "frames takes 1 argument, got 0"},
+        {"extra argument", "press 1 2 3", "press takes 2 arguments, got 3"},
+        {"not a number", "wait soon", "wait: \"soon\" is not a number"},
+        {"not a whole number", "frames 2.5", "frames: \"2.5\" is not a whole number"},
+        {"negative time", "drag 0 0 1 1 -1", "drag: the time -1 is negative"},
+        {"store value out of range", "set LEVEL 99999999999", "set: \"99999999999\" is not a whole number (32-bit)"},
+        {"expect without value", "expect /frame", "expect takes 2 arguments, got 1"},
+        {"expect bad pointer", "expect frame 3", "expect: \"frame\" is not a JSON pointer"},
+        {"expect bad value", "expect /scene LEVEL1", "expect: LEVEL1 is not a JSON value"},
+        {"open quote", "click \"Play", "a quoted text has no closing quote"},
+    };
+    for (const Case& c : cases) {
+        Engine fresh;
+        std::ostringstream none, why;
+        std::istringstream in(std::string("set RAN 1\nframes 2\n# a comment\n\n") + c.line + "\nframes 1\n");
+        EXPECT_EQ(ScriptRunner(fresh, why).Run(in, "bad.script", none), ScriptRunner::kBadScript) << c.what;
+        EXPECT_NE(why.str().find(std::string("bad.script:5: ") + c.why), std::string::npos) << c.what << ": " << why.str();
+        EXPECT_FALSE(fresh.store().Has("RAN")) << c.what;
+        EXPECT_EQ(fresh.frameCount(), 0u) << c.what;
+    }
+}
+
+TEST_F(ScriptTest, EveryBadLineIsReported) {
+    EXPECT_EQ(Run("frames x\nfly\n"), ScriptRunner::kBadScript);
+    EXPECT_NE(errors.str().find("test.script:1:"), std::string::npos);
+    EXPECT_NE(errors.str().find("test.script:2:"), std::string::npos);
+}
+
+TEST_F(ScriptTest, CommentsAndQuotedTexts) {
+    auto& score = engine.CreateObject("Score #1");
+    score.tag = "Score";
+    score.AddComponent<Text>().text = "# 10";
+    EXPECT_EQ(Run("  # indented comment\n"
+                  "frames 2   # settle\n"
+                  "expect /tags/Score/text \"# 10\"\n"
+                  "expect /tags/Score/name \"Score #1\"   # the name has a hash\n"
+                  "call \"Score #1\" Nothing\n"),
+              ScriptRunner::kFailed)
+        << errors.str();
+    EXPECT_EQ(engine.frameCount(), 2u);
+    EXPECT_NE(errors.str().find("test.script:5: call: \"Score #1\" has no operation \"Nothing\""), std::string::npos)
+        << errors.str();
+}
+
+// ---- expectations ----
+
+TEST_F(ScriptTest, ExpectPassesWithinToleranceAndStopsOnMismatch) {
+    EXPECT_EQ(Run("frames 3\n"
+                  "expect /frame 3\n"
+                  "expect /time 0.05\n"
+                  "expect /scene \"\"\n"
+                  "expect /objects []\n"),
+              ScriptRunner::kDone)
+        << errors.str();
+
+    EXPECT_EQ(Run("expect /frame 4\nframes 10\n"), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("test.script:1: expect /frame: expected 4, got 3"), std::string::npos) << errors.str();
+    EXPECT_EQ(engine.frameCount(), 3u) << "nothing after a failed expect runs";
+}
+
+TEST_F(ScriptTest, ExpectOfAMissingFieldFails) {
+    EXPECT_EQ(Run("expect /store/LEVEL 1\n"), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("expected 1, got nothing"), std::string::npos) << errors.str();
+}
+
+TEST_F(ScriptTest, ExpectComparesTypesAndContainers) {
+    engine.CreateObject("a").transform.localPosition = {1.5f, -2, 0};
+    EXPECT_EQ(Run("expect /objects/0/position [1.5, -2, 0]\nexpect /objects/0/active true\n"), ScriptRunner::kDone)
+        << errors.str();
+    EXPECT_EQ(Run("expect /objects/0/active 1\n"), ScriptRunner::kFailed) << "true is not 1";
+    EXPECT_EQ(Run("expect /objects/0/position [1.5, -2]\n"), ScriptRunner::kFailed);
+}
+
+// ---- the store ----
+
+TEST_F(ScriptTest, SetAndEraseAllShowInTheDump) {
+    EXPECT_EQ(Run("set LEVEL 3\nset SOUND -1\ndump\nexpect /store/LEVEL 3\nerase-all\ndump\n"), ScriptRunner::kDone)
+        << errors.str();
+    auto lines = DumpedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["store"], (json{{"LEVEL", 3}, {"SOUND", -1}}));
+    EXPECT_EQ(lines[1]["store"], json::object());
+    EXPECT_FALSE(engine.store().Has("LEVEL"));
+}
+
+// ---- named operations ----
+
+TEST_F(ScriptTest, CallReachesOperationsByClassObjectOrTag) {
+    auto& first = engine.CreateObject("first").AddComponent<Probe>();
+    auto& second = engine.CreateObject("second").AddComponent<Probe>();  // the registered instance
+    second.gameObject().tag = "Boss";
+    auto& plainA = engine.CreateObject("plainA").AddComponent<Plain>();
+    auto& plainB = engine.CreateObject("plainB").AddComponent<Plain>();
+
+    EXPECT_EQ(Run("call Probe SetNumber 7\n"
+                  "call first SetText hello\n"
+                  "call Boss Reset\n"
+                  "call Plain SetNumber 4\n"
+                  "call plainB SetNumber -2\n"),
+              ScriptRunner::kDone)
+        << errors.str();
+    EXPECT_EQ(second.number, -1) << "set to 7 through the class's instance, then reset through the tag";
+    EXPECT_EQ(first.number, 0);
+    EXPECT_EQ(first.text, "hello");
+    EXPECT_EQ(plainA.number, 4) << "no instance: the first live component";
+    EXPECT_EQ(plainB.number, -2);
+
+    EXPECT_EQ(Run("call first SetText \"two words\"\ncall first SetText 12\n"), ScriptRunner::kDone);
+    EXPECT_EQ(first.text, "12") << "a number reaches a text operation as text";
+}
+
+TEST_F(ScriptTest, CallOfAGoneInstanceFallsBackToALiveComponent) {
+    auto& first = engine.CreateObject("first").AddComponent<Probe>();
+    auto& second = engine.CreateObject("second");
+    second.AddComponent<Probe>();
+    engine.Destroy(second);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Run("call Probe SetNumber 5\n"), ScriptRunner::kDone) << errors.str();
+    EXPECT_EQ(first.number, 5);
+}
+
+TEST_F(ScriptTest, CallFailuresExitOne) {
+    engine.CreateObject("first").AddComponent<Probe>();
+    struct Case { const char* line; const char* why; };
+    const Case cases[] = {
+        {"call nobody Reset", "no object, tag or live component class \"nobody\""},
+        {"call PointerLog Reset", "no object, tag or live component class \"PointerLog\""},
+        {"call first Jump", "\"first\" has no operation \"Jump\""},
+        {"call Probe SetNumber many", "Probe.SetNumber does not take the argument \"many\""},
+    };
+    for (const Case& c : cases) {
+        errors.str("");
+        EXPECT_EQ(Run(std::string(c.line) + "\n"), ScriptRunner::kFailed) << c.line;
+        EXPECT_NE(errors.str().find(std::string("test.script:1: call: ") + c.why), std::string::npos) << errors.str();
+    }
+    EXPECT_EQ(Probe::calls, 0);
+}
+
+// ---- time and the pointer ----
+
+TEST_F(ScriptTest, WaitRunsFramesUntilTheGameTimeHasPassed) {
+    struct Case { const char* script; double atLeast; };
+    const Case cases[] = {{"wait 0.5\n", 0.5}, {"frames 1\nwait 0.25\n", 1.0 / 60 + 0.25}, {"wait 0\n", 0}, {"wait 0.01\n", 0.01}};
+    for (const Case& c : cases) {
+        Engine fresh;
+        std::istringstream in(c.script);
+        std::ostringstream none;
+        ASSERT_EQ(ScriptRunner(fresh, errors).Run(in, "t", none), ScriptRunner::kDone) << errors.str();
+        EXPECT_GE(fresh.time() + 1e-6, c.atLeast) << c.script;
+        EXPECT_LT(fresh.time(), c.atLeast + 1.0 / 60 - 1e-6) << c.script << "one frame too many";
+    }
+}
+
+TEST_F(ScriptTest, PressMoveReleaseSetTheDevicePointer) {
+    auto& log = engine.CreateObject("log").AddComponent<PointerLog>();
+    EXPECT_EQ(Run("press 10 20\nmove 30 40\nrelease\n"), ScriptRunner::kDone) << errors.str();
+    ASSERT_EQ(log.seen.size(), 3u);
+    EXPECT_TRUE(log.seen[0].pressed);
+    EXPECT_EQ(log.seen[0].position, Vec2(10, 20));
+    EXPECT_TRUE(log.seen[1].held);
+    EXPECT_EQ(log.seen[1].position, Vec2(30, 40));
+    EXPECT_TRUE(log.seen[2].released);
+    EXPECT_EQ(log.seen[2].position, Vec2(30, 40));
+}
+
+TEST_F(ScriptTest, DragMovesInStraightStepsAndReleasesAtTheEnd) {
+    auto& log = engine.CreateObject("log").AddComponent<PointerLog>();
+    EXPECT_EQ(Run("drag 100 100 400 250 0.5\n"), ScriptRunner::kDone) << errors.str();
+
+    ASSERT_EQ(log.seen.size(), 32u) << "a press frame, 30 frames of moving, a release frame";
+    EXPECT_TRUE(log.seen.front().pressed);
+    EXPECT_EQ(log.seen.front().position, Vec2(100, 100));
+    for (size_t i = 1; i + 1 < log.seen.size(); ++i) {
+        const auto& s = log.seen[i];
+        EXPECT_TRUE(s.held) << i;
+        float f = static_cast<float>(i) / 30;
+        EXPECT_NEAR(s.position.x, 100 + 300 * f, 1e-2) << i;
+        EXPECT_NEAR(s.position.y, 100 + 150 * f, 1e-2) << i;
+    }
+    EXPECT_EQ(log.seen[30].position, Vec2(400, 250)) << "the last move reaches the end point";
+    EXPECT_TRUE(log.seen.back().released);
+    EXPECT_FALSE(engine.pointer().held);
+    EXPECT_EQ(engine.pointer().position, Vec2(400, 250));
+}
+
+TEST_F(ScriptTest, ClickPressesAndReleasesAtTheWidgetCentre) {
+    auto& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& play = engine.CreateObject("Play", &canvas);
+    play.tag = "PlayButton";
+    play.transform.localPosition = {640, 200, 0};
+    auto& button = play.AddComponent<Button>();
+    button.size = {200, 80};
+    int clicks = 0;
+    button.AddListener([&clicks] { ++clicks; });
+    auto& log = engine.CreateObject("log").AddComponent<PointerLog>();
+
+    EXPECT_EQ(Run("click Play\nclick PlayButton\n"), ScriptRunner::kDone) << errors.str();
+    ASSERT_EQ(log.seen.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(log.seen[i].position, Vec2(640, 200)) << i;
+        EXPECT_EQ(log.seen[i].held, i % 2 == 0) << i;
+    }
+    EXPECT_EQ(clicks, 2) << "the hit test finds the button under the pointer";
+
+    EXPECT_EQ(Run("click Nowhere\n"), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("click: no object named or tagged \"Nowhere\""), std::string::npos) << errors.str();
+}
+
+// ---- running ----
+
+TEST_F(ScriptTest, QuitStopsTheScriptAndSoDoesTheGame) {
+    EXPECT_EQ(Run("frames 1\nquit\nframes 5\n"), ScriptRunner::kDone);
+    EXPECT_EQ(engine.frameCount(), 1u);
+
+    engine.CreateObject("q").AddComponent<Quitter>();
+    EXPECT_EQ(Run("frames 100\nexpect /frame 999\n"), ScriptRunner::kDone);
+    EXPECT_EQ(engine.frameCount(), 2u);
+}
+
+TEST_F(ScriptTest, UnknownSceneFails) {
+    EXPECT_EQ(Run("load NoSuchScene\nframes 1\n"), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("test.script:1: load: no scene \"NoSuchScene\""), std::string::npos) << errors.str();
+    EXPECT_EQ(engine.frameCount(), 0u);
+}
+
+TEST_F(ScriptTest, ScreenshotWritesAPictureOrFails) {
+    std::string path = testing::TempDir() + "script-shot.png";
+    std::remove(path.c_str());
+    EXPECT_EQ(Run("frames 1\nscreenshot " + path + "\n"), ScriptRunner::kDone) << errors.str();
+    EXPECT_TRUE(std::ifstream(path).good());
+    std::remove(path.c_str());
+
+    EXPECT_EQ(Run("screenshot /nonexistent/folder/shot.png\n"), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("test.script:1: screenshot: could not write /nonexistent/folder/shot.png"),
+              std::string::npos)
+        << errors.str();
+}
+
+// ---- the dump ----
+
+TEST_F(ScriptTest, DumpShowsObjectsTagsFieldsAndCounts) {
+    auto& hero = engine.CreateObject("hero");
+    hero.tag = "Player";
+    hero.transform.localPosition = {1, 2, 0};
+    auto& probe = hero.AddComponent<Probe>();
+    probe.number = 3;
+    probe.text = "hi";
+    auto& child = engine.CreateObject("child", &hero);
+    child.transform.localPosition = {0.5f, 0, 0};
+    child.SetActive(false);
+    probe.target = child.Handle();
+    probe.partner = RefTo(&probe);
+    for (const char* name : {"e1", "e2"}) engine.CreateObject(name).tag = "Enemy";
+    auto& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& score = engine.CreateObject("score", &canvas);
+    score.tag = "Score";
+    score.AddComponent<Text>().text = "12";
+    auto& image = score.AddComponent<Image>();
+    image.sprite = Sprite("ui/star.svg");
+    image.enabled = false;
+    auto& toggle = engine.CreateObject("sound", &canvas);
+    toggle.tag = "SoundToggle";
+    toggle.AddComponent<Toggle>().isOn = true;
+    engine.audio().Record("bite", "dragon");
+    engine.Frame(1.0f / 60);
+
+    json d = Dump(engine);
+    EXPECT_EQ(d["frame"], 1);
+    EXPECT_EQ(d["index"], -1);
+    ASSERT_EQ(d["objects"].size(), 7u);
+    EXPECT_EQ(d["objects"][1], (json{{"name", "child"}, {"tag", "Untagged"}, {"active", false}, {"position", {1.5, 2, 0}}}));
+
+    EXPECT_FALSE(d["tags"].contains("Untagged"));
+    EXPECT_EQ(d["tags"]["Player"], (json{{"name", "hero"}, {"active", true}, {"position", {1, 2, 0}}}));
+    ASSERT_TRUE(d["tags"]["Enemy"].is_array());
+    EXPECT_EQ(d["tags"]["Enemy"][1]["name"], "e2");
+    EXPECT_EQ(d["tags"]["Score"]["text"], "12");
+    EXPECT_EQ(d["tags"]["Score"]["sprite"], "ui/star.svg");
+    EXPECT_EQ(d["tags"]["Score"]["enabled"], true) << "the first widget on the object: the text";
+    EXPECT_EQ(d["tags"]["SoundToggle"]["isOn"], true);
+
+    EXPECT_EQ(d["fields"]["Probe"], (json{{"number", 3}, {"text", "hi"}, {"target", "child"}, {"partner", "hero"},
+                                          {"instance", "hero"}, {"calls", 0}}));
+    EXPECT_FALSE(d["fields"].contains("Text")) << "engine parts are not game classes";
+    EXPECT_FALSE(d["fields"].contains("Plain")) << "no live component and no class-wide fields";
+    EXPECT_EQ(d["counts"]["Probe"], 1);
+    EXPECT_EQ(d["counts"]["Canvas"], 1);
+    EXPECT_FALSE(d["counts"].contains("Plain"));
+    EXPECT_EQ(d["audio"], (json::array({{{"clip", "bite"}, {"source", "dragon"}}})));
+    EXPECT_EQ(Dump(engine)["audio"], json::array()) << "played clips are reported once";
+
+    engine.Destroy(child);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Dump(engine)["fields"]["Probe"]["target"], nullptr) << "a reference to a removed object";
+}
+
+TEST_F(ScriptTest, ExpectSeesTheAudioSinceTheLastDump) {
+    engine.audio().Record("bite", "dragon");
+    EXPECT_EQ(Run("expect /audio/0/clip \"bite\"\n"
+                  "expect /audio/0/source \"dragon\"\n"
+                  "dump\n"
+                  "expect /audio []\n"),
+              ScriptRunner::kDone)
+        << errors.str();
+    EXPECT_EQ(DumpedLines().at(0)["audio"].size(), 1u);
+}
+
+struct Record {
+    float weight = 0.25f;
+    std::vector<Vec2> path;
+    DF_RECORD(weight, path)
+};
+
+enum class Mood { Calm, Hungry };
+
+TEST(JsonWriterTest, WritesEveryFieldKind) {
+    struct All {
+        bool b = true;
+        int32_t i = -4;
+        float f = 0.1f;
+        std::string s = "x";
+        Vec3 v{1, 2, 3};
+        Color c{1, 0.5f, 0, 1};
+        Mood mood = Mood::Hungry;
+        Template none;
+        Sprite sprite{"food/apple.svg"};
+        AudioClip clip{"sound/bite.wav"};
+        Ref<GameObject> empty;
+        std::vector<Record> records{Record{0.5f, {{1, 2}}}};
+        DF_RECORD(b, i, f, s, v, c, mood, none, sprite, clip, empty, records)
+    } all;
+    JsonWriter writer;
+    all.Fields(writer);
+    EXPECT_EQ(writer.result(), json::parse(R"({"b": true, "i": -4, "f": 0.1, "s": "x", "v": [1, 2, 3],
+        "c": [1, 0.5, 0, 1], "mood": 1, "none": null, "sprite": "food/apple.svg", "clip": "sound/bite.wav",
+        "empty": null, "records": [{"weight": 0.5, "path": [[1, 2]]}]})"));
+}
+
+// ---- the executable ----
+
+struct Result { int code; std::string output; };
+
+Result Exe(const std::string& arguments) {
+    std::string command = std::string(DRAKEFEAST_EXE) + " " + arguments + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Fixture(const char* name) { return std::string(DRAKEFEAST_TEST_DATA) + "/scripts/" + name; }
+
+TEST(DrakefeastExe, RunsTheDemoSceneHeadless) {
+    Result r = Exe("--headless --save :memory: --scene 0 --frames 60");
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST(DrakefeastExe, HelpListsTheOptions) {
+    Result r = Exe("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* option : {"--headless", "--save", "--seed", "--scene", "--frames", "--script", "--ads", "--data", "--version"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+    r = Exe("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.output.find(DRAKEFEAST_VERSION), std::string::npos) << r.output;
+}
+
+TEST(DrakefeastExe, BadInputExitsTwo) {
+    for (const char* arguments : {"--scene NoSuchScene", "--scene 999", "--ads everywhere", "--frames 0",
+                                  "--script /nonexistent/x.script", "--frames 3 --script x.script"}) {
+        Result r = Exe(std::string("--headless --save :memory: ") + arguments);
+        EXPECT_EQ(r.code, 2) << arguments << ": " << r.output;
+        EXPECT_FALSE(r.output.empty()) << arguments << ": says why";
+    }
+}
+
+TEST(DrakefeastExe, ScriptExitCodes) {
+    struct Case { const char* fixture; int code; const char* says; };
+    const Case cases[] = {
+        {"store.script", 0, "\"store\":{\"LEVEL\":2}"},
+        {"failing-expect.script", 1, "failing-expect.script:4: expect /frame: expected 11, got 10"},
+        {"bad-line.script", 2, "bad-line.script:5: unknown command \"teleport\""},
+    };
+    for (const Case& c : cases) {
+        Result r = Exe("--headless --save :memory: --script " + Fixture(c.fixture));
+        EXPECT_EQ(r.code, c.code) << c.fixture << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.fixture << ": " << r.output;
+    }
+}
+
+TEST(DrakefeastExe, ScriptDrivesTheWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs a display; make test runs the tests under xvfb-run";
+    Result r = Exe("--save :memory: --script " + Fixture("store.script"));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("\"store\":{\"LEVEL\":2}"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace df

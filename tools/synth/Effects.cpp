@@ -1,0 +1,227 @@
+#include "tools/synth/Effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "tools/synth/Echo.h"
+#include "tools/synth/Filter.h"
+#include "tools/synth/Oscillator.h"
+#include "tools/synth/Rng.h"
+
+namespace df::synth {
+namespace {
+
+double Rise(double t, double seconds) { return std::clamp(t / seconds, 0.0, 1.0); }
+double Smooth(double t, double from, double to) {
+    const double x = std::clamp((t - from) / (to - from), 0.0, 1.0);
+    return x * x * (3 - 2 * x);
+}
+double Seconds(std::size_t i) { return static_cast<double>(i) / kSampleRate; }
+
+// Adds a sine from `start` for `seconds` (cut at the buffer's end) whose frequency in Hz and
+// level follow functions of the time since `start`.
+template <class Frequency, class Level>
+void AddSine(Samples& out, double start, double seconds, Frequency frequency, Level level) {
+    const std::size_t begin = std::min(SampleCount(start), out.size());
+    const std::size_t count = std::min(SampleCount(seconds), out.size() - begin);
+    double phase = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = Seconds(i);
+        out[begin + i] += static_cast<float>(level(t) * std::sin(kTwoPi * phase));
+        phase += frequency(t) / kSampleRate;
+        phase -= std::floor(phase);
+    }
+}
+
+// Adds noise through `filter` (its low, band or high output) whose level follows `level`.
+template <class Level>
+void AddNoise(Samples& out, double start, double seconds, Svf filter, float Svf::Out::*output, Level level,
+              std::uint64_t seed) {
+    Rng rng(seed);
+    const std::size_t begin = std::min(SampleCount(start), out.size());
+    const std::size_t count = std::min(SampleCount(seconds), out.size() - begin);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[begin + i] += static_cast<float>(level(Seconds(i))) * (filter.Process(rng.Bipolar()).*output);
+    }
+}
+
+// A glockenspiel-like bar: the partials of a free bar, the high ones dying first.
+void AddBell(Samples& out, double start, double hz, double level, double decay) {
+    struct Mode {
+        double ratio, level, decay;
+    };
+    constexpr Mode kModes[] = {{1, 1, 1}, {2, 0.3, 0.5}, {2.76, 0.22, 0.3}, {5.4, 0.08, 0.12}};
+    for (const Mode& mode : kModes) {
+        if (hz * mode.ratio > 12000) continue;
+        const double tau = decay * mode.decay;
+        AddSine(out, start, tau * 7, [&](double) { return hz * mode.ratio; },
+                [&](double t) { return level * mode.level * Rise(t, 0.0015) * std::exp(-t / tau); });
+    }
+}
+
+void Saturate(Samples& samples, float drive) {
+    for (float& x : samples) x = std::tanh(drive * x) / drive;
+}
+
+// A bite: the jaw's low knock and a crackle of tiny grains of band-passed noise.
+void AddCrunch(Samples& out, double start, double level, std::uint64_t seed) {
+    AddSine(out, start, 0.08, [](double t) { return 90 + 120 * std::exp(-t / 0.01); },
+            [&](double t) { return 0.6 * level * Rise(t, 0.001) * std::exp(-t / 0.02); });
+    Rng rng(seed);
+    Svf crackle(2400, 0.9);
+    OnePole body(1200);
+    const std::size_t begin = SampleCount(start), count = std::min(SampleCount(0.09), out.size() - begin);
+    const auto grainFall = static_cast<float>(std::exp(-1.0 / (0.001 * kSampleRate)));
+    float grain = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = Seconds(i);
+        grain *= grainFall;
+        if (rng.Chance(0.012)) grain += static_cast<float>(rng.Unit());
+        const float noise = rng.Bipolar();
+        const double shape = level * Rise(t, 0.002) * std::exp(-t / 0.03);
+        out[begin + i] += static_cast<float>(shape * (1.4 * grain * crackle.Process(noise).band + 0.25 * body.Low(noise)));
+    }
+}
+
+// A bouncing thump: a soft, low sine falling in pitch and a puff of dark noise.
+void AddThump(Samples& out, double start, double level, double lift) {
+    AddSine(out, start, 0.16, [&](double t) { return lift * (62 + 120 * std::exp(-t / 0.012)); },
+            [&](double t) { return level * Rise(t, 0.002) * std::exp(-t / 0.05); });
+    AddNoise(out, start, 0.05, Svf(500, 0.7), &Svf::Out::low,
+             [&](double t) { return 0.5 * level * std::exp(-t / 0.008); }, static_cast<std::uint64_t>(lift * 100));
+}
+
+// One buzz: a square and a slightly detuned saw under a low-pass.
+void AddBuzz(Samples& out, double start, double length, double hz) {
+    Phase square{0, hz / kSampleRate}, saw{0.3, hz * 1.006 / kSampleRate};
+    Svf dark(1100, 0.8);
+    const std::size_t begin = SampleCount(start), count = std::min(SampleCount(length), out.size() - begin);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = Seconds(i);
+        const float tone = 0.5f * Pulse(square, 0.5) + 0.5f * Saw(saw);
+        square.Advance();
+        saw.Advance();
+        const double shape = Rise(t, 0.004) * std::clamp((length - t) / 0.02, 0.0, 1.0);
+        out[begin + i] += static_cast<float>(0.8 * shape) * dark.Process(tone).low;
+    }
+}
+
+}  // namespace
+
+Samples Click() {
+    Samples out(SampleCount(0.08), 0.f);
+    AddSine(out, 0, 0.08, [](double t) { return 520 + 1100 * std::exp(-t / 0.005); },
+            [](double t) { return Rise(t, 0.0006) * std::exp(-t / 0.014); });
+    AddNoise(out, 0, 0.01, Svf(3200, 1.2), &Svf::Out::band, [](double t) { return 0.5 * std::exp(-t / 0.002); }, 11);
+    return out;
+}
+
+Samples Buy() {
+    Samples out(SampleCount(0.75), 0.f);
+    const double notes[] = {79, 84, 88};  // G5 C6 E6
+    for (int k = 0; k < 3; ++k) AddBell(out, 0.075 * k, Hz(notes[k]), k == 2 ? 0.8 : 0.6, k == 2 ? 0.35 : 0.18);
+    // Sparkles: quick high pings from the C major pentatonic, fading as they go.
+    Rng rng(23);
+    constexpr int kPentatonic[] = {0, 2, 4, 7, 9};
+    double level = 0.22;
+    for (int k = 0; k < 8; ++k, level *= 0.8) {
+        const double start = 0.17 + 0.035 * k + 0.01 * rng.Unit();
+        const double hz = Hz(96 + kPentatonic[rng.Below(5)]);
+        AddSine(out, start, 0.2, [=](double) { return hz; },
+                [=](double t) { return level * Rise(t, 0.001) * std::exp(-t / 0.03); });
+    }
+    Echo echo(SampleCount(0.09), 0.3f, 5000);
+    for (float& x : out) x += 0.3f * echo.Process(x);
+    return out;
+}
+
+Samples Lost() {
+    constexpr double kLength = 0.98, kGap = 0.2, kLast = kLength - 3 * kGap;
+    constexpr double kPitches[] = {55, 54, 53, 52};  // G3 F#3 F3 E3: wah, wah, wah, waaah
+    Samples out(SampleCount(kLength), 0.f);
+    Phase phase;
+    Svf mute;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = Seconds(i);
+        const int k = std::min(3, static_cast<int>(t / kGap));
+        const double u = t - k * kGap;
+        double pitch = kPitches[k] - 0.35 * std::exp(-u / 0.025);  // each note slides in from below
+        double level, open;
+        if (k < 3) {
+            level = Rise(u, 0.02) * std::clamp((kGap - u) / 0.035, 0.0, 1.0);
+            open = Rise(u, 0.05) * std::exp(-std::max(0.0, u - 0.05) / 0.12);
+        } else {
+            level = Rise(u, 0.02) * std::clamp((kLast - u) / 0.12, 0.0, 1.0);
+            open = Rise(u, 0.06) * (1 - 0.6 * Smooth(u, 0.1, kLast));
+            pitch += 0.45 * Rise(u - 0.08, 0.15) * std::sin(kTwoPi * 6 * u) - 1.0 * Smooth(u, 0.15, kLast);
+        }
+        phase.step = Hz(pitch) / kSampleRate;
+        mute.Tune(250 + 1800 * open, 2.5);  // the plunger mute opening and closing: "wah"
+        const float tone = 0.75f * Saw(phase) + 0.25f * Pulse(phase, 0.5);
+        phase.Advance();
+        const Svf::Out voiced = mute.Process(tone);
+        out[i] = static_cast<float>(level) * (voiced.low + 0.5f * voiced.band);
+    }
+    Saturate(out, 1.5f);
+    return out;
+}
+
+Samples Next() {
+    Samples out(SampleCount(0.9), 0.f);
+    constexpr double kWhoosh = 0.55;
+    Rng rng(7);
+    Svf sweep;
+    for (std::size_t i = 0; i < SampleCount(kWhoosh); ++i) {
+        const double t = Seconds(i);
+        sweep.Tune(350 * std::pow(5500.0 / 350, std::min(t / 0.5, 1.0)), 1.4);
+        const double swell = std::pow(std::sin(std::numbers::pi * t / kWhoosh), 2);
+        out[i] += static_cast<float>(0.5 * swell) * sweep.Process(rng.Bipolar()).band;
+    }
+    AddSine(out, 0.05, 0.35, [](double t) { return 500 * std::pow(3.0, t / 0.35); },
+            [](double t) { return 0.12 * std::sin(std::numbers::pi * t / 0.35); });
+    AddBell(out, 0.36, Hz(84), 0.55, 0.18);  // C6
+    AddBell(out, 0.46, Hz(91), 0.6, 0.22);   // G6
+    return out;
+}
+
+Samples Bump() {
+    Samples out(SampleCount(0.22), 0.f);
+    AddSine(out, 0, 0.22, [](double t) { return 92 + 110 * std::exp(-t / 0.018); },
+            [](double t) { return Rise(t, 0.0015) * std::exp(-t / 0.055); });
+    AddSine(out, 0, 0.12, [](double t) { return 410 - 40 * (1 - std::exp(-t / 0.02)); },
+            [](double t) { return 0.3 * Rise(t, 0.001) * std::exp(-t / 0.02); });
+    AddNoise(out, 0, 0.03, Svf(900, 0.7), &Svf::Out::low, [](double t) { return 0.45 * std::exp(-t / 0.006); }, 3);
+    Saturate(out, 1.6f);
+    return out;
+}
+
+Samples Eat() {
+    Samples out(SampleCount(0.42), 0.f);
+    AddCrunch(out, 0, 1, 21);
+    AddCrunch(out, 0.1, 0.6, 22);
+    const auto gulp = [](double t) { return 130 + 200 * std::exp(-t / 0.045); };
+    const auto swallow = [](double t) { return 0.8 * Rise(t, 0.012) * std::exp(-t / 0.05); };
+    AddSine(out, 0.22, 0.2, gulp, swallow);
+    AddSine(out, 0.22, 0.2, [&](double t) { return 2 * gulp(t); }, [&](double t) { return 0.25 * swallow(t); });
+    return out;
+}
+
+Samples Floor() {
+    Samples out(SampleCount(0.4), 0.f);
+    AddThump(out, 0, 1, 1);
+    AddThump(out, 0.15, 0.4, std::exp2(6 / 12.0));  // each bounce smaller and a little higher
+    AddThump(out, 0.25, 0.16, std::exp2(10 / 12.0));
+    Saturate(out, 1.2f);
+    return out;
+}
+
+Samples Error() {
+    Samples out(SampleCount(0.34), 0.f);
+    AddBuzz(out, 0, 0.12, Hz(48));     // C3
+    AddBuzz(out, 0.17, 0.15, Hz(47));  // B2
+    return out;
+}
+
+}  // namespace df::synth

@@ -1,0 +1,16 @@
+#pragma once
+// The game's sound effects, short and cartoonish, before loudness matching.
+#include "tools/synth/Samples.h"
+
+namespace df::synth {
+
+Samples Click();  // a button press: a soft pop with a tick
+Samples Buy();    // a challenge done or food bought: a rising bell arpeggio with sparkles
+Samples Lost();   // a level lost: a sad, descending trombone wah-wah
+Samples Next();   // on to the next level: a rising whoosh and a chime
+Samples Bump();   // food bumping a dragon's body: a dull wooden, rubbery thud
+Samples Eat();    // a mouth catching food: a crunchy chomp and a gulp
+Samples Floor();  // food hitting the floor: a soft thump that bounces
+Samples Error();  // not enough coins: a short low double buzz
+
+}  // namespace df::synth
