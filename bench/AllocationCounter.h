@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+// The pairs below are matched (malloc with free); GCC cannot see that through the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace df::bench {
 inline std::atomic<long> allocations{0};
 }

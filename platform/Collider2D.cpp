@@ -309,7 +309,8 @@ void Collider2D::Rebuild(const Build& now) {
             const auto& points = static_cast<const PolygonCollider2D*>(this)->points;
             outline.clear();
             for (Vec2 p : points) outline.push_back(place(now.offset + p));
-            if (!Decompose(outline, pieces))
+            // No points yet: code sets them after adding the collider.
+            if (!points.empty() && !Decompose(outline, pieces))
                 std::fprintf(stderr,
                              "PolygonCollider2D on \"%s\": %zu points %s; %s\n", gameObject().name.c_str(),
                              points.size(),

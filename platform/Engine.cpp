@@ -56,7 +56,8 @@ Engine::~Engine() {
     for (auto& r : routines_) r.owner = nullptr;
     SweepRoutines();
     for (auto& o : objects_) o->destroyed_ = true;
-    for (auto& o : objects_) RemoveNow(*o);
+    removalsPending_ = true;
+    RunRemovals();
     objects_.clear();
     staged_.clear();
 }
@@ -304,17 +305,23 @@ void Engine::RunRemovals() {
     });
     if (!removalsPending_) return;
     removalsPending_ = false;
-    // Roots of removed subtrees; everything under them goes too.
-    removalScratch_.clear();
-    for (auto& o : objects_)
-        if (o->destroyed_ && !(o->parent_ && o->parent_->destroyed_)) removalScratch_.push_back(o.get());
-    for (auto* o : removalScratch_) RemoveNow(*o);
+    // Removal hooks may ask for more removals; those go in the same pass.
+    for (bool more = true; more;) {
+        removalScratch_.clear();
+        for (auto& o : objects_)
+            if (o->destroyed_ && !o->removed_ && !(o->parent_ && o->parent_->destroyed_ && !o->parent_->removed_))
+                removalScratch_.push_back(o.get());
+        more = !removalScratch_.empty();
+        for (auto* o : removalScratch_)
+            if (!o->removed_) RemoveNow(*o);
+    }
     SweepRoutines();
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->removed_; });
 }
 
 void Engine::RemoveNow(GameObject& object) {
     object.destroyed_ = true;
+    object.removed_ = true;
     bool active = object.activeInHierarchy();
     for (auto& c : object.components_) {
         if (!c->awake_) continue;
@@ -322,9 +329,10 @@ void Engine::RemoveNow(GameObject& object) {
         c->OnDestroy();
     }
     StopRoutines(object);
-    for (auto* child : object.children_) {
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject* child = object.children_[i];
         child->destroyed_ = true;
-        RemoveNow(*child);
+        if (!child->removed_) RemoveNow(*child);
     }
     if (object.parent_ && !object.parent_->destroyed_) std::erase(object.parent_->children_, &object);
 }

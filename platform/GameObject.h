@@ -94,6 +94,7 @@ private:
     Engine* engine_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool removed_ = false;  // its removal hooks have run
     bool keep_ = false;
     bool awoken_ = false;
     bool alive_ = false;  // created in the world (not a template being built)

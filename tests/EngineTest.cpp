@@ -199,10 +199,10 @@ TEST_F(EngineTest, RoutinesEndWithTheirObjectAndDoNotStopEachOther) {
     EXPECT_EQ(w.steps.size(), 4u);  // deactivation ended them for good
 
     engine.StartRoutine(o, w.Steps(0.1f));
+    EXPECT_EQ(w.steps.size(), 5u);
     engine.Destroy(o);
     Frames(30);
-    EXPECT_EQ(w.steps.size(), 5u);
-    EXPECT_EQ(engine.RoutineCount(), 0u);
+    EXPECT_EQ(engine.RoutineCount(), 0u);  // `w` is gone with its object; only the count is left
 }
 
 TEST_F(EngineTest, AWaitOfZeroStillEndsInALaterFrame) {

@@ -452,19 +452,14 @@ TEST(ShippedScenes, EverySceneAndTemplateIsValid) {
     engine.scenes().ValidateAll();
 }
 
-TEST(ShippedScenes, TheDemoHasItsCameraAppleAndTitle) {
+TEST(ShippedScenes, TheTitleStartsWithItsCameraAndTitle) {
     Engine engine{DataAt(DRAKEFEAST_SOURCE_DATA)};
-    ASSERT_EQ(engine.scenes().IndexOf("Demo"), 0);
+    ASSERT_EQ(engine.scenes().IndexOf("Title"), 0);
     ASSERT_TRUE(engine.LoadSceneNow(0));
     GameObject* camera = engine.FindWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
     EXPECT_EQ(camera->GetComponent<Camera>()->orthographicSize, 5);
-    GameObject* apple = engine.Find("Apple");
-    GameObject* floor = engine.Find("Floor");
-    ASSERT_NE(apple, nullptr);
-    ASSERT_NE(floor, nullptr);
-    EXPECT_GT(apple->transform.position().y, floor->transform.position().y);
     GameObject* title = engine.Find("Title");
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->GetComponent<Text>(), nullptr);

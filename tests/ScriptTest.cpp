@@ -456,7 +456,7 @@ Result Exe(const std::string& arguments) {
 
 std::string Fixture(const char* name) { return std::string(DRAKEFEAST_TEST_DATA) + "/scripts/" + name; }
 
-TEST(DrakefeastExe, RunsTheDemoSceneHeadless) {
+TEST(DrakefeastExe, RunsTheTitleSceneHeadless) {
     Result r = Exe("--headless --save :memory: --scene 0 --frames 60");
     EXPECT_EQ(r.code, 0) << r.output;
 }

@@ -70,7 +70,7 @@ void AddCrunch(Samples& out, double start, double level, std::uint64_t seed) {
     AddSine(out, start, 0.08, [](double t) { return 90 + 120 * std::exp(-t / 0.01); },
             [&](double t) { return 0.6 * level * Rise(t, 0.001) * std::exp(-t / 0.02); });
     Rng rng(seed);
-    Svf crackle(2400, 0.9);
+    Svf crackle(2400, 0.9), tame(6500, 0.7);  // the grains would spread the noise up to the top
     OnePole body(1200);
     const std::size_t begin = SampleCount(start), count = std::min(SampleCount(0.09), out.size() - begin);
     const auto grainFall = static_cast<float>(std::exp(-1.0 / (0.001 * kSampleRate)));
@@ -78,10 +78,11 @@ void AddCrunch(Samples& out, double start, double level, std::uint64_t seed) {
     for (std::size_t i = 0; i < count; ++i) {
         const double t = Seconds(i);
         grain *= grainFall;
-        if (rng.Chance(0.012)) grain += static_cast<float>(rng.Unit());
+        if (rng.Chance(0.02)) grain += static_cast<float>(rng.Unit());
         const float noise = rng.Bipolar();
-        const double shape = level * Rise(t, 0.002) * std::exp(-t / 0.03);
-        out[begin + i] += static_cast<float>(shape * (1.4 * grain * crackle.Process(noise).band + 0.25 * body.Low(noise)));
+        const double shape = level * Rise(t, 0.002) * std::exp(-t / 0.04);
+        const float crunch = tame.Process(crackle.Process(grain * noise).band).low;
+        out[begin + i] += static_cast<float>(shape * (1.4 * crunch + 0.25 * body.Low(noise)));
     }
 }
 
@@ -202,7 +203,7 @@ Samples Eat() {
     AddCrunch(out, 0, 1, 21);
     AddCrunch(out, 0.1, 0.6, 22);
     const auto gulp = [](double t) { return 130 + 200 * std::exp(-t / 0.045); };
-    const auto swallow = [](double t) { return 0.8 * Rise(t, 0.012) * std::exp(-t / 0.05); };
+    const auto swallow = [](double t) { return 0.4 * Rise(t, 0.012) * std::exp(-t / 0.04); };
     AddSine(out, 0.22, 0.2, gulp, swallow);
     AddSine(out, 0.22, 0.2, [&](double t) { return 2 * gulp(t); }, [&](double t) { return 0.25 * swallow(t); });
     return out;

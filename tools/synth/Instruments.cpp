@@ -101,19 +101,25 @@ public:
         float longest = 0;
         for (const Partial& partial : sound_.partials) longest = std::max(longest, partial.decay);
         const std::size_t count = SampleCount(longest * 6.9);  // to -60 dB
-        std::vector<double> phases(sound_.partials.size(), 0.0);
+        // Each partial is a phasor turned by a fixed step and shrunk by a fixed factor per sample.
+        struct Ring {
+            double re, im, turnRe, turnIm, shrink;
+        };
+        std::vector<Ring> rings;
+        for (const Partial& partial : sound_.partials) {
+            if (partial.ratio * hz > kHighestPartial) continue;
+            const double step = kTwoPi * partial.ratio * hz / kSampleRate;
+            rings.push_back({0, partial.level, std::cos(step), std::sin(step), std::exp(-1.0 / (partial.decay * kSampleRate))});
+        }
         Add(out, note.start, count, [&](std::size_t i) {
-            const float t = Seconds(i);
-            float value = 0;
-            for (std::size_t k = 0; k < sound_.partials.size(); ++k) {
-                const Partial& partial = sound_.partials[k];
-                if (partial.ratio * hz > kHighestPartial) continue;
-                value += partial.level * std::exp(-t / partial.decay) *
-                         static_cast<float>(std::sin(kTwoPi * phases[k]));
-                phases[k] += partial.ratio * hz / kSampleRate;
-                phases[k] -= std::floor(phases[k]);
+            double value = 0;
+            for (Ring& ring : rings) {
+                value += ring.re;
+                const double re = (ring.re * ring.turnRe - ring.im * ring.turnIm) * ring.shrink;
+                ring.im = (ring.re * ring.turnIm + ring.im * ring.turnRe) * ring.shrink;
+                ring.re = re;
             }
-            return value * std::min(1.f, t / sound_.attack) * TailFade(i, count) * note.velocity;
+            return static_cast<float>(value) * std::min(1.f, Seconds(i) / sound_.attack) * TailFade(i, count) * note.velocity;
         });
     }
 
@@ -150,8 +156,10 @@ private:
     PadSound sound_;
 };
 
-// One Karplus-Strong string: a burst of filtered noise circulating in a delay line one period
-// long, each pass averaged with its neighbour (so highs die first) and scaled down a little.
+// One Karplus-Strong string: the shape of the pluck circulating in a delay line one period long,
+// each pass averaged with its neighbour (so highs die first) and scaled down a little. The shape
+// is the triangle a finger or quill pulls the string into (harmonics falling as 1/n^2, so the
+// attack is bright without a burst of noise), with a touch of filtered noise for the pluck.
 void PluckString(Samples& out, const Note& note, const StringSound& sound, double hz, float level) {
     const double period = kSampleRate / hz;
     const double read = period - 0.5;  // the two-sample average adds half a sample
@@ -162,17 +170,17 @@ void PluckString(Samples& out, const Note& note, const StringSound& sound, doubl
     auto past = [&](std::size_t k) { return line[(at + line.size() - k) % line.size()]; };
 
     const std::size_t burst = std::max<std::size_t>(static_cast<std::size_t>(period), 2);
-    std::vector<float> excitation(burst);
+    std::vector<float> pluck(burst);
     Rng rng(note.seed);
-    OnePole soften(500 * std::pow(32.0, sound.brightness));
-    for (float& x : excitation) x = soften.Low(rng.Bipolar());
-    float mean = 0;
-    for (float x : excitation) mean += x;
-    mean /= static_cast<float>(burst);
-    const auto pluckAt = static_cast<std::size_t>(sound.position * static_cast<float>(burst));
-    std::vector<float> plucked(burst);
+    Svf grit(500 * std::pow(32.0, sound.brightness), 0.7);
+    // Both ends of the shape are at zero, where the line's padding is: a jump there would
+    // circulate as a click. Its DC (0.5) comes off as a raised cosine, which is zero at the ends.
+    const double peak = std::clamp(static_cast<double>(sound.position), 0.05, 0.5);
     for (std::size_t i = 0; i < burst; ++i) {
-        plucked[i] = excitation[i] - mean - (i >= pluckAt ? 0.8f * (excitation[i - pluckAt] - mean) : 0.f);
+        const double x = (static_cast<double>(i) + 0.5) / static_cast<double>(burst);
+        const double shape = (x < peak ? x / peak : (1 - x) / (1 - peak)) - 0.5 * (1 - std::cos(kTwoPi * x));
+        const double taper = std::sin(kTwoPi * x / 2);
+        pluck[i] = static_cast<float>(shape + 0.25 * sound.brightness * taper * grit.Process(rng.Bipolar()).low);
     }
 
     const auto loss = [&](float seconds) { return static_cast<float>(std::pow(10.0, -3.0 / (hz * seconds))); };
@@ -186,10 +194,11 @@ void PluckString(Samples& out, const Note& note, const StringSound& sound, doubl
         const float averaged = 0.5f * (delayed + previous);
         previous = delayed;
         const float gain = Seconds(i) < held ? heldLoss : liftedLoss;
-        const float y = (i < burst ? plucked[i] : 0.f) + gain * averaged;
+        const float y = (i < burst ? pluck[i] : 0.f) + gain * averaged;
         line[at] = y;
         if (++at == line.size()) at = 0;
-        return y * level * TailFade(i, count) * note.velocity;
+        const float soften = std::min(1.f, Seconds(i) / 0.001f);  // no click where the pluck starts
+        return y * level * soften * TailFade(i, count) * note.velocity;
     });
 }
 

@@ -62,7 +62,7 @@ struct PadSound {
 
 // A plucked string (Karplus-Strong): lute, harpsichord, plucked bass.
 struct StringSound {
-    float brightness = 0.5f;  // 0..1: how much of the pluck's noise gets through
+    float brightness = 0.5f;  // 0..1: how much scrape (filtered noise) the pluck has, and how bright
     float sustain = 2;        // seconds to fall 60 dB while held
     float damping = 0.2f;     // seconds to fall 60 dB once it lifts
     float octave = 0;         // level of a second string an octave up (harpsichord)

@@ -114,7 +114,7 @@ void Score::Melody(int part, Span span, const MelodyStyle& style, std::uint64_t 
                 }
             } else if (strong) {
                 // Mostly on along the line by a third or so, sometimes a stay on the nearest chord note.
-                const int jump = move < 0.25 ? 0 : direction * (2 + static_cast<int>(move * 4));
+                const int jump = move < 0.15 ? 0 : direction * (2 + static_cast<int>(move * 4));
                 pitch = Toward(chord, pitch + jump, direction, style.low, style.high);
             } else if (move < style.leap) {
                 pitch = Toward(chord, pitch + direction * 5, direction, style.low, style.high);
@@ -159,18 +159,23 @@ void Score::Chords(int part, Span span, std::string_view pattern, int center) {
     for (int bar = span.first; bar < span.first + span.bars; ++bar) {
         for (const Hit& hit : hits) {
             const Chord& chord = ChordAt(bar, hit.step);
-            // Of the stacked chord's inversions, the one whose middle lies nearest `center`.
+            // Of the stacked chord's inversions, the one whose middle lies nearest `center`; a
+            // semitone between neighbouring notes counts as far (it rubs in a close voicing).
             std::vector<int> best;
             double bestDistance = 1e9;
             std::vector<int> voicing;
             const int root = chord.Lowest(center - 12);
             for (int interval : chord.intervals) voicing.push_back(root + interval);
             for (std::size_t inversion = 0; inversion <= voicing.size() * 2; ++inversion) {
-                double mean = 0;
-                for (int pitch : voicing) mean += pitch;
+                double mean = 0, rub = 0;
+                for (std::size_t v = 0; v < voicing.size(); ++v) {
+                    mean += voicing[v];
+                    if (v > 0 && voicing[v] - voicing[v - 1] == 1) rub += 4;
+                }
                 mean /= static_cast<double>(voicing.size());
-                if (std::abs(mean - center) < bestDistance) {
-                    bestDistance = std::abs(mean - center);
+                const double distance = std::abs(mean - center) + rub;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
                     best = voicing;
                 }
                 std::rotate(voicing.begin(), voicing.begin() + 1, voicing.end());

@@ -7,7 +7,7 @@ namespace df::synth {
 Track Meadow() {
     Score score({.bpm = 120, .beatsPerBar = 4, .stepsPerBeat = 4, .swing = 0.15}, {.tonic = 0, .mode = kMajor});
     const int ocarina = score.AddPart(
-        MakeWind({.harmonics = {1, 0.15f, 0.05f, 0.02f}, .breath = 0.04f, .vibratoCents = 14,
+        MakeWind({.harmonics = {1, 0.15f, 0.05f, 0.02f}, .breath = 0.15f, .vibratoCents = 14,
                   .envelope = {.attack = 0.015f, .decay = 0.15f, .sustain = 0.7f, .release = 0.08f}}),
         {.level = 0, .reverb = 0.25f, .echo = 0.18f});
     const int marimba = score.AddPart(
@@ -66,7 +66,7 @@ Track Castle() {
     // A jig in 6/8: two dotted-quarter beats of three eighths each.
     Score score({.bpm = 90, .beatsPerBar = 2, .stepsPerBeat = 3}, {.tonic = 2, .mode = kDorian});
     const int recorder = score.AddPart(
-        MakeWind({.harmonics = {1, 0.06f, 0.1f, 0.02f}, .breath = 0.07f, .vibratoCents = 8,
+        MakeWind({.harmonics = {1, 0.06f, 0.1f, 0.02f}, .breath = 0.25f, .vibratoCents = 8,
                   .envelope = {.attack = 0.03f, .decay = 0.1f, .sustain = 0.85f, .release = 0.06f}}),
         {.level = 0, .reverb = 0.35f, .echo = 0.12f});
     const int harpsichord = score.AddPart(
@@ -105,11 +105,11 @@ Track Castle() {
     score.Melody(recorder, sixth, tune, 4, "ABAC", Cadence::Open);
 
     for (const Span span : {first, second, third, fourth, fifth, sixth}) {
-        score.Arpeggio(lute, span, "023123", 50);
+        score.Arpeggio(lute, span, "023123", 48);
         score.Drum(tabor, span, "x..o..", "x.oxoo");
     }
-    for (const Span span : {first, second, fifth, sixth}) score.Bass(bass, span, "R-.5-.", 38);
-    for (const Span span : {third, fourth}) score.Bass(bass, span, "R-.O-.", 38);
+    for (const Span span : {first, second, fifth, sixth}) score.Bass(bass, span, "R-.5-.", 36);
+    for (const Span span : {third, fourth}) score.Bass(bass, span, "R-.O-.", 36);
     for (const Span span : {second, third, fourth, fifth, sixth}) score.Drum(tambourine, span, "..o..o", "..o.oo");
     return std::move(score).Finish({.reverbSeconds = 2, .reverbLevel = 0.8f, .echoSteps = 3, .echoFeedback = 0.25f});
 }
@@ -146,9 +146,9 @@ Track Night() {
     const MelodyStyle tune{.low = 65, .high = 84, .start = 72,
                            .cells = {"x---", "x---", "x---", "x-x-", "----", "x--x"},
                            .ending = "x-----------", .leap = 0.25f, .legato = 0.95f};
-    score.Melody(piano, first, tune, 21, "ABAC", Cadence::Close);
+    score.Melody(piano, first, tune, 37, "ABAC", Cadence::Close);
     score.Melody(piano, middle, tune, 22, "ABAB", Cadence::Open);
-    score.Melody(piano, last, tune, 21, "ABAD", Cadence::Open);
+    score.Melody(piano, last, tune, 37, "ABAD", Cadence::Open);
 
     for (const Span span : {first, middle, last}) {
         score.Chords(pad, span, "x---------------", 62);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -50,9 +51,9 @@ void FinishEffect(Samples& samples) {
     samples.resize(end);
     const std::size_t fadeIn = std::min(SampleCount(0.0005), end), fadeOut = std::min(SampleCount(0.01), end);
     for (std::size_t i = 0; i < fadeIn; ++i) samples[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
-    for (std::size_t i = 0; i < fadeOut; ++i) {
+    for (std::size_t i = 0; fadeOut > 1 && i < fadeOut; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(fadeOut - 1);  // 0 at the last sample
-        samples[end - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(3.141592653589793 * x));
+        samples[end - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/synth/Track.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -12,9 +13,11 @@
 namespace df::synth {
 namespace {
 
-constexpr double kWarmUpSeconds = 8;   // longer than any tail, so the kept pass starts in tune
-constexpr double kSeamSeconds = 0.05;  // how far the loop's start may move to find a zero crossing
-constexpr double kLongestNoteTail = 10;
+// Of the pass before the kept one, this much is rendered: more than any note, echo or reverb
+// takes to die away, so all that rings over into the kept pass is there.
+constexpr double kWarmUpSeconds = 8;
+constexpr double kSeamSeconds = 0.05;     // how far the loop's start may move to find a zero crossing
+constexpr double kLongestNoteTail = 10;   // notes that ended longer ago than this are skipped
 
 }  // namespace
 

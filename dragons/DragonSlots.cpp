@@ -1,0 +1,25 @@
+#include "dragons/DragonSlots.h"
+
+#include <array>
+#include <cstddef>
+
+namespace df {
+
+namespace {
+std::array<DragonStarter, 10>& Starters() {
+    static std::array<DragonStarter, 10> starters{};
+    return starters;
+}
+}  // namespace
+
+void PlugDragonSlot(int slot, DragonStarter start) {
+    if (slot >= 1 && slot <= 9) Starters()[static_cast<size_t>(slot)] = start;
+}
+
+bool StartDragonSlot(int slot) {
+    if (slot < 1 || slot > 9 || !Starters()[static_cast<size_t>(slot)]) return false;
+    Starters()[static_cast<size_t>(slot)]();
+    return true;
+}
+
+}  // namespace df

@@ -1,0 +1,12 @@
+#pragma once
+// Starting a level's dragons by slot number 1..9: each slot's patrol class plugs in a starter
+// that calls StartAnimation on its live instance.
+namespace df {
+
+using DragonStarter = void (*)();
+
+void PlugDragonSlot(int slot, DragonStarter start);
+// Starts the dragon of `slot`; false when the number is not 1..9 or the slot has no starter.
+bool StartDragonSlot(int slot);
+
+}  // namespace df

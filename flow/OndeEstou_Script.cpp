@@ -1,0 +1,26 @@
+#include "flow/OndeEstou_Script.h"
+
+#include "flow/SingleInstance.h"
+
+namespace df {
+
+DF_COMPONENT(OndeEstou_Script);
+
+void OndeEstou_Script::Awake() {
+    if (!ClaimPersistentInstance(*this)) return;
+    fase = engine().activeSceneIndex();
+    engine().sceneLoaded.Subscribe(this, &OndeEstou_Script::VerificaFase);
+}
+
+void OndeEstou_Script::VerificaFase(Scene, LoadSceneMode) {
+    fase = engine().activeSceneIndex();
+    // A copy made while a binder or controller lives removes itself (single instance).
+    if (fase == 2) {
+        Instantiate(UiManagerGO, {});
+    } else if (fase >= 3) {
+        Instantiate(UiManagerGO, {});
+        Instantiate(GameManagerGO, {});
+    }
+}
+
+}  // namespace df

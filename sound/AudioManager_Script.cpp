@@ -1,0 +1,42 @@
+#include "sound/AudioManager_Script.h"
+
+#include "flow/SingleInstance.h"
+#include "platform/Random.h"
+
+namespace df {
+
+DF_COMPONENT(AudioManager_Script);
+
+void AudioManager_Script::Awake() { ClaimPersistentInstance(*this); }
+
+void AudioManager_Script::Start() {
+    if (!musicaBG || clips.empty()) return;  // a manager without tracks stays silent
+    musicaBG->clip = GetRandom();
+    musicaBG->Play();
+    isMusicOn = true;
+}
+
+void AudioManager_Script::PlayFx(const AudioClip& audio) {
+    if (!clickSound) return;
+    clickSound->clip = audio;
+    clickSound->Play();
+}
+
+void AudioManager_Script::PlayBgMusic() {
+    if (!musicaBG || musicaBG->isPlaying()) return;
+    musicaBG->Play();
+    isMusicOn = true;
+}
+
+void AudioManager_Script::StopBgMusic() {
+    if (!musicaBG || !musicaBG->isPlaying()) return;
+    musicaBG->Stop();
+    isMusicOn = false;
+}
+
+AudioClip AudioManager_Script::GetRandom() {
+    if (clips.empty()) return {};
+    return clips[engine().random().Range(0, static_cast<int>(clips.size()))];
+}
+
+}  // namespace df

@@ -1,0 +1,42 @@
+#pragma once
+// The one sound manager: background music chosen at random at launch, an on/off switch that
+// lives in memory only, and the effects, one at a time.
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Behaviour.h"
+
+namespace df {
+
+class AudioManager_Script : public Behaviour {
+public:
+    static inline Ref<AudioManager_Script> instance;
+
+    std::vector<AudioClip> clips;   // music tracks
+    Ref<AudioSource> musicaBG;
+    Ref<AudioSource> clickSound;    // effects: a new one replaces the playing one
+    AudioClip fxClickButton;
+    AudioClip fxClickComprar;
+    AudioClip fxClickPerdeu;
+    AudioClip fxAvancar;
+    AudioClip fxBateuBoca;
+    AudioClip fxComer;
+    AudioClip fxBolaKick;
+    AudioClip fxError;
+    bool isMusicOn = true;
+
+    void Awake() override;
+    void Start() override;
+
+    void PlayFx(const AudioClip& audio);
+    void PlayBgMusic();
+    void StopBgMusic();
+    AudioClip GetRandom();
+
+    DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,
+              fxBateuBoca, fxComer, fxBolaKick, fxError, isMusicOn)
+    DF_STATICS(instance)
+    DF_OPERATIONS(PlayBgMusic, StopBgMusic)
+};
+
+}  // namespace df

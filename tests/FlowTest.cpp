@@ -1,0 +1,395 @@
+// Game flow through the shipped scenes: managers, stored progress, the level rules, the countdown.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dragons/DragonSlots.h"
+#include "flow/ControllerLevel_Script.h"
+#include "flow/GameManager_Script.h"
+#include "flow/OndeEstou_Script.h"
+#include "flow/ScoreManager_Script.h"
+#include "interface/UiManager_Script.h"
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "sound/AudioManager_Script.h"
+
+namespace df {
+namespace {
+
+EngineOptions GameOptions() {
+    EngineOptions o;
+    o.dataDir = DRAKEFEAST_SOURCE_DATA;
+    o.ads = "none";
+    return o;
+}
+
+struct FlowTest : ::testing::Test {
+    FlowTest() : engine(GameOptions()) {
+        UiManager_Script::varEstouLoja = false;
+        UiManager_Script::varVimDe = 0;
+        engine.LoadSceneNow(0);
+        Frames(1);
+    }
+    Engine engine;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    }
+    void Wait(double seconds) {
+        double until = engine.time() + seconds;
+        while (engine.time() < until) Frames(1);
+    }
+    void Load(const std::string& scene) {
+        ASSERT_TRUE(engine.LoadScene(scene));
+        Frames(2);  // the load, then the first frame of the new scene
+    }
+    size_t Count(const ComponentType& type) { return engine.CountComponents(type); }
+    GameManager_Script& Game() { return *GameManager_Script::instance; }
+    UiManager_Script& Binder() { return *UiManager_Script::instance; }
+    // Presses and releases on a widget through the real pointer.
+    void Click(const std::string& tag) {
+        GameObject* o = engine.FindWithTag(tag);
+        ASSERT_NE(o, nullptr) << tag;
+        Vec2 at;
+        ASSERT_TRUE(engine.ui().ClickPointOf(*o, at)) << tag;
+        engine.pointer().devicePosition = at;
+        engine.pointer().deviceHeld = true;
+        Frames(1);
+        engine.pointer().deviceHeld = false;
+        Frames(1);
+    }
+    // Skips the challenge panel and the countdown.
+    void StartPlay() {
+        Click("BTN_ENTENDI");
+        Wait(3.5);
+        ASSERT_TRUE(Game().jogoExecutando);
+    }
+};
+
+TEST_F(FlowTest, TitleHoldsThePersistentManagersOnly) {
+    EXPECT_EQ(OndeEstou_Script::instance->fase, 0);
+    EXPECT_TRUE(ScoreManager_Script::instance);
+    EXPECT_TRUE(AudioManager_Script::instance);
+    EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 0u);
+    EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 0u);
+}
+
+TEST_F(FlowTest, FirstLevelCreatesOneBinderAndOneControllerAndLaterLoadsKeepThem) {
+    Load("Menu_Fases");
+    EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 0u);
+    Load("LEVEL1");
+    EXPECT_EQ(OndeEstou_Script::instance->fase, 3);
+    EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 1u);
+    EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 1u);
+    auto* binder = UiManager_Script::instance.get();
+    auto* controller = GameManager_Script::instance.get();
+    for (const char* scene : {"LEVEL2", "Menu_fases", "LEVEL5", "LEVEL5"}) {
+        Load(scene);
+        EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 1u) << scene;
+        EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 1u) << scene;
+        EXPECT_EQ(UiManager_Script::instance.get(), binder) << scene;
+        EXPECT_EQ(GameManager_Script::instance.get(), controller) << scene;
+    }
+    EXPECT_EQ(OndeEstou_Script::instance->fase, 7);
+}
+
+TEST_F(FlowTest, ShopFirstCreatesOnlyTheBinder) {
+    Load("Menu_Fases");
+    UiManager_Script::varEstouLoja = true;
+    UiManager_Script::varVimDe = 1;
+    Load("Loja");
+    EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 1u);
+    EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 0u);
+    EXPECT_EQ(Binder().compraBtn.size(), 52u);
+    UiManager_Script::varEstouLoja = false;
+    Load("LEVEL1");
+    EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 1u);
+}
+
+TEST_F(FlowTest, FirstRunWritesTheOwnedFoodKeysOnce) {
+    Store& store = engine.store();
+    EXPECT_FALSE(store.Has("Bola0"));
+    Load("LEVEL1");
+    EXPECT_TRUE(store.Has("Bola0"));
+    EXPECT_EQ(store.Get("Bola0"), 0);
+    EXPECT_EQ(store.Get("LIST_COUNT"), 1);
+    EXPECT_EQ(Binder().bolas, std::vector<int32_t>{0});
+    EXPECT_EQ(Binder().menuIMG->sprite, Binder().imagemSp[0]);
+}
+
+TEST_F(FlowTest, OwnedListIsRebuiltFromTheStore) {
+    Store& store = engine.store();
+    store.Set("Bola0", 0);
+    store.Set("LIST_COUNT", 3);
+    store.Set("Bola1", 1);
+    store.Set("Bola2", 2);
+    Load("LEVEL4");
+    EXPECT_EQ(Binder().bolas, (std::vector<int32_t>{0, 1, 2}));
+    // The selector steps one position at a time and does not wrap.
+    Click("BTN_BAIXO");
+    Click("BTN_BAIXO");
+    Click("BTN_BAIXO");
+    EXPECT_EQ(Binder().aux, 2);
+    EXPECT_EQ(Binder().menuIMG->sprite, Binder().imagemSp[2]);
+    Load("LEVEL5");
+    EXPECT_EQ(Binder().aux, 0);  // every level starts with food 0
+}
+
+TEST_F(FlowTest, ADuplicateManagerLeavesNoTrace) {
+    Load("LEVEL1");
+    // Every later level load makes copies from the templates; each must vanish without binding.
+    Load("LEVEL2");
+    EXPECT_EQ(Binder().entendiBTN->listenerCount(), 1u);
+    EXPECT_EQ(Binder().sobe->listenerCount(), 1u);
+    GameObject* title = engine.FindWithTag("TELA_DESAFIO");
+    ASSERT_TRUE(title->activeSelf());
+    Click("BTN_ENTENDI");
+    EXPECT_FALSE(title->activeSelf());
+    // A manager placed in a later scene removes itself and the first keeps working.
+    auto& extra = engine.CreateObject("ExtraScore");
+    extra.AddComponent<ScoreManager_Script>();
+    Frames(1);
+    EXPECT_EQ(engine.Find("ExtraScore"), nullptr);
+    EXPECT_NE(ScoreManager_Script::instance.get(), nullptr);
+    EXPECT_EQ(Count(TypeOf<ScoreManager_Script>()), 1u);
+}
+
+TEST_F(FlowTest, LevelSetUpShowsItsChallengeEntry) {
+    Load("LEVEL1");
+    const DesafiosTxt& entry = Game().desafiosList[0];
+    EXPECT_FALSE(Game().jogoExecutando);
+    EXPECT_EQ(Game().desafioNum1, entry.desafioInt1Qtd);
+    EXPECT_EQ(Game().numJogadas, entry.numeroJogadas);
+    EXPECT_EQ(Binder().numFood->text, std::to_string(entry.numeroJogadas - 1));
+    EXPECT_EQ(Binder().desafioNumLevel->text, "1");
+    EXPECT_EQ(Binder().desafio3UIEspecial->text, entry.desafio1Simples);
+    EXPECT_EQ(Binder().menuImgFoodSimplesMenu->sprite, Binder().imagemSp[static_cast<size_t>(FoodPictureNumber(entry.desafio1Simples))]);
+}
+
+TEST_F(FlowTest, ListaAddWithoutEntryKeepsWhatWasShownAndFirstEntryWins) {
+    Load("LEVEL1");
+    auto& game = Game();
+    game.desafiosList = {{3, "Food(Clone)", "Food(Clone)", 4, 2, 9}, {3, "Food1(Clone)", "Food2(Clone)", 7, 7, 7}};
+    game.ListaAdd();
+    EXPECT_EQ(game.desafioNum1, 4);
+    EXPECT_EQ(game.numJogadas, 9);
+    OndeEstou_Script::instance->fase = 50;  // no entry for this one
+    game.ListaAdd();
+    OndeEstou_Script::instance->fase = 3;
+    EXPECT_EQ(game.desafioNum1, 4);
+    EXPECT_EQ(Binder().numFood->text, "8");
+}
+
+TEST_F(FlowTest, FoodPictureNumbers) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"Food(Clone)", 0}, {"Food1(Clone)", 1}, {"Food52(Clone)", 52}, {"Food53(Clone)", 53}, {"Food07(Clone)", 53},
+        {"Food7", 53},      {"food7(Clone)", 53}, {"", 53},             {"Food-1(Clone)", 53}, {"FoodX(Clone)", 53}};
+    for (auto [name, number] : cases) EXPECT_EQ(FoodPictureNumber(name), number) << name;
+}
+
+TEST_F(FlowTest, WinWithThrowsLeftShowsThePanelAfterTheDelayAndStoresProgress) {
+    engine.store().Set("MOEDAS", 7);
+    Load("LEVEL2");
+    StartPlay();
+    auto& game = Game();
+    game.moedasIntSave = 12;
+    game.estrelasNum = 2;
+    game.desafioNum1 = 0;
+    game.desafioNum2 = 0;
+    Frames(1);
+    EXPECT_FALSE(game.jogoExecutando);
+    EXPECT_EQ(engine.store().Get("MOEDAS"), 12);
+    GameObject* panel = engine.FindWithTag("TELA_WL");
+    Wait(1.1);
+    EXPECT_FALSE(panel->activeSelf());
+    Wait(0.2);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(Binder().txtWL->text, "YOU WIN - GO NEXT");
+    EXPECT_TRUE(Binder().avancarBtn->gameObject().activeSelf());
+    EXPECT_EQ(engine.store().Get("LEVEL3"), 1);
+    EXPECT_EQ(engine.store().Get("LEVEL2estrelas"), 2);
+}
+
+TEST_F(FlowTest, StarRecordIsNeverLoweredAndIsWrittenAtZero) {
+    struct Case { bool stored; int32_t before, won, after; };
+    const Case cases[] = {{false, 0, 0, 0}, {true, 1, 3, 3}, {true, 3, 2, 3}, {true, 2, 2, 2}};
+    Load("LEVEL2");
+    for (const auto& c : cases) {
+        Load("LEVEL2");
+        if (c.stored) engine.store().Set("LEVEL2estrelas", c.before);
+        else engine.store().EraseAll();
+        StartPlay();
+        Game().estrelasNum = c.won;
+        Game().YouWin();
+        Wait(1.3);
+        EXPECT_TRUE(engine.store().Has("LEVEL2estrelas"));
+        EXPECT_EQ(engine.store().Get("LEVEL2estrelas"), c.after) << c.before << " then " << c.won;
+    }
+}
+
+TEST_F(FlowTest, ThrowsUsedUpWinOnlyWithTheCountsMet) {
+    struct Case { int32_t d1, d2; bool won; };
+    const Case cases[] = {{0, 0, true}, {-1, 0, true}, {1, 0, false}, {0, 2, false}};
+    for (const auto& c : cases) {
+        Load("LEVEL6");
+        StartPlay();
+        Game().desafioNum1 = c.d1;
+        Game().desafioNum2 = c.d2;
+        Game().numJogadas = 0;
+        Frames(1);
+        Wait(1.3);
+        EXPECT_EQ(Binder().txtWL->text, c.won ? "YOU WIN - GO NEXT" : "NOT COMPLETED") << c.d1 << "," << c.d2;
+        EXPECT_EQ(Binder().avancarBtn->gameObject().activeSelf(), c.won);
+        EXPECT_EQ(engine.store().Has("LEVEL7"), c.won);
+        engine.store().EraseAll();
+    }
+}
+
+TEST_F(FlowTest, NothingEndsBeforePlayStarts) {
+    Load("LEVEL1");
+    Game().numJogadas = 0;
+    Game().desafioNum1 = 5;
+    Frames(10);
+    Wait(1.5);
+    EXPECT_FALSE(engine.FindWithTag("TELA_WL")->activeSelf());
+}
+
+TEST_F(FlowTest, AdvancingFromTheLastLevelGoesToLevelOne) {
+    Load("LEVEL199");
+    EXPECT_EQ(OndeEstou_Script::instance->fase, 201);
+    Game().Avancar();
+    Frames(2);
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL1");
+    EXPECT_EQ(OndeEstou_Script::instance->fase, 3);
+    Game().Avancar();
+    Frames(2);
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL2");
+}
+
+TEST_F(FlowTest, EndPanelButtonsNavigate) {
+    Load("LEVEL3");
+    StartPlay();
+    Game().YouLose();
+    Wait(1.3);
+    Click("BTN_NOVAMENTE");
+    Frames(1);
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL3");
+    StartPlay();
+    Game().YouLose();
+    Wait(1.3);
+    Click("BTN_VOLTAR");
+    Frames(1);
+    EXPECT_EQ(engine.activeSceneName(), "Menu_Fases");
+}
+
+TEST_F(FlowTest, RewardedRestartContinuesWithTheCountsLeft) {
+    engine.store().Set("MOEDAS", 20);
+    Load("LEVEL6");
+    StartPlay();
+    auto& game = Game();
+    const DesafiosTxt& entry = game.desafiosList[5];
+    game.moedasIntSave = 35;  // coins of the lost attempt are dropped
+    game.desafioNum1 = 2;
+    game.desafioNum2 = -1;
+    game.numJogadas = 0;
+    Frames(1);
+    Wait(1.3);
+    EXPECT_EQ(Binder().txtWL->text, "NOT COMPLETED");
+    game.ReIniciaJogoPublicidade();
+    EXPECT_FALSE(engine.FindWithTag("TELA_WL")->activeSelf());
+    EXPECT_TRUE(game.jogoExecutando);
+    EXPECT_EQ(game.desafioNum1, 2);
+    EXPECT_EQ(game.desafioNum2, 0);
+    EXPECT_EQ(game.numJogadas, entry.numeroJogadas);
+    EXPECT_EQ(game.moedasIntSave, 20);
+    EXPECT_EQ(Binder().moedasUI->text, "20");
+    EXPECT_EQ(Binder().desafio2->text, "0");
+    Frames(1);
+    EXPECT_EQ(engine.FindAllWithTag("FOOD").size(), 1u);
+}
+
+TEST_F(FlowTest, ChallengeStarsAndSoundComeOncePerChallenge) {
+    Load("LEVEL6");
+    StartPlay();
+    auto& game = Game();
+    engine.audio().TakePlayed();
+    game.desafioNum1 = 0;
+    game.desafioNum2 = 3;
+    game.DesafioDeFase(6);  // another scene's idea: ignored
+    EXPECT_EQ(game.estrelasNum, 0);
+    game.DesafioDeFase(8);
+    game.desafioNum1 = -1;
+    game.DesafioDeFase(8);
+    EXPECT_EQ(game.estrelasNum, 1);
+    EXPECT_TRUE(Binder().desafio1T->isOn);
+    EXPECT_FALSE(Binder().desafio2T->isOn);
+    auto played = engine.audio().TakePlayed();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].clip, "buy");
+}
+
+// ---- the countdown and the dragons it starts ----
+
+int started[10];
+template <int Slot>
+void CountStart() { ++started[Slot]; }
+
+TEST_F(FlowTest, CountdownStartsPlayThenTheNamedDragonSlots) {
+    PlugDragonSlot(3, &CountStart<3>);
+    PlugDragonSlot(7, &CountStart<7>);
+    struct Case { int32_t first, second; int s3, s7; };
+    const Case cases[] = {{3, 0, 1, 0}, {3, 7, 1, 1}, {0, 7, 0, 1}, {10, 0, 0, 0}, {7, 7, 0, 2}};
+    Load("LEVEL1");
+    for (const auto& c : cases) {
+        std::fill(std::begin(started), std::end(started), 0);
+        auto& level = *ControllerLevel_Script::instance;
+        level.numDragonScript = c.first;
+        level.numDragonScript2 = c.second;
+        Game().jogoExecutando = false;
+        level.EventoContagem();
+        EXPECT_TRUE(Game().jogoExecutando);
+        EXPECT_FALSE(level.TxtContador->enabled);
+        EXPECT_EQ(started[3], c.s3) << c.first << "," << c.second;
+        EXPECT_EQ(started[7], c.s7) << c.first << "," << c.second;
+    }
+    PlugDragonSlot(3, nullptr);
+    PlugDragonSlot(7, nullptr);
+}
+
+TEST_F(FlowTest, ConfirmingThePanelPlaysTheCountdownThenPlayRuns) {
+    Load("LEVEL1");
+    Click("BTN_ENTENDI");
+    EXPECT_FALSE(engine.FindWithTag("TELA_DESAFIO")->activeSelf());
+    Wait(2.5);
+    EXPECT_FALSE(Game().jogoExecutando);
+    Wait(1.0);
+    EXPECT_TRUE(Game().jogoExecutando);
+}
+
+// ---- sound ----
+
+TEST_F(FlowTest, MusicSwitchAndOneEffectAtATime) {
+    auto& audio = *AudioManager_Script::instance;
+    EXPECT_TRUE(audio.isMusicOn);
+    EXPECT_TRUE(audio.musicaBG->isPlaying());
+    AudioClip track = audio.musicaBG->clip;
+    audio.PlayBgMusic();
+    EXPECT_EQ(audio.musicaBG->clip, track);
+    audio.StopBgMusic();
+    EXPECT_FALSE(audio.isMusicOn);
+    EXPECT_FALSE(audio.musicaBG->isPlaying());
+    audio.PlayBgMusic();
+    EXPECT_TRUE(audio.isMusicOn);
+    audio.PlayFx(audio.fxComer);
+    audio.PlayFx(audio.fxError);
+    EXPECT_EQ(audio.clickSound->clip, audio.fxError);
+    EXPECT_TRUE(audio.clickSound->isPlaying());
+    Load("Menu_Fases");
+    EXPECT_EQ(AudioManager_Script::instance.get(), &audio);
+    EXPECT_EQ(audio.musicaBG->clip, track);
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,436 @@
+// 2D physics as game code meets it: forces for one step, body types switched at run time, bodies
+// that follow their transforms, collider shapes, point queries, and contact and trigger reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Collider2D.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody2D.h"
+
+namespace df {
+namespace {
+
+std::vector<std::string> heard;  // "<receiver>.<report>(<other>)"
+
+class PhysicsListener : public Behaviour {
+public:
+    void OnCollisionEnter2D(GameObject& other) override { Note("Collision", other); }
+    void OnTriggerEnter2D(GameObject& other) override { Note("Enter", other); }
+    void OnTriggerExit2D(GameObject& other) override { Note("Exit", other); }
+    void Note(const char* report, const GameObject& other) {
+        heard.push_back(gameObject().name + "." + report + "(" + other.name + ")");
+    }
+};
+DF_COMPONENT(PhysicsListener);
+
+// Pushes its body in its first fixed step.
+class PhysicsPusher : public Behaviour {
+public:
+    Vec2 force;
+    bool pushed = false;
+    void FixedUpdate() override {
+        if (!std::exchange(pushed, true)) gameObject().GetComponent<Rigidbody2D>()->AddForce(force);
+    }
+};
+DF_COMPONENT(PhysicsPusher);
+
+class PhysicsStepCounter : public Behaviour {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+DF_COMPONENT(PhysicsStepCounter);
+
+// Eats whatever enters: stops it, switches its collider off and removes it, and drops a few new
+// bodies into itself, all from inside the report.
+class PhysicsEater : public Behaviour {
+public:
+    int dropped = 0;
+    void OnTriggerEnter2D(GameObject& other) override {
+        if (auto* body = other.GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Kinematic);
+        if (auto* collider = other.GetComponent<Collider2D>()) collider->SetEnabled(false);
+        engine().Destroy(other);
+        if (dropped < 3) {
+            auto& o = engine().CreateObject("drop" + std::to_string(++dropped));
+            o.AddComponent<Rigidbody2D>().gravityScale = 0;
+            o.AddComponent<CircleCollider2D>().radius = 0.2f;
+        }
+    }
+};
+DF_COMPONENT(PhysicsEater);
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+struct PhysicsTest : ::testing::Test {
+    PhysicsTest() { heard.clear(); }
+    Engine engine;
+    Physics& physics = engine.physics();
+
+    GameObject& Make(const std::string& name, Vec2 at) {
+        auto& o = engine.CreateObject(name);
+        o.transform.localPosition = {at.x, at.y, 0};
+        o.AddComponent<PhysicsListener>();
+        return o;
+    }
+    // A dynamic ball, and a static box (a trigger zone when asked).
+    GameObject& Ball(const std::string& name, Vec2 at) {
+        auto& o = Make(name, at);
+        o.AddComponent<Rigidbody2D>();
+        o.AddComponent<CircleCollider2D>().radius = 0.25f;
+        return o;
+    }
+    GameObject& Box(const std::string& name, Vec2 at, Vec2 size, bool trigger = false) {
+        auto& o = Make(name, at);
+        auto& box = o.AddComponent<BoxCollider2D>();
+        box.size = size;
+        box.isTrigger = trigger;
+        return o;
+    }
+    void Step(int n = 1) {  // frames of exactly one fixed step each
+        for (int i = 0; i < n; ++i) engine.Frame(engine.fixedDeltaTime);
+    }
+    std::vector<std::string> Take() { return std::exchange(heard, {}); }
+};
+
+Rigidbody2D& BodyOf(GameObject& o) { return *o.GetComponent<Rigidbody2D>(); }
+Collider2D& ColliderOf(GameObject& o) { return *o.GetComponent<Collider2D>(); }
+
+// ---- bodies ----
+
+TEST_F(PhysicsTest, ForceForOneStepChangesVelocityByForceTimesStepOverMass) {
+    const float masses[] = {1, 2.5f};
+    const Vec2 force{30, -12};
+    for (float m : masses) {
+        SCOPED_TRACE("mass " + std::to_string(m));
+        auto& o = Make("pushed", {});
+        auto& body = o.AddComponent<Rigidbody2D>();
+        body.mass = m;
+        body.gravityScale = 0;
+        o.AddComponent<BoxCollider2D>().size = {3, 3};  // its area must not change the mass
+        o.AddComponent<PhysicsPusher>().force = force;
+        Step();
+        Vec2 expected = force * engine.fixedDeltaTime / m;
+        EXPECT_NEAR(body.velocity().x, expected.x, 1e-5f);
+        EXPECT_NEAR(body.velocity().y, expected.y, 1e-5f);
+        Step();  // the force is gone
+        EXPECT_NEAR(body.velocity().x, expected.x, 1e-5f);
+        EXPECT_NEAR(body.velocity().y, expected.y, 1e-5f);
+        engine.Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, KinematicBodyStaysUntilSwitchedToDynamicAndStopsWhenSwitchedBack) {
+    struct Way { const char* name; std::function<void(Rigidbody2D&, BodyType)> set; };
+    const Way ways[] = {
+        {"setter", [](Rigidbody2D& b, BodyType t) { b.SetBodyType(t); }},
+        {"field", [](Rigidbody2D& b, BodyType t) { b.bodyType = t; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto& o = Ball("ball", {0, 0});
+        auto& body = BodyOf(o);
+        way.set(body, BodyType::Kinematic);
+        Step(20);
+        EXPECT_EQ(o.transform.position(), (Vec3{0, 0, 0}));
+        EXPECT_EQ(body.velocity(), (Vec2{0, 0}));
+
+        way.set(body, BodyType::Dynamic);
+        Step(20);
+        EXPECT_LT(o.transform.position().y, -0.5f);
+        EXPECT_LT(body.velocity().y, -1);
+
+        way.set(body, BodyType::Kinematic);
+        Step();
+        EXPECT_EQ(body.velocity(), (Vec2{0, 0}));
+        Vec3 stopped = o.transform.position();
+        Step(20);
+        EXPECT_EQ(o.transform.position(), stopped);
+        engine.Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, BodyTakesCollidersAddedBeforeItAndOnChildren) {
+    struct Case { const char* name; std::function<GameObject&(PhysicsTest&)> make; };
+    const Case cases[] = {
+        {"collider before body", [](PhysicsTest& t) -> GameObject& {
+             auto& o = t.Make("faller", {0, 2});
+             o.AddComponent<CircleCollider2D>().radius = 0.25f;
+             o.AddComponent<Rigidbody2D>();
+             return o;
+         }},
+        {"collider on a child", [](PhysicsTest& t) -> GameObject& {
+             auto& o = t.Make("faller", {0, 2});
+             o.AddComponent<Rigidbody2D>();
+             t.engine.CreateObject("shape", &o).AddComponent<CircleCollider2D>().radius = 0.25f;
+             return o;
+         }},
+    };
+    auto& floor = Box("floor", {0, 0}, {10, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = c.make(*this);
+        Step(100);
+        EXPECT_NEAR(o.transform.position().y, 0.75f, 0.02f);  // resting on the floor
+        engine.Destroy(o);
+        Step();
+    }
+    (void)floor;
+}
+
+TEST_F(PhysicsTest, MovingAnObjectMovesItsCollider) {
+    struct Case { const char* name; std::function<void(GameObject&)> build; Vec2 shapeAt; };
+    const Case cases[] = {
+        {"kinematic body", [](GameObject& o) {
+             o.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+             o.AddComponent<BoxCollider2D>();
+         }, {0, 0}},
+        {"dynamic body moved by code", [](GameObject& o) {
+             o.AddComponent<Rigidbody2D>().gravityScale = 0;
+             o.AddComponent<BoxCollider2D>();
+         }, {0, 0}},
+        {"collider without a body", [](GameObject& o) { o.AddComponent<BoxCollider2D>(); }, {0, 0}},
+        {"child collider of a kinematic body", [](GameObject& o) {
+             o.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+             auto& child = o.engine().CreateObject("child", &o);
+             child.transform.localPosition = {0, 3, 0};
+             child.AddComponent<BoxCollider2D>();
+         }, {0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& o = Make("moved", {0, 0});
+        c.build(o);
+        Step();
+        EXPECT_TRUE(physics.OverlapPoint(c.shapeAt));
+        o.transform.localPosition = {5, 0, 0};
+        Step();
+        EXPECT_TRUE(physics.OverlapPoint(c.shapeAt + Vec2{5, 0}));
+        EXPECT_FALSE(physics.OverlapPoint(c.shapeAt));
+        engine.Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, FixedStepsAt60FramesPerSecondWithA50thSecondStep) {
+    auto& ball = Ball("ball", {0, 0});
+    auto& counter = ball.AddComponent<PhysicsStepCounter>();
+    for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(counter.steps, 50);
+    EXPECT_NEAR(BodyOf(ball).velocity().y, Physics::kDefaultGravity.y * 50 * 0.02f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ResetRestoresGravityAndKeptBodiesGoOn) {
+    physics.SetGravity({0, -1});
+    auto& ball = Ball("kept", {0, 0});
+    engine.DontDestroyOnLoad(ball);
+    Step(5);
+    physics.Reset();
+    EXPECT_EQ(physics.gravity(), Physics::kDefaultGravity);
+    float before = BodyOf(ball).velocity().y;
+    Step(10);
+    EXPECT_NEAR(BodyOf(ball).velocity().y - before, Physics::kDefaultGravity.y * 10 * 0.02f, 1e-3f);
+}
+
+// ---- shapes and the point query ----
+
+TEST_F(PhysicsTest, ShapesFollowSizeOffsetScaleAndRotation) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> build;
+        std::vector<Vec2> inside, outside;
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& o) { o.AddComponent<BoxCollider2D>().size = {2, 1}; },
+         {{0.9f, 0}, {-0.9f, 0.4f}}, {{1.1f, 0}, {0, 0.6f}}},
+        {"box, negative scale taken positive", [](GameObject& o) {
+             o.transform.localScale = {-2, 1, 1};
+             o.AddComponent<BoxCollider2D>();
+         }, {{0.9f, 0}, {-0.9f, 0}}, {{1.1f, 0}}},
+        {"box offset, scaled", [](GameObject& o) {
+             o.transform.localScale = {2, 2, 1};
+             o.AddComponent<BoxCollider2D>().offset = {1, 0};
+         }, {{2.9f, 0}, {1.1f, 0.9f}}, {{0.9f, 0}, {3.1f, 0}}},
+        {"box rotated", [](GameObject& o) {
+             o.transform.localRotation = 90;
+             o.AddComponent<BoxCollider2D>().size = {2, 0.5f};
+         }, {{0, 0.9f}}, {{0.9f, 0}}},
+        {"circle, larger scale", [](GameObject& o) {
+             o.transform.localScale = {1, 3, 1};
+             o.AddComponent<CircleCollider2D>();
+         }, {{0, 1.4f}, {1.4f, 0}}, {{0, 1.6f}, {1.1f, 1.1f}}},
+        {"concave polygon", [](GameObject& o) {
+             o.AddComponent<PolygonCollider2D>().points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+         }, {{0.5f, 1.5f}, {1.5f, 0.5f}}, {{1.5f, 1.5f}, {-0.1f, 0.5f}}},
+        {"convex polygon of more points than one Box2D piece takes", [](GameObject& o) {
+             auto& polygon = o.AddComponent<PolygonCollider2D>();
+             for (int i = 0; i < 12; ++i) {
+                 float a = static_cast<float>(i) * std::numbers::pi_v<float> / 6;
+                 polygon.points.push_back({std::cos(a), std::sin(a)});
+             }
+         }, {{0.9f, 0}, {0, 0.95f}, {-0.6f, -0.6f}}, {{1.05f, 0}, {0.75f, 0.75f}}},
+        {"grandchild of a rotated, scaled body", [](GameObject& o) {
+             o.transform.localRotation = 90;
+             o.transform.localScale = {2, 2, 1};
+             o.AddComponent<Rigidbody2D>().gravityScale = 0;
+             auto& arm = o.engine().CreateObject("arm", &o);  // at (0, 2), turned 180
+             arm.transform.localPosition = {1, 0, 0};
+             arm.transform.localRotation = 90;
+             auto& hand = o.engine().CreateObject("hand", &arm);  // at (-2, 2)
+             hand.transform.localPosition = {1, 0, 0};
+             hand.AddComponent<BoxCollider2D>().size = {2, 0.5f};  // x -4..0, y 1.5..2.5
+         }, {{-3.9f, 2}, {-0.1f, 2.4f}}, {{0.1f, 2}, {-2, 2.6f}, {-2, 1.4f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& o = engine.CreateObject("shape");
+        c.build(o);  // fields set after the components woke count from the next step
+        Step();
+        for (Vec2 p : c.inside) EXPECT_TRUE(physics.OverlapPoint(p)) << p.x << ", " << p.y;
+        for (Vec2 p : c.outside) EXPECT_FALSE(physics.OverlapPoint(p)) << p.x << ", " << p.y;
+        engine.Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, PolygonWithoutAreaTouchesNothingAndSaysWhich) {
+    const std::vector<Vec2> outlines[] = {{{0, 0}, {1, 1}}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
+    for (const auto& points : outlines) {
+        SCOPED_TRACE(::testing::PrintToString(points.size()) + " points");
+        auto& o = engine.CreateObject("Sliver");
+        o.AddComponent<PolygonCollider2D>().points = points;
+        testing::internal::CaptureStderr();
+        Step();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("PolygonCollider2D on \"Sliver\""), std::string::npos) << err;
+        EXPECT_FALSE(physics.OverlapPoint({0.5f, 0}));
+        engine.Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, OverlapPointSkipsTriggersAndTheIgnoreLayer) {
+    struct Case { const char* name; bool trigger; int layer; bool found; };
+    const Case cases[] = {
+        {"solid", false, 0, true},
+        {"solid on another layer", false, 5, true},
+        {"trigger", true, 0, false},
+        {"solid on the ignore layer", false, kIgnoreRaycastLayer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& o = Box("area", {0, 0}, {1, 1}, c.trigger);
+        o.layer = c.layer;
+        Step();
+        EXPECT_EQ(physics.OverlapPoint({0.2f, 0.2f}), c.found);
+        engine.Destroy(o);
+        Step();
+    }
+}
+
+// ---- disabled colliders ----
+
+struct Switch {
+    const char* name;
+    std::function<void(Collider2D&, bool)> set;
+};
+const Switch switches[] = {
+    {"SetEnabled", [](Collider2D& c, bool on) { c.SetEnabled(on); }},
+    {"field", [](Collider2D& c, bool on) { c.enabled = on; }},
+};
+
+TEST_F(PhysicsTest, DisabledColliderNeitherCollidesNorTriggersNorIsFound) {
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        auto& floor = Box("floor", {0, 0}, {10, 1});
+        auto& zone = Box("zone", {0, 2}, {10, 1}, true);
+        s.set(ColliderOf(floor), false);
+        s.set(ColliderOf(zone), false);
+        auto& ball = Ball("ball", {0, 4});
+        Step(60);
+        EXPECT_LT(ball.transform.position().y, -1);  // fell through both
+        EXPECT_EQ(Take(), std::vector<std::string>{});
+        EXPECT_FALSE(physics.OverlapPoint({0, 0}));
+
+        s.set(ColliderOf(floor), true);
+        Step();
+        EXPECT_TRUE(physics.OverlapPoint({0, 0}));
+        for (auto* o : {&floor, &zone, &ball}) engine.Destroy(*o);
+        Step();
+    }
+}
+
+// ---- reports ----
+
+TEST_F(PhysicsTest, TriggerEnterThenExitOnceEachWithTheOtherObject) {
+    Box("zone", {0, 0}, {4, 0.5f}, true);
+    Ball("ball", {0, 2});
+    Step(60);
+    std::vector<std::string> got = Take();
+    ASSERT_EQ(got.size(), 4u) << ::testing::PrintToString(got);
+    EXPECT_EQ(Sorted({got[0], got[1]}), (std::vector<std::string>{"ball.Enter(zone)", "zone.Enter(ball)"}));
+    EXPECT_EQ(Sorted({got[2], got[3]}), (std::vector<std::string>{"ball.Exit(zone)", "zone.Exit(ball)"}));
+}
+
+TEST_F(PhysicsTest, SolidContactEnteredIsReportedOnce) {
+    Box("floor", {0, 0}, {10, 1});
+    Ball("ball", {0, 1.5f});
+    Step(100);
+    EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"ball.Collision(floor)", "floor.Collision(ball)"}));
+}
+
+TEST_F(PhysicsTest, ContactsOfASwitchedOffColliderEndWithATriggerExit) {
+    struct Case { const char* name; std::function<void(PhysicsTest&, GameObject&)> act; std::vector<std::string> heard; };
+    const Case cases[] = {
+        {"collider disabled", [](PhysicsTest&, GameObject& b) { ColliderOf(b).SetEnabled(false); },
+         {"ball.Exit(zone)", "zone.Exit(ball)"}},
+        {"collider's field cleared", [](PhysicsTest&, GameObject& b) { ColliderOf(b).enabled = false; },
+         {"ball.Exit(zone)", "zone.Exit(ball)"}},
+        {"object deactivated", [](PhysicsTest&, GameObject& b) { b.SetActive(false); }, {"zone.Exit(ball)"}},
+        {"object removed", [](PhysicsTest& t, GameObject& b) { t.engine.Destroy(b); }, {"zone.Exit(ball)"}},
+    };
+    auto& zone = Box("zone", {0, 0}, {4, 4}, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& ball = Ball("ball", {0, 0});
+        BodyOf(ball).gravityScale = 0;
+        Step();
+        EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"ball.Enter(zone)", "zone.Enter(ball)"}));
+        c.act(*this, ball);
+        Step(2);
+        EXPECT_EQ(Sorted(Take()), c.heard);
+        if (engine.Find("ball")) engine.Destroy(ball);
+        Step();
+        Take();
+    }
+    (void)zone;
+}
+
+TEST_F(PhysicsTest, HandlerMaySwitchAndRemoveTheOtherAndCreateBodies) {
+    auto& zone = Box("zone", {0, 0}, {4, 4}, true);
+    auto& eater = zone.AddComponent<PhysicsEater>();
+    Ball("ball", {0, 0});
+    Step(10);
+    EXPECT_EQ(eater.dropped, 3);
+    for (const char* name : {"ball", "drop1", "drop2", "drop3"}) EXPECT_EQ(engine.Find(name), nullptr) << name;
+    std::vector<std::string> got = Take();
+    auto count = [&got](const std::string& s) { return std::count(got.begin(), got.end(), s); };
+    for (const char* name : {"ball", "drop1", "drop2", "drop3"}) {
+        EXPECT_EQ(count("zone.Enter(" + std::string(name) + ")"), 1) << name;
+        EXPECT_EQ(count("zone.Exit(" + std::string(name) + ")"), 1) << name;
+    }
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Writes the game's scene data under scenes/: the build list, the menu scenes, the level base and
+one small override file per level, the manager and food templates, the interface clips.
+
+The level design table lives in LEVELS below; run this after changing it:
+    python3 tools/make_scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+SCENES = os.path.join(ROOT, "scenes")
+FOODS = 53
+LEVEL_COUNT = 199
+
+WHITE = [1, 1, 1, 1]
+INK = [0.16, 0.1, 0.05, 1]
+LEFT, CENTER, RIGHT = 0, 1, 2
+
+
+def write(path, data):
+    full = os.path.join(SCENES, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def food_name(k):
+    return "Food" if k == 0 else "Food%d" % k
+
+
+def clone(k):
+    return food_name(k) + "(Clone)"
+
+
+# ---- building blocks ----
+
+def obj(name, position=None, components=None, children=None, tag=None, active=True, layer=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(name, position, value, size=(200, 50), font=32, color=INK, align=CENTER, tag=None, active=True, bold=True):
+    return obj(name, position, [{"type": "Text", "text": value, "fontSize": font, "color": color,
+                                 "alignment": align, "bold": bold, "size": list(size), "raycastTarget": False}],
+               tag=tag, active=active)
+
+
+def image(name, position, sprite, size=(64, 64), tag=None, active=True, color=None, clicks=False):
+    c = {"type": "Image", "sprite": sprite, "size": list(size), "raycastTarget": clicks}
+    if color:
+        c["color"] = color
+    return obj(name, position, [c], tag=tag, active=active)
+
+
+def button(name, position, label, size=(200, 70), tag=None, onclick=None, sprite="demo/button.svg",
+           font=30, active=True, children=None, interactable=True):
+    b = {"type": "Button", "interactable": interactable}
+    if onclick:
+        b["onClick"] = onclick
+    kids = []
+    if label is not None:
+        kids.append(text("Label", [0, 0], label, size=size, font=font, color=WHITE))
+    kids += children or []
+    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": list(size)}, b], kids, tag=tag,
+               active=active)
+
+
+def call(target, operation, argument=""):
+    b = {"target": target, "operation": operation}
+    if argument != "":
+        b["argument"] = str(argument)
+    return b
+
+
+def camera():
+    return obj("Main Camera", [0, 0, -10], [{"type": "Camera", "orthographicSize": 5}], tag="MainCamera")
+
+
+def backdrop():
+    return [
+        obj("Sky", [0, 0, 5], [{"type": "SpriteRenderer", "sprite": "demo/sky.svg", "size": [17.8, 10],
+                                "sortingOrder": -10}]),
+    ]
+
+
+def canvas(children, order=0):
+    return obj("Canvas", [0, 0, 0], [{"type": "Canvas", "sortingOrder": order}], children)
+
+
+# ---- the title scene ----
+
+def title_scene():
+    managers = [
+        obj("OndeEstou", components=[{"type": "OndeEstou_Script", "UiManagerGO": "UiManagerGO",
+                                      "GameManagerGO": "GameManagerGO"}]),
+        obj("ScoreManager", components=[{"type": "ScoreManager_Script"}]),
+        obj("AudioManager", components=[{
+            "type": "AudioManager_Script",
+            "clips": ["sound/music/meadow.wav", "sound/music/castle.wav", "sound/music/night.wav"],
+            "musicaBG": "AudioManager/Music", "clickSound": "AudioManager/Effects",
+            "fxClickButton": "sound/click.wav", "fxClickComprar": "sound/buy.wav",
+            "fxClickPerdeu": "sound/lost.wav", "fxAvancar": "sound/next.wav", "fxBateuBoca": "sound/bump.wav",
+            "fxComer": "sound/eat.wav", "fxBolaKick": "sound/floor.wav", "fxError": "sound/error.wav"}],
+            children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "volume": 0.6}]),
+                      obj("Effects", components=[{"type": "AudioSource"}])]),
+    ]
+    ui = canvas([
+        text("Title", [640, 560], "Drakefeast", size=(900, 140), font=110, color=WHITE),
+        button("Play", [640, 300], "PLAY", size=(300, 110), font=48,
+               onclick=[call("Play", "Load", "Menu_Fases")], children=[]),
+    ])
+    ui["children"][1]["components"].append({"type": "SceneLoader"})
+    return {"objects": managers + [camera()] + backdrop() + [ui]}
+
+
+# ---- the level map (a plain grid for now) ----
+
+def map_scene():
+    buttons = []
+    cols = 20
+    for n in range(1, LEVEL_COUNT + 1):
+        i = n - 1
+        x = 70 + (i % cols) * 60
+        y = 600 - (i // cols) * 58
+        buttons.append(button("Level%d" % n, [x, y], str(n), size=(52, 48), font=20,
+                              onclick=[call("LevelButtons", "Load", "LEVEL%d" % n)]))
+    grid = obj("LevelButtons", [0, 0], [{"type": "SceneLoader"}], buttons)
+    return {"objects": [camera()] + backdrop() + [canvas([text("Heading", [640, 670], "Choose a level",
+                                                               size=(600, 60), font=44, color=WHITE), grid])]}
+
+
+# ---- the shop ----
+
+def shop_scene():
+    cards = []
+    cols = 13
+    for k in range(1, FOODS):
+        i = k - 1
+        x = 90 + (i % cols) * 92
+        y = 520 - (i // cols) * 120
+        is_open = k == 1
+        cards.append(button(
+            "Buy%d" % k, [x, y], None, size=(84, 108), tag="BTN_COMPRA%d" % k, sprite="ui/panel.svg",
+            interactable=is_open,
+            children=[
+                obj("ImgFood", [0, 12], [{"type": "Image", "sprite": "food/food%d.svg" % k, "size": [60, 60],
+                                          "raycastTarget": False, "enabled": is_open}]),
+                obj("ImgFoodHelp", [0, 12], [{"type": "Image", "sprite": "ui/lock.svg", "size": [48, 48],
+                                              "raycastTarget": False, "enabled": not is_open}]),
+                text("Price", [0, -36], str(PRICES[k]), size=(80, 30), font=22),
+            ]))
+    warning = obj("NoMoney", [640, 90], [
+        {"type": "Text", "text": "Not enough coins!", "fontSize": 40, "color": [0.85, 0.1, 0.1, 0],
+         "size": [600, 60], "raycastTarget": False},
+        {"type": "Animator", "states": [{"name": "Anim_NoMoney", "clip": "Anim_NoMoney"}]},
+    ], tag="NO_MONEYANIM")
+    ui = canvas([
+        text("Heading", [640, 670], "Food shop", size=(500, 60), font=48, color=WHITE),
+        image("Coin", [1060, 670], "ui/coin.svg", size=(48, 48)),
+        text("Coins", [1150, 670], "0", size=(140, 50), font=36, color=WHITE, align=LEFT, tag="COIN_UILOJA"),
+        obj("Cards", [0, 0], children=cards),
+        warning,
+    ])
+    return {"objects": [camera()] + backdrop() + [ui]}
+
+
+# ---- levels ----
+
+def level_base():
+    markers = [
+        obj("Right", [-5.2, 0], tag="DIREITA_POS"),
+        obj("Left", [-6.4, 0], tag="ESQUERDA_POS"),
+        obj("Top", [0, -0.6], tag="CIMA_POS"),
+        obj("Bottom", [0, -1.4], tag="BAIXO_POS"),
+    ]
+    floor = obj("Piso", [0, -4], [{"type": "SpriteRenderer", "sprite": "demo/floor.svg", "size": [17.8, 2]},
+                                  {"type": "BoxCollider2D", "size": [40, 1.2]}], tag="PISO")
+    dots = obj("Dots", [0, 0], children=[
+        obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
+                                       "sortingOrder": 5, "enabled": False}]) for i in range(20)], tag="DOTS")
+    countdown = obj("Countdown", [640, 380], [
+        {"type": "Text", "text": "", "fontSize": 120, "color": WHITE, "size": [400, 160], "raycastTarget": False},
+        {"type": "Animator", "states": [{"name": "Anim_TxtContador", "clip": "Anim_TxtContador"}]},
+        {"type": "TxtContador_Script"},
+    ], [text(n, [0, 0], t, size=(400, 160), font=130, color=WHITE, active=False)
+        for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))], tag="TXT_CONTADOR")
+    hud = [
+        image("CoinIcon", [50, 675], "ui/coin.svg", size=(48, 48)),
+        text("Coins", [140, 675], "0", size=(120, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI"),
+        image("ThrowsIcon", [300, 675], "food/food0.svg", size=(44, 44)),
+        text("Throws", [370, 675], "0", size=(100, 50), font=34, color=WHITE, align=LEFT, tag="NUMFOOD"),
+        text("Timer", [640, 675], " ", size=(160, 60), font=44, color=WHITE, tag="TXT_TEMPOJOGAR"),
+        image("Simple", [880, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_SIMPLES"),
+        text("Count1", [945, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_1"),
+        obj("Tick1", [1000, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_1"),
+        image("Special", [1080, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_ESPECIAL"),
+        text("Count2", [1145, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_2"),
+        obj("Tick2", [1200, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_2"),
+        text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
+        text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
+        button("Up", [60, 210], None, size=(64, 64), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
+        image("Selected", [60, 135], "food/food0.svg", size=(72, 72), tag="IMG_BOLAS_LOJA"),
+        button("Down", [60, 60], None, size=(64, 64), tag="BTN_BAIXO", sprite="ui/arrow_down.svg"),
+        button("Shop", [1190, 50], "Shop", size=(150, 60), font=28,
+               onclick=[call("LevelController", "VaiJogoParaLoja")]),
+    ]
+    challenge = obj("ChallengePanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]}], [
+        text("Heading", [-40, 150], "LEVEL", size=(200, 60), font=44),
+        text("Number", [90, 150], "1", size=(120, 60), font=44, tag="NUM_LEVEL"),
+        text("Catch", [0, 85], "Catch them all:", size=(500, 40), font=28, bold=False),
+        image("SimpleIcon", [-150, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_SIMPLES_MENU"),
+        text("SimpleCount", [-60, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),
+        image("SpecialIcon", [60, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_ESPECIAL_MENU"),
+        text("SpecialCount", [150, 10], "0", size=(80, 60), font=44, tag="DESAFIO2_AP"),
+        button("Ok", [0, -130], "GO!", size=(220, 80), font=40, tag="BTN_ENTENDI"),
+    ], tag="TELA_DESAFIO")
+    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}], [
+        text("Result", [0, 110], "", size=(580, 70), font=44, tag="TXT_WL"),
+        button("Map", [-190, -80], "Map", size=(170, 70), tag="BTN_VOLTAR"),
+        button("Retry", [0, -80], "Retry", size=(170, 70), tag="BTN_NOVAMENTE"),
+        button("Next", [190, -80], "Next", size=(170, 70), tag="BTN_AVANCAR"),
+    ], tag="TELA_WL", active=False)
+    controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
+                                                     "TxtContador": "Canvas/Countdown"}])
+    return {"objects": [camera()] + backdrop() + [floor] + markers + [dots, controller,
+                        canvas(hud + [countdown, challenge, end])]}
+
+
+def level_file(n, design):
+    return {"extends": "levels/base.json",
+            "overrides": {"LevelController": {"components": [{
+                "type": "ControllerLevel_Script", "numDragonScript": design["slot1"],
+                "numDragonScript2": design["slot2"]}]}}}
+
+
+# ---- the design table ----
+
+PRICES = [0, 5, 10, 20, 30, 45, 90, 80, 75, 30, 32, 35, 25, 40, 40, 20, 30, 45, 30, 35, 30, 35, 75, 23, 24, 25,
+          26, 27, 40, 70, 85, 90, 30, 35, 40, 45, 30, 35, 44, 50, 95, 110, 95, 85, 95, 45, 50, 50, 30, 40, 50, 90,
+          100]
+
+
+def level_design(n):
+    """A first, gently rising table: the special food is the newest one a player can have bought."""
+    if n <= 3:
+        simple, special = 0, 0
+    else:
+        special = min(52, (n - 4) * 52 // 195 + 1)
+        simple = 0 if n % 4 else max(0, special - 1)
+    count1 = 1 + n // 30
+    count2 = 1 + n // 45
+    spare = max(2, 5 - n // 40)
+    return {"ondeEstou": n + 2, "desafio1Simples": clone(simple), "desafio2Especial": clone(special),
+            "desafioInt1Qtd": count1, "desafioInt2Qtd": count2, "numeroJogadas": count1 + count2 + spare,
+            "slot1": 1, "slot2": 2 if n >= 20 and n % 3 == 0 else 0}
+
+
+LEVELS = [level_design(n) for n in range(1, LEVEL_COUNT + 1)]
+
+
+# ---- templates and clips ----
+
+def food_templates():
+    t = {}
+    for k in range(FOODS):
+        t[food_name(k)] = {
+            "tag": "FOOD",
+            "components": [
+                {"type": "SpriteRenderer", "sprite": "food/food%d.svg" % k, "size": [0.9, 0.9], "sortingOrder": 2},
+                {"type": "Rigidbody2D", "mass": 1},
+                {"type": "CircleCollider2D", "radius": 0.4},
+            ]}
+    return t
+
+
+def manager_templates():
+    entries = [{k: v for k, v in d.items() if not k.startswith("slot")} for d in LEVELS]
+    return {
+        "UiManagerGO": {"components": [{"type": "UiManager_Script",
+                                        "imagemSp": ["food/food%d.svg" % k for k in range(FOODS)] +
+                                                    ["food/unknown.svg"]}]},
+        "GameManagerGO": {"components": [{"type": "GameManager_Script", "desafiosList": entries,
+                                          "foodPrefab": [food_name(k) for k in range(FOODS)]}]},
+    }
+
+
+def key(t, on):
+    return {"time": t, "on": on}
+
+
+def ui_clips():
+    digits = ["Three", "Two", "One", "Go"]
+    tracks = []
+    for i, d in enumerate(digits):
+        start = i * 0.8
+        tracks.append({"path": d, "property": "active",
+                       "keys": [key(0, False), key(start, True), key(start + 0.8, False)]})
+        tracks.append({"path": d, "property": "scale",
+                       "keys": [{"time": 0, "vector": [1.6, 1.6, 1]}, {"time": start, "vector": [1.6, 1.6, 1]},
+                                {"time": start + 0.25, "vector": [1, 1, 1]}]})
+    return {
+        "Anim_TxtContador": {"length": 3.2, "loop": False, "tracks": tracks,
+                             "events": [{"time": 3.2, "function": "TxtContador"}]},
+        "Anim_NoMoney": {"length": 1.6, "loop": False, "tracks": [
+            {"path": "", "property": "alpha", "keys": [{"time": 0, "number": 1}, {"time": 1.2, "number": 1},
+                                                        {"time": 1.6, "number": 0}]},
+            {"path": "", "property": "scale", "keys": [{"time": 0, "vector": [1.3, 1.3, 1]},
+                                                        {"time": 0.2, "vector": [1, 1, 1]}]}]},
+    }
+
+
+def main():
+    write("build.json", {"scenes": [
+        {"name": "Title", "file": "title.json"},
+        {"name": "Menu_Fases", "aliases": ["Menu_fases"], "file": "menu.json"},
+        {"name": "Loja", "file": "shop.json"},
+        {"name": "LEVEL{n}", "file": "levels/level{n}.json", "from": 1, "to": LEVEL_COUNT},
+    ]})
+    write("title.json", title_scene())
+    write("menu.json", map_scene())
+    write("shop.json", shop_scene())
+    write("levels/base.json", level_base())
+    for n, design in enumerate(LEVELS, start=1):
+        write("levels/level%d.json" % n, level_file(n, design))
+    write("templates/foods.json", food_templates())
+    write("templates/managers.json", manager_templates())
+    write("clips/interface.json", ui_clips())
+
+
+if __name__ == "__main__":
+    main()
