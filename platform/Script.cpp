@@ -317,7 +317,8 @@ private:
                     Fail() << "load: no scene " << Quote(c.words[0].text) << " in the build list\n";
                     return false;
                 }
-                Frame();
+                Frame();  // the load happens at the end of this frame
+                Frame();  // the new scene's first frame: its objects are set up
                 return true;
             }
             case Op::Press: PointerFrame(true, At(c, 0)); return true;

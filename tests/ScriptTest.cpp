@@ -486,6 +486,7 @@ TEST(DrakefeastExe, ScriptExitCodes) {
         {"store.script", 0, "\"store\":{\"LEVEL\":2}"},
         {"failing-expect.script", 1, "failing-expect.script:4: expect /frame: expected 11, got 10"},
         {"bad-line.script", 2, "bad-line.script:5: unknown command \"teleport\""},
+        {"level-flow.script", 0, ""},
     };
     for (const Case& c : cases) {
         Result r = Exe("--headless --save :memory: --script " + Fixture(c.fixture));
