@@ -29,6 +29,7 @@ struct Options {
     int64_t frames = 0;
     std::string script;
     std::string ads = "local";
+    std::string adGameId = df::EngineOptions{}.adGameId;
     std::string data;
 };
 
@@ -68,6 +69,7 @@ int Play(const Options& o) {
     options.seed = o.seed;
     options.headless = o.headless;
     options.ads = o.ads;
+    options.adGameId = o.adGameId;
     df::Engine engine(options);
 
     int index = SceneIndex(engine, o.scene);
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script, "Run the commands of a script file, then exit")->excludes(frames);
     app.add_option("--ads", o.ads, "Advertising: a local stand-in, or none")
         ->check(CLI::IsMember({"local", "none"}))
+        ->capture_default_str();
+    app.add_option("--ad-game-id", o.adGameId, "The game's identifier at the advertising service")
         ->capture_default_str();
     app.add_option("--data", o.data, "The folder holding scenes/ and assets/ (default: the build tree's, else the installed)");
     try {

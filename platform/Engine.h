@@ -49,6 +49,7 @@ struct EngineOptions {
     uint64_t seed = 20261222;
     bool headless = true;
     std::string ads = "local";  // "local" or "none"
+    std::string adGameId = "3617584";  // the game at the advertising service
 };
 
 // The scene a scene-loaded notification is about.

@@ -1,0 +1,99 @@
+"""Building blocks of the scene data: objects, widgets, buttons, click bindings."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCENES = os.path.join(ROOT, "scenes")
+FOODS = 53
+LEVEL_COUNT = 199
+
+WHITE = [1, 1, 1, 1]
+INK = [0.16, 0.1, 0.05, 1]
+LEFT, CENTER, RIGHT = 0, 1, 2
+
+PRICES = [0, 5, 10, 20, 30, 45, 90, 80, 75, 30, 32, 35, 25, 40, 40, 20, 30, 45, 30, 35, 30, 35, 75, 23, 24, 25,
+          26, 27, 40, 70, 85, 90, 30, 35, 40, 45, 30, 35, 44, 50, 95, 110, 95, 85, 95, 45, 50, 50, 30, 40, 50, 90,
+          100]
+
+
+def write(path, data):
+    full = os.path.join(SCENES, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def food_name(k):
+    return "Food" if k == 0 else "Food%d" % k
+
+
+def clone(k):
+    return food_name(k) + "(Clone)"
+
+
+# ---- building blocks ----
+
+def obj(name, position=None, components=None, children=None, tag=None, active=True, layer=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def text(name, position, value, size=(200, 50), font=32, color=INK, align=CENTER, tag=None, active=True, bold=True):
+    return obj(name, position, [{"type": "Text", "text": value, "fontSize": font, "color": color,
+                                 "alignment": align, "bold": bold, "size": list(size), "raycastTarget": False}],
+               tag=tag, active=active)
+
+
+def image(name, position, sprite, size=(64, 64), tag=None, active=True, color=None, clicks=False):
+    c = {"type": "Image", "sprite": sprite, "size": list(size), "raycastTarget": clicks}
+    if color:
+        c["color"] = color
+    return obj(name, position, [c], tag=tag, active=active)
+
+
+def button(name, position, label, size=(200, 70), tag=None, onclick=None, sprite="demo/button.svg",
+           font=30, active=True, children=None, interactable=True):
+    b = {"type": "Button", "interactable": interactable}
+    if onclick:
+        b["onClick"] = onclick
+    kids = []
+    if label is not None:
+        kids.append(text("Label", [0, 0], label, size=size, font=font, color=WHITE))
+    kids += children or []
+    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": list(size)}, b], kids, tag=tag,
+               active=active)
+
+
+def call(target, operation, argument=""):
+    b = {"target": target, "operation": operation}
+    if argument != "":
+        b["argument"] = str(argument)
+    return b
+
+
+def camera():
+    return obj("Main Camera", [0, 0, -10], [{"type": "Camera", "orthographicSize": 5}], tag="MainCamera")
+
+
+def backdrop():
+    return [
+        obj("Sky", [0, 0, 5], [{"type": "SpriteRenderer", "sprite": "demo/sky.svg", "size": [17.8, 10],
+                                "sortingOrder": -10}]),
+    ]
+
+
+def canvas(children, order=0):
+    return obj("Canvas", [0, 0, 0], [{"type": "Canvas", "sortingOrder": order}], children)

@@ -1,0 +1,140 @@
+"""The level base, the per-level overrides, the design table, templates and clips."""
+from scenedata.common import *  # noqa: F401,F403
+
+
+def level_base():
+    markers = [
+        obj("Right", [-5.2, 0], tag="DIREITA_POS"),
+        obj("Left", [-6.4, 0], tag="ESQUERDA_POS"),
+        obj("Top", [0, -0.6], tag="CIMA_POS"),
+        obj("Bottom", [0, -1.4], tag="BAIXO_POS"),
+    ]
+    floor = obj("Piso", [0, -4], [{"type": "SpriteRenderer", "sprite": "demo/floor.svg", "size": [17.8, 2]},
+                                  {"type": "BoxCollider2D", "size": [40, 1.2]}], tag="PISO")
+    dots = obj("Dots", [0, 0], children=[
+        obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
+                                       "sortingOrder": 5, "enabled": False}]) for i in range(20)], tag="DOTS")
+    countdown = obj("Countdown", [640, 380], [
+        {"type": "Text", "text": "", "fontSize": 120, "color": WHITE, "size": [400, 160], "raycastTarget": False},
+        {"type": "Animator", "states": [{"name": "Anim_TxtContador", "clip": "Anim_TxtContador"}]},
+        {"type": "TxtContador_Script"},
+    ], [text(n, [0, 0], t, size=(400, 160), font=130, color=WHITE, active=False)
+        for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))], tag="TXT_CONTADOR")
+    hud = [
+        image("CoinIcon", [50, 675], "ui/coin.svg", size=(48, 48)),
+        text("Coins", [140, 675], "0", size=(120, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI"),
+        image("ThrowsIcon", [300, 675], "food/food0.svg", size=(44, 44)),
+        text("Throws", [370, 675], "0", size=(100, 50), font=34, color=WHITE, align=LEFT, tag="NUMFOOD"),
+        text("Timer", [640, 675], " ", size=(160, 60), font=44, color=WHITE, tag="TXT_TEMPOJOGAR"),
+        image("Simple", [880, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_SIMPLES"),
+        text("Count1", [945, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_1"),
+        obj("Tick1", [1000, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_1"),
+        image("Special", [1080, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_ESPECIAL"),
+        text("Count2", [1145, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_2"),
+        obj("Tick2", [1200, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_2"),
+        text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
+        text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
+        button("Up", [60, 210], None, size=(64, 64), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
+        image("Selected", [60, 135], "food/food0.svg", size=(72, 72), tag="IMG_BOLAS_LOJA"),
+        button("Down", [60, 60], None, size=(64, 64), tag="BTN_BAIXO", sprite="ui/arrow_down.svg"),
+        button("Shop", [1190, 50], "Shop", size=(150, 60), font=28,
+               onclick=[call("LevelController", "VaiJogoParaLoja")]),
+    ]
+    challenge = obj("ChallengePanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]}], [
+        text("Heading", [-40, 150], "LEVEL", size=(200, 60), font=44),
+        text("Number", [90, 150], "1", size=(120, 60), font=44, tag="NUM_LEVEL"),
+        text("Catch", [0, 85], "Catch them all:", size=(500, 40), font=28, bold=False),
+        image("SimpleIcon", [-150, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_SIMPLES_MENU"),
+        text("SimpleCount", [-60, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),
+        image("SpecialIcon", [60, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_ESPECIAL_MENU"),
+        text("SpecialCount", [150, 10], "0", size=(80, 60), font=44, tag="DESAFIO2_AP"),
+        button("Ok", [0, -130], "GO!", size=(220, 80), font=40, tag="BTN_ENTENDI"),
+    ], tag="TELA_DESAFIO")
+    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}], [
+        text("Result", [0, 110], "", size=(580, 70), font=44, tag="TXT_WL"),
+        button("Map", [-190, -80], "Map", size=(170, 70), tag="BTN_VOLTAR"),
+        button("Retry", [0, -80], "Retry", size=(170, 70), tag="BTN_NOVAMENTE"),
+        button("Next", [190, -80], "Next", size=(170, 70), tag="BTN_AVANCAR"),
+    ], tag="TELA_WL", active=False)
+    controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
+                                                     "TxtContador": "Canvas/Countdown"}])
+    return {"objects": [camera()] + backdrop() + [floor] + markers + [dots, controller,
+                        canvas(hud + [countdown, challenge, end])]}
+
+
+def level_file(n, design):
+    return {"extends": "levels/base.json",
+            "overrides": {"LevelController": {"components": [{
+                "type": "ControllerLevel_Script", "numDragonScript": design["slot1"],
+                "numDragonScript2": design["slot2"]}]}}}
+
+
+# ---- the design table ----
+
+def level_design(n):
+    """A first, gently rising table: the special food is the newest one a player can have bought."""
+    if n <= 3:
+        simple, special = 0, 0
+    else:
+        special = min(52, (n - 4) * 52 // 195 + 1)
+        simple = 0 if n % 4 else max(0, special - 1)
+    count1 = 1 + n // 30
+    count2 = 1 + n // 45
+    spare = max(2, 5 - n // 40)
+    return {"ondeEstou": n + 2, "desafio1Simples": clone(simple), "desafio2Especial": clone(special),
+            "desafioInt1Qtd": count1, "desafioInt2Qtd": count2, "numeroJogadas": count1 + count2 + spare,
+            "slot1": 1, "slot2": 2 if n >= 20 and n % 3 == 0 else 0}
+
+
+LEVELS = [level_design(n) for n in range(1, LEVEL_COUNT + 1)]
+
+
+# ---- templates and clips ----
+
+def food_templates():
+    t = {}
+    for k in range(FOODS):
+        t[food_name(k)] = {
+            "tag": "FOOD",
+            "components": [
+                {"type": "SpriteRenderer", "sprite": "food/food%d.svg" % k, "size": [0.9, 0.9], "sortingOrder": 2},
+                {"type": "Rigidbody2D", "mass": 1},
+                {"type": "CircleCollider2D", "radius": 0.4},
+            ]}
+    return t
+
+
+def manager_templates():
+    entries = [{k: v for k, v in d.items() if not k.startswith("slot")} for d in LEVELS]
+    return {
+        "UiManagerGO": {"components": [{"type": "UiManager_Script",
+                                        "imagemSp": ["food/food%d.svg" % k for k in range(FOODS)] +
+                                                    ["food/unknown.svg"]}]},
+        "GameManagerGO": {"components": [{"type": "GameManager_Script", "desafiosList": entries,
+                                          "foodPrefab": [food_name(k) for k in range(FOODS)]}]},
+    }
+
+
+def key(t, on):
+    return {"time": t, "on": on}
+
+
+def ui_clips():
+    digits = ["Three", "Two", "One", "Go"]
+    tracks = []
+    for i, d in enumerate(digits):
+        start = i * 0.8
+        tracks.append({"path": d, "property": "active",
+                       "keys": [key(0, False), key(start, True), key(start + 0.8, False)]})
+        tracks.append({"path": d, "property": "scale",
+                       "keys": [{"time": 0, "vector": [1.6, 1.6, 1]}, {"time": start, "vector": [1.6, 1.6, 1]},
+                                {"time": start + 0.25, "vector": [1, 1, 1]}]})
+    return {
+        "Anim_TxtContador": {"length": 3.2, "loop": False, "tracks": tracks,
+                             "events": [{"time": 3.2, "function": "TxtContador"}]},
+        "Anim_NoMoney": {"length": 1.6, "loop": False, "tracks": [
+            {"path": "", "property": "alpha", "keys": [{"time": 0, "number": 1}, {"time": 1.2, "number": 1},
+                                                        {"time": 1.6, "number": 0}]},
+            {"path": "", "property": "scale", "keys": [{"time": 0, "vector": [1.3, 1.3, 1]},
+                                                        {"time": 0.2, "vector": [1, 1, 1]}]}]},
+    }
