@@ -1,5 +1,6 @@
 #include "flow/GameManager_Script.h"
 
+#include "ads/AdsZarvo_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/ControllerLevel_Script.h"
 #include "flow/OndeEstou_Script.h"
@@ -140,6 +141,10 @@ Routine GameManager_Script::TempoChamarTelaWin() {
     store.Set("LEVEL" + std::to_string(fase - 1), 1);
     std::string stars = "LEVEL" + std::to_string(fase - 2) + "estrelas";
     if (!store.Has(stars) || store.Get(stars) < estrelasNum) store.Set(stars, estrelasNum);
+    if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {
+        if (ads->btnAds) ads->btnAds->gameObject().SetActive(false);
+        ads->ShowInterstitialVideoVitorias();
+    }
 }
 
 Routine GameManager_Script::TempoChamarTelaLose() {
@@ -148,6 +153,10 @@ Routine GameManager_Script::TempoChamarTelaLose() {
     SetShown(telaWL, true);
     if (ui.txtWL) ui.txtWL->text = "NOT COMPLETED";
     if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(false);
+    if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {
+        if (ads->btnAds) ads->btnAds->gameObject().SetActive(true);
+        ads->ShowInterstitalVideoDerrotas();
+    }
 }
 
 void GameManager_Script::Novamente() {

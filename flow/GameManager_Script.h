@@ -56,7 +56,8 @@ public:
               desafioNum2, foodEmCena, numJogadas, foodPrefab, jogoExecutando, travaPontos, moedasIntSave, telaWL,
               tela, animCont, estrelasNum, estrelasEspecial)
     DF_STATICS(instance)
-    DF_OPERATIONS(LiberaCOntagem, NascFood, Novamente, Avancar, Voltar, ReIniciaJogoPublicidade, DestravaPontosFood)
+    DF_OPERATIONS(LiberaCOntagem, NascFood, YouLose, Novamente, Avancar, Voltar, ReIniciaJogoPublicidade,
+                  DestravaPontosFood)
 
 private:
     Routine TempoChamarTelaWin();

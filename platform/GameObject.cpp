@@ -52,7 +52,10 @@ Vec3 Transform::lossyScale() const {
 }
 
 float Transform::rotation() const {
-    return parent() ? parent()->rotation() + localRotation : localRotation;
+    if (!parent()) return localRotation;
+    // Under a mirrored parent (one axis scaled negative) a turn goes the other way round.
+    Vec3 s = parent()->lossyScale();
+    return parent()->rotation() + ((s.x < 0) != (s.y < 0) ? -localRotation : localRotation);
 }
 
 GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_)), engine_(&engine) {

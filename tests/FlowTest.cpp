@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dragons/DragonSlots.h"
+#include "flight/SegueFood_Script.h"
 #include "flow/ControllerLevel_Script.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
@@ -297,7 +298,9 @@ TEST_F(FlowTest, RewardedRestartContinuesWithTheCountsLeft) {
     Frames(1);
     Wait(1.3);
     EXPECT_EQ(Binder().txtWL->text, "NOT COMPLETED");
+    size_t foodsBefore = engine.FindAllWithTag("FOOD").size();
     game.ReIniciaJogoPublicidade();
+    EXPECT_TRUE(SegueFood_Script::alvoInvisivel);  // a new food starts unseen
     EXPECT_FALSE(engine.FindWithTag("TELA_WL")->activeSelf());
     EXPECT_TRUE(game.jogoExecutando);
     EXPECT_EQ(game.desafioNum1, 2);
@@ -307,7 +310,7 @@ TEST_F(FlowTest, RewardedRestartContinuesWithTheCountsLeft) {
     EXPECT_EQ(Binder().moedasUI->text, "20");
     EXPECT_EQ(Binder().desafio2->text, "0");
     Frames(1);
-    EXPECT_EQ(engine.FindAllWithTag("FOOD").size(), 1u);
+    EXPECT_EQ(engine.FindAllWithTag("FOOD").size(), foodsBefore + 1);
 }
 
 TEST_F(FlowTest, ChallengeStarsAndSoundComeOncePerChallenge) {

@@ -487,6 +487,7 @@ TEST(DrakefeastExe, ScriptExitCodes) {
         {"failing-expect.script", 1, "failing-expect.script:4: expect /frame: expected 11, got 10"},
         {"bad-line.script", 2, "bad-line.script:5: unknown command \"teleport\""},
         {"level-flow.script", 0, ""},
+        {"shop-buy.script", 0, ""},
     };
     for (const Case& c : cases) {
         Result r = Exe("--headless --save :memory: --script " + Fixture(c.fixture));

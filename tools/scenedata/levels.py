@@ -2,15 +2,55 @@
 from scenedata.common import *  # noqa: F401,F403
 
 
+PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
+FLOOR_TOP = -3.4
+CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
+
+
+def world(x, y):
+    """A canvas point as a position relative to the (unmoved) camera."""
+    return [(x - 640) / PIXELS_PER_UNIT, (y - 360) / PIXELS_PER_UNIT]
+
+
+def restricted(name, canvas_xy, canvas_size):
+    """A collider over a screen control, riding with the camera, so a tap on it never aims."""
+    return obj(name, world(*canvas_xy), [
+        {"type": "BoxCollider2D", "size": [canvas_size[0] / PIXELS_PER_UNIT, canvas_size[1] / PIXELS_PER_UNIT]},
+        {"type": "VerificaAreaRestrita_Script"}])
+
+
+def level_camera():
+    return obj("Main Camera", [0, 0, -10], [
+        {"type": "Camera", "orthographicSize": 5},
+        {"type": "CameraSegue_Script", "objE": "CameraLeft", "objD": "CameraRight"},
+    ], [
+        obj("Sky", [0, 0, 15], [{"type": "SpriteRenderer", "sprite": "demo/sky.svg", "size": [17.8, 10],
+                                 "sortingOrder": -10}]),
+        restricted("SelectorArea", (60, 135), (84, 240)),
+        restricted("ShopArea", (1190, 50), (160, 70)),
+    ], tag="MainCamera")
+
+
 def level_base():
     markers = [
         obj("Right", [-5.2, 0], tag="DIREITA_POS"),
         obj("Left", [-6.4, 0], tag="ESQUERDA_POS"),
         obj("Top", [0, -0.6], tag="CIMA_POS"),
         obj("Bottom", [0, -1.4], tag="BAIXO_POS"),
+        obj("CameraLeft", [0, 0]),
+        obj("CameraRight", [CAMERA_RIGHT, 0]),
+        obj("Limite_Left", [-10, 0]),
+        obj("Limite_Right", [CAMERA_RIGHT + 10, 0]),
     ]
-    floor = obj("Piso", [0, -4], [{"type": "SpriteRenderer", "sprite": "demo/floor.svg", "size": [17.8, 2]},
-                                  {"type": "BoxCollider2D", "size": [40, 1.2]}], tag="PISO")
+    floor = obj("Piso", [CAMERA_RIGHT / 2, -4], [
+        {"type": "SpriteRenderer", "sprite": "demo/floor.svg", "size": [36, 2]},
+        {"type": "BoxCollider2D", "size": [60, 1.2]},
+        {"type": "AudioPiso_Script"}], tag="PISO")
+    sky_zone = obj("SkyZone", [CAMERA_RIGHT / 2, 4.4], [{"type": "BoxCollider2D", "isTrigger": True,
+                                                         "size": [40, 1.2]}], tag="SKY", layer="IgnoreRaycast")
+    arrow = obj("Arrow", [0, 0], [{"type": "SegueFood_Script", "seta": "Arrow/Pointer"}], [
+        obj("Pointer", [0, 4.3, 0], [{"type": "Image", "sprite": "ui/arrow.svg", "size": [0.6, 0.6],
+                                     "raycastTarget": False}])])
     dots = obj("Dots", [0, 0], children=[
         obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
                                        "sortingOrder": 5, "enabled": False}]) for i in range(20)], tag="DOTS")
@@ -58,15 +98,35 @@ def level_base():
     ], tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
-    return {"objects": [camera()] + backdrop() + [floor] + markers + [dots, controller,
+    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller,
                         canvas(hud + [countdown, challenge, end])]}
 
 
+COLOURS = ["", "Red", "Purple"]
+
+
+def dragon(slot, colour, start, a, b, speed):
+    """One dragon of a slot with its two patrol points (the template looks them up by name)."""
+    return [
+        obj("PointA%d" % slot, a),
+        obj("PointB%d" % slot, b),
+        {"template": "Dragon%d%s" % (slot, colour), "name": "Dragon%d" % slot, "position": start,
+         "components": [{"type": "DragonAnimation%d_Script" % slot, "speed": speed}]},
+    ]
+
+
 def level_file(n, design):
+    objects = []
+    for slot, patrol in ((design["slot1"], design["patrol1"]), (design["slot2"], design["patrol2"])):
+        if slot:
+            objects += dragon(slot, patrol["colour"], patrol["a"], patrol["a"], patrol["b"], patrol["speed"])
+    if n == 1:  # the first food of the first level lies in its scene
+        objects.append({"template": "Food", "name": "Food(Clone)", "position": [-5.8, -1.0]})
     return {"extends": "levels/base.json",
             "overrides": {"LevelController": {"components": [{
                 "type": "ControllerLevel_Script", "numDragonScript": design["slot1"],
-                "numDragonScript2": design["slot2"]}]}}}
+                "numDragonScript2": design["slot2"]}]}},
+            "objects": objects}
 
 
 # ---- the design table ----
@@ -81,9 +141,17 @@ def level_design(n):
     count1 = 1 + n // 30
     count2 = 1 + n // 45
     spare = max(2, 5 - n // 40)
+    two = n >= 20 and n % 3 == 0
+    speed = round(0.8 + n * 0.008, 2)
+    near = 1.5 + min(n, 60) * 0.03          # the patrol moves away from the food as levels go on
+    high = 0.0 if n < 40 or n % 5 else min(3.0, 1.0 + n * 0.01)  # some later dragons patrol in the air
+    patrol1 = {"colour": COLOURS[n % 3], "a": [near, FLOOR_TOP], "b": [near + 3.5, FLOOR_TOP + high],
+               "speed": speed}
+    patrol2 = {"colour": COLOURS[(n + 1) % 3], "a": [near + 5, FLOOR_TOP], "b": [near + 8, FLOOR_TOP],
+               "speed": round(speed * 0.8, 2)}
     return {"ondeEstou": n + 2, "desafio1Simples": clone(simple), "desafio2Especial": clone(special),
             "desafioInt1Qtd": count1, "desafioInt2Qtd": count2, "numeroJogadas": count1 + count2 + spare,
-            "slot1": 1, "slot2": 2 if n >= 20 and n % 3 == 0 else 0}
+            "slot1": 1, "slot2": 2 if two else 0, "patrol1": patrol1, "patrol2": patrol2}
 
 
 LEVELS = [level_design(n) for n in range(1, LEVEL_COUNT + 1)]
@@ -98,14 +166,16 @@ def food_templates():
             "tag": "FOOD",
             "components": [
                 {"type": "SpriteRenderer", "sprite": "food/food%d.svg" % k, "size": [0.9, 0.9], "sortingOrder": 2},
-                {"type": "Rigidbody2D", "mass": 1},
+                {"type": "Rigidbody2D", "mass": 1, "gravityScale": 1, "linearDrag": 0},
                 {"type": "CircleCollider2D", "radius": 0.4},
+                {"type": "Shoot_Script", "efeitoFxCeu": "efeitoFxCeu"},
+                {"type": "FoodMorte_Script"},
             ]}
     return t
 
 
 def manager_templates():
-    entries = [{k: v for k, v in d.items() if not k.startswith("slot")} for d in LEVELS]
+    entries = [{k: v for k, v in d.items() if not k.startswith(("slot", "patrol"))} for d in LEVELS]
     return {
         "UiManagerGO": {"components": [{"type": "UiManager_Script",
                                         "imagemSp": ["food/food%d.svg" % k for k in range(FOODS)] +

@@ -1,51 +1,224 @@
-"""The level map and the shop."""
+"""The level map and the shop, their level button template and shop clips, and the tutorial hint
+that levels 1 and 2 carry."""
 from scenedata.common import *  # noqa: F401,F403
+
+MUSIC = ["ui/map/music_on.svg", "ui/map/music_off.svg"]
+GOLD = [1, 0.85, 0.42, 1]
+RED = [0.78, 0.12, 0.06, 1]
+
+
+def icon_button(name, position, sprite, operation, target, size=84, tag=None):
+    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": [size, size]},
+                                {"type": "Button", "onClick": [call(target, operation)]}], tag=tag)
+
+
+def wide_button(name, position, label, colour, onclick, size=(240, 90), font=38, icon=None):
+    """A coloured button with a white label, and optionally an icon left of the label."""
+    w, h = size
+    kids = [text("Label", [28 if icon else 0, 2], label, size=(w - 20, h - 20), font=font, color=WHITE)]
+    if icon:
+        kids.append(image("Icon", [-w / 2 + 44, 2], icon, size=(h - 22, h - 22)))
+    return obj(name, position, [{"type": "Image", "sprite": "ui/map/button_%s.svg" % colour, "size": [w, h]},
+                                {"type": "Button", "onClick": onclick}], kids)
+
+
+def full_screen(name, sprite):
+    return image(name, [640, 360], sprite, size=(1280, 720))
+
+
+def reset_panel(controller):
+    """The "are you sure?" in front of the full reset; the shade keeps clicks off the scene below."""
+    return obj("ResetPanel", [640, 360], active=False, children=[
+        image("Shade", [0, 0], "ui/map/shade.svg", size=(1280, 720), clicks=True),
+        image("Panel", [0, 0], "ui/map/confirm.svg", size=(500, 300)),
+        text("Heading", [0, 114], "Start over?", size=(440, 56), font=38, color=WHITE),
+        text("Message", [0, 24], "All coins, foods, open levels and stars will be erased, and the game will close.",
+             size=(430, 110), font=24, bold=False),
+        wide_button("Erase", [-110, -90], "ERASE", "red", [call(controller, "ResetGameEnd")], size=(190, 72),
+                    font=30),
+        wide_button("Keep", [110, -90], "KEEP", "green", [call(controller, "Fecha")], size=(190, 72), font=30),
+    ])
+
+
+# ---- the level map ----
+
+STAR_SLOTS = (-20, 0, 20)
+
+
+def map_templates():
+    stars = [image("Star%d" % (i + 1), [x, -26], "ui/map/star.svg", size=(24, 24), active=True)
+             for i, x in enumerate(STAR_SLOTS)]
+    stars[1]["components"][0]["enabled"] = False  # a count of 2 leaves the middle star as it is here
+    return {"LevelButton": {
+        "components": [{"type": "BotaoLevel_Script", "levelTxtBtn": "Face/Number", "estrela1": "Face/Star1",
+                        "estrela2": "Face/Star2", "estrela3": "Face/Star3"}],
+        "children": [
+            image("Locked", [0, 0], "ui/map/level_locked.svg", size=(100, 88)),
+            # Open, the face covers the locked plate; locked, its button tint makes it vanish.
+            obj("Face", [0, 0], [{"type": "Image", "sprite": "ui/map/level.svg", "size": [100, 88]},
+                                 {"type": "Button", "interactable": False, "disabledColor": [1, 1, 1, 0]}],
+                [text("Number", [0, 10], "", size=(90, 50), font=38, color=[0.36, 0.16, 0, 1])] + stars),
+        ]}}
+
+
+def level_records():
+    return [{"levelText": str(n), "habilitado": n == 1, "desbloqueado": 1 if n == 1 else 0, "txtAtivo": n == 1}
+            for n in range(1, LEVEL_COUNT + 1)]
 
 
 def map_scene():
-    buttons = []
-    cols = 20
-    for n in range(1, LEVEL_COUNT + 1):
-        i = n - 1
-        x = 70 + (i % cols) * 60
-        y = 600 - (i // cols) * 58
-        buttons.append(button("Level%d" % n, [x, y], str(n), size=(52, 48), font=20,
-                              onclick=[call("LevelButtons", "Load", "LEVEL%d" % n)]))
-    grid = obj("LevelButtons", [0, 0], [{"type": "SceneLoader"}], buttons)
-    return {"objects": [camera()] + backdrop() + [canvas([text("Heading", [640, 670], "Choose a level",
-                                                               size=(600, 60), font=44, color=WHITE), grid])]}
+    write("templates/map.json", map_templates())
+    controller = obj("MenuController", components=[
+        {"type": "MenuFasesController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC},
+        {"type": "LevelManager_Script", "botao": "LevelButton", "localBtn": "Canvas/Board/Grid",
+         "levelList": level_records()},
+        {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
+    ])
+    board = obj("Board", [640, 372], [{"type": "Image", "sprite": "ui/map/board.svg", "size": [960, 540],
+                                       "raycastTarget": False}], [
+        obj("Grid", [0, 0], [{"type": "GradePaginas_Script", "colunas": 8, "linhas": 5, "espaco": [112, 100],
+                              "paginaTxt": "Canvas/PageText", "anteriorBtn": "Canvas/PageUp",
+                              "proximaBtn": "Canvas/PageDown"}]),
+    ])
+    ui = canvas([
+        full_screen("Background", "ui/map/background.svg"),
+        text("Heading", [640, 676], "Choose a level", size=(600, 60), font=46, color=WHITE),
+        board,
+        icon_button("PageUp", [1200, 480], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid"),
+        text("PageText", [1200, 380], "1 / 5", size=(120, 40), font=28, color=WHITE),
+        icon_button("PageDown", [1200, 280], "ui/map/page_down.svg", "ProximaPagina", "Canvas/Board/Grid"),
+        wide_button("Continue", [640, 56], "PLAY", "green", [call("MenuController", "VaiUltimaFase")],
+                    size=(260, 92), font=42),
+        wide_button("Shop", [250, 56], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
+                    size=(230, 84), icon="ui/map/shop.svg"),
+        icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "MenuController"),
+        icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64),
+        reset_panel("MenuController"),
+    ])
+    return {"objects": [camera(), controller, ui]}
 
 
 # ---- the shop ----
 
+SHOP_COLUMNS = 13
+CARD = (86, 116)
+
+
+def buy_button(k):
+    row, col = divmod(k - 1, SHOP_COLUMNS)
+    x = 640 + (col - (SHOP_COLUMNS - 1) / 2) * 94
+    y = 538 - row * 128
+    is_open = k == 1
+    return obj("Buy%d" % k, [x, y], [
+        {"type": "Image", "sprite": "ui/shop/card.svg", "size": list(CARD)},
+        {"type": "Button", "interactable": is_open, "disabledColor": [0.8, 0.78, 0.76, 1]},
+    ], [
+        # The first text of the button: its price, then "Yes" or "Ok" once the food is owned.
+        text("Price", [0, -38], str(PRICES[k]), size=(80, 30), font=24, color=GOLD, tag="TXT_COMPRA%d" % k),
+        obj("ImgFood", [0, 12], [{"type": "Image", "sprite": "food/food%d.svg" % k, "size": [64, 64],
+                                  "raycastTarget": False, "enabled": is_open}]),
+        obj("ImgFoodHelp", [0, 12], [{"type": "Image", "sprite": "ui/shop/locked.svg", "size": [60, 60],
+                                      "raycastTarget": False, "enabled": not is_open}]),
+    ], tag="BTN_COMPRA%d" % k)
+
+
+def shop_clips():
+    fade = [{"time": 0, "number": 1}, {"time": 1.4, "number": 1}, {"time": 1.8, "number": 0}]
+    return {
+        "Loja_NoMoney": {"length": 1.8, "loop": False, "tracks": [
+            {"path": "Aviso", "property": "active", "keys": [{"time": 0, "on": True}]},
+            {"path": "Aviso", "property": "scale", "keys": [{"time": 0, "vector": [0.6, 0.6, 1]},
+                                                            {"time": 0.12, "vector": [1.08, 1.08, 1]},
+                                                            {"time": 0.2, "vector": [1, 1, 1]}]},
+            {"path": "Aviso", "property": "alpha", "keys": fade},
+            {"path": "Aviso/Coin", "property": "alpha", "keys": fade},
+            {"path": "Aviso/Message", "property": "alpha", "keys": fade},
+            {"path": "Aviso/Hint", "property": "alpha", "keys": fade},
+        ], "events": [{"time": 0, "function": "PlayerSoundNoMoney"},
+                      {"time": 1.8, "function": "TrocaEstado", "argument": "Parado"}]},
+        "Loja_NoMoneyParado": {"length": 0.1, "loop": False, "tracks": [
+            {"path": "Aviso", "property": "active", "keys": [{"time": 0, "on": False}]}]},
+    }
+
+
+def no_money_warning():
+    return obj("NoMoney", [640, 360], [
+        {"type": "Animator", "defaultState": "Parado",
+         "states": [{"name": "Anim_NoMoney", "clip": "Loja_NoMoney"}, {"name": "Parado", "clip": "Loja_NoMoneyParado"}]},
+        {"type": "NoMoney_Script"},
+    ], [obj("Aviso", [0, 0], [{"type": "Image", "sprite": "ui/shop/warning.svg", "size": [600, 190],
+                                "raycastTarget": False}], [
+        image("Coin", [-220, 20], "ui/coin.svg", size=(80, 80)),
+        text("Message", [50, 26], "Not enough coins!", size=(480, 60), font=40, color=RED),
+        text("Hint", [50, -36], "Catch challenge foods to earn more.", size=(480, 40), font=24, bold=False),
+    ], active=False)], tag="NO_MONEYANIM")
+
+
+def sign(name, position, size, children):
+    return obj(name, position, [{"type": "Image", "sprite": "ui/panel.svg", "size": list(size),
+                                 "raycastTarget": False}], children)
+
+
 def shop_scene():
-    cards = []
-    cols = 13
-    for k in range(1, FOODS):
-        i = k - 1
-        x = 90 + (i % cols) * 92
-        y = 520 - (i // cols) * 120
-        is_open = k == 1
-        cards.append(button(
-            "Buy%d" % k, [x, y], None, size=(84, 108), tag="BTN_COMPRA%d" % k, sprite="ui/panel.svg",
-            interactable=is_open,
-            children=[
-                obj("ImgFood", [0, 12], [{"type": "Image", "sprite": "food/food%d.svg" % k, "size": [60, 60],
-                                          "raycastTarget": False, "enabled": is_open}]),
-                obj("ImgFoodHelp", [0, 12], [{"type": "Image", "sprite": "ui/lock.svg", "size": [48, 48],
-                                              "raycastTarget": False, "enabled": not is_open}]),
-                text("Price", [0, -36], str(PRICES[k]), size=(80, 30), font=22),
-            ]))
-    warning = obj("NoMoney", [640, 90], [
-        {"type": "Text", "text": "Not enough coins!", "fontSize": 40, "color": [0.85, 0.1, 0.1, 0],
-         "size": [600, 60], "raycastTarget": False},
-        {"type": "Animator", "states": [{"name": "Anim_NoMoney", "clip": "Anim_NoMoney"}]},
-    ], tag="NO_MONEYANIM")
-    ui = canvas([
-        text("Heading", [640, 670], "Food shop", size=(500, 60), font=48, color=WHITE),
-        image("Coin", [1060, 670], "ui/coin.svg", size=(48, 48)),
-        text("Coins", [1150, 670], "0", size=(140, 50), font=36, color=WHITE, align=LEFT, tag="COIN_UILOJA"),
-        obj("Cards", [0, 0], children=cards),
-        warning,
+    write("clips/shop.json", shop_clips())
+    controller = obj("ShopController", components=[
+        {"type": "LojaController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC},
+        {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
     ])
-    return {"objects": [camera()] + backdrop() + [ui]}
+    ui = canvas([
+        full_screen("Background", "ui/shop/background.svg"),
+        image("Board", [640, 346], "ui/shop/board.svg", size=(1256, 540)),
+        obj("Cards", [0, 0], children=[buy_button(k) for k in range(1, FOODS)]),
+        icon_button("Back", [62, 668], "ui/shop/back.svg", "SairDaLoja", "ShopController"),
+        icon_button("Levels", [158, 668], "ui/shop/levels.svg", "VoltarLevels", "ShopController"),
+        sign("Title", [640, 666], (380, 84), [text("Heading", [0, 0], "FOOD SHOP", size=(360, 60), font=42)]),
+        sign("Purse", [1010, 666], (220, 76), [
+            image("Coin", [-62, 0], "ui/coin.svg", size=(50, 50)),
+            text("Coins", [42, 0], "0", size=(110, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
+        ]),
+        icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "ShopController"),
+        icon_button("Reset", [1236, 38], "ui/map/reset.svg", "Abre", "ShopController", size=56),
+        no_money_warning(),
+        reset_panel("ShopController"),
+    ])
+    return {"objects": [camera(), controller, ui]}
+
+
+# ---- the tutorial hint of the first levels ----
+
+def tutorial_clips():
+    """The hand presses on the food, drags back and lets go, over and over."""
+    press, back = [0, 0, 0], [-110, -90, 0]
+    return {"Tutorial_Mao": {"length": 2.4, "loop": True, "tracks": [
+        {"path": "", "property": "position", "keys": [
+            {"time": 0, "vector": press}, {"time": 0.5, "vector": press}, {"time": 1.3, "vector": back},
+            {"time": 1.8, "vector": back}, {"time": 2.4, "vector": press}]},
+        {"path": "", "property": "scale", "keys": [
+            {"time": 0, "vector": [1.15, 1.15, 1]}, {"time": 0.4, "vector": [1, 1, 1]},
+            {"time": 1.8, "vector": [1, 1, 1]}, {"time": 1.95, "vector": [1.15, 1.15, 1]}]},
+    ]}}
+
+
+def tutorial_objects(food=(222, 288)):
+    """A root object with its own canvas under the level's (the challenge panel and the countdown
+    cover it): the hand that drags back from the food at canvas point `food`, and as dots the flight
+    such a drag gives."""
+    fx, fy = food
+    start, end, height = (fx + 40, fy + 30), (fx + 520, fy + 10), 150
+    dots = []
+    for i in range(9):
+        t = (i + 1) / 10.0
+        x = start[0] + (end[0] - start[0]) * t
+        y = start[1] + (end[1] - start[1]) * t + 4 * height * t * (1 - t)
+        dots.append(image("Dot%d" % (i + 1), [round(x), round(y)], "ui/tutorial/dot.svg", size=(28 - i, 28 - i)))
+    return obj("Tutorial", [0, 0, 0], [{"type": "Canvas", "sortingOrder": -1},
+                                       {"type": "ControllerTutorial_Script", "maoTutorial": "Tutorial/Mao",
+                                        "bolinhasTutorial": "Tutorial/Bolinhas"}], [
+        obj("Bolinhas", [0, 0], children=dots),
+        obj("Mao", [fx, fy], children=[
+            obj("Hand", [0, 0], [{"type": "Animator", "defaultState": "Tutorial_Mao",
+                                  "states": [{"name": "Tutorial_Mao", "clip": "Tutorial_Mao"}]}], [
+                image("Picture", [26, -44], "ui/tutorial/hand.svg", size=(86, 100)),
+            ]),
+        ]),
+    ])

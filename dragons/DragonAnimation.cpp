@@ -1,0 +1,148 @@
+#include "dragons/DragonAnimation.h"
+
+#include <utility>
+
+#include "dragons/DragonSlots.h"
+#include "flow/GameManager_Script.h"
+#include "flow/SingleInstance.h"
+#include "platform/Random.h"
+
+namespace df {
+
+namespace {
+
+struct DragonState {
+    const char* name;
+    int32_t motionGroup;
+    bool moves;
+};
+
+// By animation number; 0 stands for every number outside 2..8.
+constexpr DragonState kStates[] = {
+    {"Idle_Aberto", 1, false},         // 0 (and 1)
+    {"Idle_Aberto", 1, false},         // 1
+    {"Voar_Up", 2, true},              // 2
+    {"Walk_Aberto", 3, true},          // 3
+    {"Idle_Fechado", 1, false},        // 4
+    {"Walk_Fechado", 3, true},         // 5
+    {"Idle_Boca_Fecha", 1, false},     // 6: a catch while standing
+    {"Voar_Down", 2, false},           // 7: a catch while flying
+    {"Walk_Fechado_Ponto", 3, true},   // 8: a catch while walking
+};
+
+const DragonState& StateFor(int32_t number) {
+    return number >= 2 && number <= 8 ? kStates[number] : kStates[0];
+}
+
+constexpr int32_t kFlying = 2;
+
+bool PlayRuns() {
+    GameManager_Script* game = GameManager_Script::instance.get();
+    return game && game->jogoExecutando;
+}
+
+bool SamePlace(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+
+}  // namespace
+
+template <int Slot>
+void DragonAnimation<Slot>::Awake() {
+    CreateInstance();
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::CreateInstance() {
+    ClaimSceneInstance(*this);
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::Start() {
+    _anim = RefTo(gameObject().GetComponentInChildren<Animator>());
+    _animValor = 1;
+    // Without pointB the dragon aims at where it stands, so it stays put.
+    _currentTarget = pointB ? pointB->transform.position() : transform().position();
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::Update() {
+    if (PlayRuns() && _animPodeMover) Movement();
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::StartAnimation() {
+    Random& random = engine().random();
+    _animValor = random.Range(1, 6);
+    tempoTrocar = random.Range(6.0f, 20.0f);
+    AnimationsDragonNumero(_animValor);
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::AnimationsDragonNumero(int32_t number) {
+    if (!PlayRuns()) return;
+    const DragonState& state = StateFor(number);
+    if (_anim) _anim->Play(state.name);
+    _animValor = state.motionGroup;
+    _animPodeMover = state.moves;
+    // Earlier chains go on: every state change that passes adds one.
+    StartRoutine(TempoTrocarAnimationDragon());
+}
+
+template <int Slot>
+Routine DragonAnimation<Slot>::TempoTrocarAnimationDragon() {
+    co_await Wait(tempoTrocar);
+    // A flying dragon leaves its state only through the relay.
+    if (_animValor != kFlying) AnimationsDragonNumero(engine().random().Range(1, 6));
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::Movement() {
+    Transform& t = transform();
+    Vec3 here = t.position();
+    GameObject* newEnd = nullptr;
+    if (pointA && SamePlace(here, pointA->transform.position())) newEnd = pointB.get();
+    else if (pointB && SamePlace(here, pointB->transform.position())) newEnd = pointA.get();
+    if (newEnd) {
+        _currentTarget = newEnd->transform.position();
+        t.localScale.x = -t.localScale.x;  // face the other way
+    }
+    t.SetPosition(MoveTowards(here, _currentTarget, speed * deltaTime()));
+}
+
+template class DragonAnimation<1>;
+template class DragonAnimation<2>;
+template class DragonAnimation<3>;
+template class DragonAnimation<4>;
+template class DragonAnimation<5>;
+template class DragonAnimation<6>;
+template class DragonAnimation<7>;
+template class DragonAnimation<8>;
+template class DragonAnimation<9>;
+
+DF_COMPONENT_NAMED(DragonAnimation<1>, "DragonAnimation1_Script");
+DF_COMPONENT_NAMED(DragonAnimation<2>, "DragonAnimation2_Script");
+DF_COMPONENT_NAMED(DragonAnimation<3>, "DragonAnimation3_Script");
+DF_COMPONENT_NAMED(DragonAnimation<4>, "DragonAnimation4_Script");
+DF_COMPONENT_NAMED(DragonAnimation<5>, "DragonAnimation5_Script");
+DF_COMPONENT_NAMED(DragonAnimation<6>, "DragonAnimation6_Script");
+DF_COMPONENT_NAMED(DragonAnimation<7>, "DragonAnimation7_Script");
+DF_COMPONENT_NAMED(DragonAnimation<8>, "DragonAnimation8_Script");
+DF_COMPONENT_NAMED(DragonAnimation<9>, "DragonAnimation9_Script");
+
+namespace {
+
+template <int Slot>
+void StartSlot() {
+    if (DragonAnimation<Slot>* dragon = DragonAnimation<Slot>::instance.get()) dragon->StartAnimation();
+}
+
+template <int... Slots>
+bool PlugSlots(std::integer_sequence<int, Slots...>) {
+    (PlugDragonSlot(Slots + 1, &StartSlot<Slots + 1>), ...);
+    return true;
+}
+
+const bool kSlotsPlugged = PlugSlots(std::make_integer_sequence<int, 9>{});
+
+}  // namespace
+
+}  // namespace df

@@ -1,0 +1,93 @@
+#include "interface/LevelManager_Script.h"
+
+#include "interface/BotaoLevel_Script.h"
+#include "interface/UiManager_Script.h"
+#include "platform/Store.h"
+#include "platform/Widgets.h"
+#include "sound/AudioManager_Script.h"
+
+namespace df {
+
+DF_COMPONENT(LevelManager_Script);
+
+namespace {
+
+void ClickSound() {
+    auto& audio = *AudioManager_Script::instance;
+    audio.PlayFx(audio.fxClickButton);
+}
+
+void SetShown(const Ref<Image>& star, bool shown) {
+    if (star) star->enabled = shown;
+}
+
+}  // namespace
+
+void LevelManager_Script::Start() {
+    ListaAdd();
+    UltimaFaseAberta();
+}
+
+void LevelManager_Script::ListaAdd() {
+    if (!botao)
+        throw DataError("scene \"" + engine().activeSceneName() + "\": LevelManager_Script on \"" + gameObject().name +
+                        "\" needs its level button template \"botao\"");
+    const Store& store = engine().store();
+    for (Level& level : levelList) {
+        GameObject& copy = Instantiate(botao, {});
+        auto* parts = copy.GetComponentInChildren<BotaoLevel_Script>();
+        auto* button = copy.GetComponentInChildren<Button>();
+        if (!parts || !parts->levelTxtBtn || !button)
+            throw DataError("template \"" + botao.name() +
+                            "\": a level button needs a BotaoLevel_Script with its \"levelTxtBtn\" and a Button");
+        parts->levelTxtBtn->text = level.levelText;
+        const std::string key = "LEVEL" + level.levelText;
+        if (store.Get(key) == 1) {
+            level.habilitado = true;
+            level.desbloqueado = 1;
+            level.txtAtivo = true;
+        }
+        parts->desbloqueadoBtn = level.desbloqueado;
+        button->interactable = level.habilitado;
+        if (auto* number = copy.GetComponentInChildren<Text>()) number->enabled = level.txtAtivo;
+        // The scene is named from the button's text when it is clicked.
+        button->AddListener([this, number = parts->levelTxtBtn] {
+            if (number) ClickLevel("LEVEL" + number->text);
+        });
+        switch (store.Get(key + "estrelas")) {
+            case 2:  // the second star keeps the template's look
+                SetShown(parts->estrela1, true);
+                SetShown(parts->estrela3, true);
+                break;
+            case 3:
+                SetShown(parts->estrela1, true);
+                SetShown(parts->estrela2, true);
+                SetShown(parts->estrela3, true);
+                break;
+            default:
+                SetShown(parts->estrela1, false);
+                SetShown(parts->estrela2, false);
+                SetShown(parts->estrela3, false);
+        }
+        if (localBtn) copy.SetParent(localBtn.get());  // keeps the copy's local place: the container lays it out
+    }
+}
+
+void LevelManager_Script::UltimaFaseAberta() {
+    for (const Level& level : levelList)
+        if (level.desbloqueado == 1) ultimaFase = level.levelText;
+}
+
+void LevelManager_Script::VaiUltimaFase() {
+    ClickSound();
+    UiManager_Script::varEstouLoja = false;
+    engine().LoadScene(ultimaFase == "200" ? "LEVEL1" : "LEVEL" + ultimaFase);
+}
+
+void LevelManager_Script::ClickLevel(const std::string& level) {
+    ClickSound();
+    UiManager_Script::varEstouLoja = false;
+    engine().LoadScene(level);
+}
+
+}  // namespace df

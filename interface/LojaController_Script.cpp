@@ -1,0 +1,16 @@
+#include "interface/LojaController_Script.h"
+
+#include "flow/OndeEstou_Script.h"
+
+namespace df {
+
+DF_COMPONENT(LojaController_Script);
+
+void LojaController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::instance->fase, false); }
+
+void LojaController_Script::VoltarLevels() {
+    ClickSound();
+    engine().LoadScene("Menu_Fases");
+}
+
+}  // namespace df

@@ -1,0 +1,24 @@
+#pragma once
+// The shop's buttons: music, back to where the shop was opened from, the level map, any scene by
+// name, and the full reset.
+#include <string>
+
+#include "interface/MenuController.h"
+
+namespace df {
+
+class LojaController_Script : public MenuController {
+public:
+    void MusicButton() { TrocaMusica(); }
+    void Carregamento(const std::string& s) { engine().LoadScene(s); }
+    void SairDaLoja() { SaiDaLoja(); }
+    void VaiMenuParaLoja() { AbreLoja(1, false); }
+    void VaiJogoParaLoja();
+    void ResetGameEnd() { ApagaTudo(); }
+    void VoltarLevels();
+
+    DF_OPERATIONS(MusicButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja, ResetGameEnd,
+                  VoltarLevels)
+};
+
+}  // namespace df

@@ -1,0 +1,65 @@
+#include "interface/MenuController.h"
+
+#include "interface/UiManager_Script.h"
+#include "platform/Registry.h"
+#include "platform/Store.h"
+#include "sound/AudioManager_Script.h"
+
+namespace df {
+
+namespace {
+
+AudioManager_Script& Sound() { return *AudioManager_Script::instance; }
+
+// The ads controller may be absent; the menus then work without a banner.
+void ShowBanner() {
+    if (const ComponentType* ads = FindComponentType("AdsZarvo_Script"); ads && ads->instance)
+        if (Component* controller = ads->instance()) controller->Call("ShowBanner", {});
+}
+
+}  // namespace
+
+void MenuController::Start() {
+    MostraMusica(Sound().isMusicOn);
+    ShowBanner();
+}
+
+void MenuController::MostraMusica(bool on) {
+    const size_t picture = on ? 0 : 1;
+    if (!musicBtn || picture >= musicBtnSprites.size()) return;
+    if (Image* image = musicBtn->image()) image->sprite = musicBtnSprites[picture];
+}
+
+void MenuController::ClickSound() const { Sound().PlayFx(Sound().fxClickButton); }
+
+void MenuController::TrocaMusica() {
+    ClickSound();
+    if (Sound().isMusicOn) {
+        MostraMusica(false);
+        Sound().StopBgMusic();
+    } else {
+        MostraMusica(true);
+        Sound().PlayBgMusic();
+    }
+}
+
+void MenuController::AbreLoja(int32_t vimDe, bool clickSound) {
+    if (clickSound) ClickSound();
+    UiManager_Script::varEstouLoja = true;
+    UiManager_Script::varVimDe = vimDe;
+    engine().LoadScene("Loja");
+}
+
+void MenuController::SaiDaLoja() {
+    ClickSound();
+    UiManager_Script::varEstouLoja = false;
+    const int32_t from = UiManager_Script::varVimDe;
+    engine().LoadScene(from == 1 ? std::string("Menu_fases") : "LEVEL" + std::to_string(from - 2));
+}
+
+void MenuController::ApagaTudo() {
+    engine().store().EraseAll();
+    engine().Quit();
+}
+
+}  // namespace df

@@ -1,0 +1,11 @@
+#include "interface/MenuFasesController_Script.h"
+
+#include "flow/OndeEstou_Script.h"
+
+namespace df {
+
+DF_COMPONENT(MenuFasesController_Script);
+
+void MenuFasesController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::instance->fase, true); }
+
+}  // namespace df

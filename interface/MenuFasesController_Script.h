@@ -1,0 +1,21 @@
+#pragma once
+// The level map's buttons: music, the shop, any scene by name, and the full reset.
+#include <string>
+
+#include "interface/MenuController.h"
+
+namespace df {
+
+class MenuFasesController_Script : public MenuController {
+public:
+    void MusicButton() { TrocaMusica(); }
+    void Carregamento(const std::string& s) { engine().LoadScene(s); }
+    void SairDaLoja() { SaiDaLoja(); }
+    void VaiMenuParaLoja() { AbreLoja(1, true); }
+    void VaiJogoParaLoja();
+    void ResetGameEnd() { ApagaTudo(); }
+
+    DF_OPERATIONS(MusicButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja, ResetGameEnd)
+};
+
+}  // namespace df

@@ -1,0 +1,432 @@
+// The interface outside play, through the shipped scenes: the food shop and the selector, the level
+// map, the menu controllers with their music buttons and reset, and the tutorial hint.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/GameManager_Script.h"
+#include "interface/BotaoLevel_Script.h"
+#include "interface/ControllerTutorial_Script.h"
+#include "interface/GradePaginas_Script.h"
+#include "interface/LevelManager_Script.h"
+#include "interface/UiManager_Script.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/AudioSource.h"
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "sound/AudioManager_Script.h"
+
+namespace df {
+namespace {
+
+EngineOptions GameOptions() {
+    EngineOptions o;
+    o.dataDir = DRAKEFEAST_SOURCE_DATA;
+    o.ads = "none";
+    return o;
+}
+
+const Color kGreen{0, 1, 0, 1};
+
+struct InterfaceTest : ::testing::Test {
+    InterfaceTest() : engine(GameOptions()) {
+        UiManager_Script::varEstouLoja = false;
+        UiManager_Script::varVimDe = 0;
+        engine.LoadSceneNow(0);
+        Frames(1);
+    }
+    Engine engine;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    }
+    void Wait(double seconds) {
+        double until = engine.time() + seconds;
+        while (engine.time() < until) Frames(1);
+    }
+    void Load(const std::string& scene) {
+        ASSERT_TRUE(engine.LoadScene(scene));
+        Frames(2);  // the load, then the first frame of the new scene
+    }
+    // Presses and releases on an object's widget through the real pointer, then lets a load happen.
+    void Click(GameObject* o, const std::string& what) {
+        ASSERT_NE(o, nullptr) << what;
+        Vec2 at;
+        ASSERT_TRUE(engine.ui().ClickPointOf(*o, at)) << what;
+        engine.pointer().devicePosition = at;
+        engine.pointer().deviceHeld = true;
+        Frames(1);
+        engine.pointer().deviceHeld = false;
+        Frames(2);
+    }
+    void ClickTag(const std::string& tag) { Click(engine.FindWithTag(tag), tag); }
+    void ClickNamed(const std::string& name) { Click(engine.Find(name), name); }
+    void Touch(bool held) {
+        engine.pointer().devicePosition = {640, 500};
+        engine.pointer().deviceHeld = held;
+        Frames(1);
+    }
+
+    // The shop, entered from the level map as a player does.
+    void EnterShop() {
+        Load("Menu_Fases");
+        ClickNamed("Shop");
+        ASSERT_EQ(engine.activeSceneName(), "Loja");
+    }
+    UiManager_Script& Binder() { return *UiManager_Script::instance; }
+    // An erased store, and no binder: the next one reads the owned foods afresh.
+    void ForgetEverything() {
+        engine.store().EraseAll();
+        if (UiManager_Script::instance) engine.Destroy(Binder().gameObject());
+        Frames(1);
+    }
+    Button& BuyButton(int food) { return *Binder().compraBtn[static_cast<size_t>(food - 1)]; }
+    Text& Label(int food) { return *BuyButton(food).gameObject().GetComponentInChildren<Text>(); }
+    bool Shown(Button& b, const char* child) { return b.gameObject().FindChild(child)->GetComponent<Image>()->enabled; }
+    // Locked: not interactable, the locked picture instead of the food.
+    bool Locked(int food) {
+        Button& b = BuyButton(food);
+        return !b.interactable && !Shown(b, "ImgFood") && Shown(b, "ImgFoodHelp");
+    }
+    bool Open(int food) {
+        Button& b = BuyButton(food);
+        return b.interactable && Shown(b, "ImgFood") && !Shown(b, "ImgFoodHelp");
+    }
+    bool Owned(int food, const std::string& text) {
+        Button& b = BuyButton(food);
+        return !b.interactable && Shown(b, "ImgFood") && !Shown(b, "ImgFoodHelp") && Label(food).text == text &&
+               Label(food).color == kGreen;
+    }
+    std::vector<std::string> Played() {
+        std::vector<std::string> clips;
+        for (auto& p : engine.audio().TakePlayed()) clips.push_back(p.clip);
+        return clips;
+    }
+
+    LevelManager_Script& Map() { return *engine.FindComponent<LevelManager_Script>(); }
+    // The button of level n (1..199), in the map's container.
+    BotaoLevel_Script& LevelButton(int n) {
+        return *Map().localBtn->children()[static_cast<size_t>(n - 1)]->GetComponentInChildren<BotaoLevel_Script>();
+    }
+    Button& LevelClick(int n) { return *LevelButton(n).gameObject().GetComponentInChildren<Button>(); }
+};
+
+// ---- the shop ----
+
+TEST_F(InterfaceTest, BuyingFoodOneNeedsItsPriceAndNothingChangesWithout) {
+    struct Case { int32_t coins; bool bought; int32_t left; };
+    const Case cases[] = {{5, true, 0}, {4, false, 4}, {12, true, 7}};
+    for (const auto& c : cases) {
+        ForgetEverything();
+        engine.store().Set("MOEDAS", c.coins);
+        EnterShop();
+        Played();
+        ClickTag("BTN_COMPRA1");
+        const std::string at = std::to_string(c.coins) + " coins";
+        EXPECT_EQ(engine.store().Get("MOEDAS"), c.left) << at;
+        EXPECT_EQ(Binder().moedasUILoja->text, std::to_string(c.left)) << at;
+        EXPECT_EQ(engine.store().Has("Bola1"), c.bought) << at;
+        EXPECT_EQ(engine.store().Get("LIST_COUNT"), c.bought ? 2 : 1) << at;
+        EXPECT_EQ(Binder().bolas.size(), c.bought ? 2u : 1u) << at;
+        EXPECT_EQ(Binder().animNomMoney->currentState(), c.bought ? "Parado" : "Anim_NoMoney") << at;
+        EXPECT_EQ(Played(), std::vector<std::string>{c.bought ? "buy" : "error"}) << at;
+        if (c.bought) EXPECT_TRUE(Owned(1, "Yes")) << at;
+        else EXPECT_TRUE(Open(1) && Label(1).text == "5") << at;
+    }
+}
+
+TEST_F(InterfaceTest, ABoughtFoodSaysYesThenOkAndOpensTheNextOnTheNextVisit) {
+    engine.store().Set("MOEDAS", 20);
+    EnterShop();
+    ClickTag("BTN_COMPRA1");
+    EXPECT_TRUE(Owned(1, "Yes"));
+    EXPECT_TRUE(Locked(2));  // not opened until the shop shows again
+    EXPECT_EQ(engine.store().Get("Bola1"), 1);
+    EXPECT_EQ(engine.store().Get("LIST_COUNT"), 2);
+    EXPECT_EQ(engine.store().Get("MOEDAS"), 15);
+    EXPECT_EQ(engine.FindWithTag("COIN_UILOJA")->GetComponent<Text>()->text, "15");
+    ClickNamed("Back");
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    ClickNamed("Shop");
+    EXPECT_TRUE(Owned(1, "Ok"));
+    EXPECT_TRUE(Open(2));
+    EXPECT_TRUE(Locked(3));
+    EXPECT_EQ(engine.FindWithTag("COIN_UILOJA")->GetComponent<Text>()->text, "15");
+}
+
+TEST_F(InterfaceTest, BuyingAllFiftyTwoLeavesNoOpenButton) {
+    engine.store().Set("MOEDAS", 2511);  // the whole catalogue
+    EnterShop();
+    for (int k = 1; k <= 52; ++k) {
+        ASSERT_TRUE(Open(k)) << k;
+        ClickTag("BTN_COMPRA" + std::to_string(k));
+        ASSERT_TRUE(Owned(k, "Yes")) << k;
+        Load("Loja");  // the shop shown again: the next one opens
+    }
+    EXPECT_EQ(engine.store().Get("LIST_COUNT"), 53);
+    EXPECT_EQ(engine.store().Get("MOEDAS"), 0);
+    for (int k = 1; k <= 52; ++k) EXPECT_TRUE(Owned(k, "Ok")) << k;
+    EXPECT_EQ(engine.store().Get("Bola52"), 52);
+}
+
+TEST_F(InterfaceTest, TheNoMoneyWarningShowsAgainOnTheNextAttempt) {
+    EnterShop();
+    GameObject* warning = engine.FindWithTag("NO_MONEYANIM")->FindChild("Aviso");
+    EXPECT_FALSE(warning->activeSelf());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Played();
+        ClickTag("BTN_COMPRA1");
+        EXPECT_TRUE(warning->activeSelf()) << attempt;
+        EXPECT_EQ(Played(), std::vector<std::string>{"error"}) << attempt;
+        Wait(2);
+        EXPECT_FALSE(warning->activeSelf()) << attempt;
+    }
+}
+
+TEST_F(InterfaceTest, TheSelectorStaysWithinTheOwnedFoods) {
+    struct Case { const char* steps; int32_t aux; };
+    const Case cases[] = {{"", 0}, {"u", 0}, {"d", 1}, {"dd", 2}, {"ddd", 2}, {"ddu", 1}, {"dduuu", 0}, {"udud", 1}};
+    engine.store().Set("Bola0", 0);
+    engine.store().Set("LIST_COUNT", 3);
+    engine.store().Set("Bola1", 1);
+    engine.store().Set("Bola2", 2);
+    for (const auto& c : cases) {
+        Load("LEVEL3");
+        for (const char* s = c.steps; *s; ++s) ClickTag(*s == 'u' ? "BTN_CIMA" : "BTN_BAIXO");
+        EXPECT_EQ(Binder().aux, c.aux) << c.steps;
+        EXPECT_EQ(Binder().menuIMG->sprite, Binder().imagemSp[static_cast<size_t>(c.aux)]) << c.steps;
+    }
+}
+
+// ---- the level map ----
+
+TEST_F(InterfaceTest, FreshMapOpensOnlyTheFirstLevelAndShowsNoStars) {
+    Load("Menu_Fases");
+    ASSERT_EQ(Map().localBtn->children().size(), 199u);
+    for (int n = 1; n <= 199; ++n) {
+        BotaoLevel_Script& b = LevelButton(n);
+        EXPECT_EQ(LevelClick(n).interactable, n == 1) << n;
+        EXPECT_EQ(b.desbloqueadoBtn, n == 1 ? 1 : 0) << n;
+        EXPECT_EQ(b.levelTxtBtn->text, std::to_string(n));
+        EXPECT_EQ(b.levelTxtBtn->enabled, n == 1) << n;
+        EXPECT_FALSE(b.estrela1->enabled || b.estrela2->enabled || b.estrela3->enabled) << n;
+    }
+    EXPECT_EQ(Map().ultimaFase, "1");
+    ClickNamed("Continue");
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL1");
+}
+
+TEST_F(InterfaceTest, StarsFollowTheStoredCount) {
+    struct Case { int32_t stars; bool s1, s2, s3; };
+    // Two leave the middle star as the template has it: hidden.
+    const Case cases[] = {{0, false, false, false}, {1, false, false, false}, {2, true, false, true},
+                          {3, true, true, true},    {4, false, false, false}};
+    for (int i = 0; i < 5; ++i) engine.store().Set("LEVEL" + std::to_string(i + 1) + "estrelas", cases[i].stars);
+    Load("Menu_Fases");
+    for (int i = 0; i < 5; ++i) {
+        BotaoLevel_Script& b = LevelButton(i + 1);
+        EXPECT_EQ(b.estrela1->enabled, cases[i].s1) << cases[i].stars;
+        EXPECT_EQ(b.estrela2->enabled, cases[i].s2) << cases[i].stars;
+        EXPECT_EQ(b.estrela3->enabled, cases[i].s3) << cases[i].stars;
+    }
+}
+
+TEST_F(InterfaceTest, EveryLevelIsOpenedByItsOwnKey) {
+    struct Case { std::vector<int> stored; std::vector<int> open; const char* last; };
+    const Case cases[] = {{{5}, {1, 5}, "5"}, {{2, 3}, {1, 2, 3}, "3"}, {{199, 7}, {1, 7, 199}, "199"},
+                          {{1}, {1}, "1"}};
+    for (const auto& c : cases) {
+        engine.store().EraseAll();
+        for (int n : c.stored) engine.store().Set("LEVEL" + std::to_string(n), 1);
+        engine.store().Set("LEVEL4", 2);  // only 1 opens
+        Load("Menu_Fases");
+        for (int n = 1; n <= 199; ++n) {
+            bool open = std::find(c.open.begin(), c.open.end(), n) != c.open.end();
+            EXPECT_EQ(LevelClick(n).interactable, open) << c.last << ": " << n;
+            EXPECT_EQ(LevelButton(n).levelTxtBtn->enabled, open) << c.last << ": " << n;
+        }
+        EXPECT_EQ(Map().ultimaFase, c.last);
+        ClickNamed("Continue");
+        EXPECT_EQ(engine.activeSceneName(), std::string("LEVEL") + c.last);
+    }
+}
+
+TEST_F(InterfaceTest, ContinueAfterTheLastLevelStartsOver) {
+    Load("Menu_Fases");
+    Map().levelList.push_back({"200", true, 1, true});
+    Map().UltimaFaseAberta();
+    EXPECT_EQ(Map().ultimaFase, "200");
+    UiManager_Script::varEstouLoja = true;
+    Played();
+    ClickNamed("Continue");
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL1");
+    EXPECT_FALSE(UiManager_Script::varEstouLoja);
+    EXPECT_EQ(Played(), std::vector<std::string>{"click"});
+}
+
+TEST_F(InterfaceTest, ALevelButtonStartsItsLevelAndALockedOneDoesNothing) {
+    engine.store().Set("LEVEL2", 1);
+    Load("Menu_Fases");
+    Click(&LevelClick(3).gameObject(), "level 3");
+    EXPECT_EQ(engine.activeSceneName(), "Menu_Fases");
+    Played();
+    Click(&LevelClick(2).gameObject(), "level 2");
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL2");
+    EXPECT_EQ(Played(), std::vector<std::string>{"click"});
+}
+
+TEST_F(InterfaceTest, TheMapShowsFortyLevelsAPageAndOpensWhereThePlayerIs) {
+    engine.store().Set("LEVEL45", 1);
+    Load("Menu_Fases");
+    auto& pages = *Map().localBtn->GetComponent<GradePaginas_Script>();
+    auto shown = [&](int n) { return LevelButton(n).gameObject().activeInHierarchy(); };
+    EXPECT_EQ(pages.pagina, 1);
+    EXPECT_TRUE(shown(41) && shown(80) && !shown(40) && !shown(81));
+    EXPECT_EQ(engine.Find("PageText")->GetComponent<Text>()->text, "2 / 5");
+    ClickNamed("PageUp");
+    ClickNamed("PageUp");  // the first page is as far as it goes
+    EXPECT_EQ(pages.pagina, 0);
+    EXPECT_TRUE(shown(1) && !shown(41));
+    EXPECT_FALSE(engine.Find("PageUp")->GetComponent<Button>()->interactable);
+    for (int i = 0; i < 6; ++i) pages.ProximaPagina();
+    EXPECT_EQ(pages.pagina, 4);
+    EXPECT_TRUE(shown(161) && shown(199) && !shown(160));
+    EXPECT_FALSE(engine.Find("PageDown")->GetComponent<Button>()->interactable);
+}
+
+// ---- the menu controllers ----
+
+TEST_F(InterfaceTest, LeavingTheShopReturnsWhereItWasOpened) {
+    EnterShop();
+    EXPECT_EQ(UiManager_Script::varVimDe, 1);
+    ClickNamed("Back");
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_FALSE(UiManager_Script::varEstouLoja);
+
+    Load("LEVEL7");
+    ClickNamed("Shop");
+    ASSERT_EQ(engine.activeSceneName(), "Loja");
+    EXPECT_EQ(UiManager_Script::varVimDe, 9);
+    ClickNamed("Back");
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL7");
+    EXPECT_FALSE(UiManager_Script::varEstouLoja);
+    EXPECT_EQ(Binder().txtWL.get(), engine.FindWithTag("TXT_WL")->GetComponent<Text>());  // bound as a level
+}
+
+TEST_F(InterfaceTest, BackToTheLevelsThenALevelIsBoundAsALevel) {
+    EnterShop();
+    ClickNamed("Levels");
+    EXPECT_EQ(engine.activeSceneName(), "Menu_Fases");
+    EXPECT_TRUE(UiManager_Script::varEstouLoja);  // the map's ways into a level clear it
+    Click(&LevelClick(1).gameObject(), "level 1");
+    ASSERT_EQ(engine.activeSceneName(), "LEVEL1");
+    EXPECT_FALSE(UiManager_Script::varEstouLoja);
+    EXPECT_EQ(Binder().moedasUI.get(), engine.FindWithTag("COIN_UI")->GetComponent<Text>());
+    EXPECT_EQ(Binder().entendiBTN->listenerCount(), 1u);
+}
+
+TEST_F(InterfaceTest, MusicButtonsShowTheMusicState) {
+    const std::string on = "ui/map/music_on.svg", off = "ui/map/music_off.svg";
+    auto& audio = *AudioManager_Script::instance;
+    auto picture = [&] { return engine.Find("MusicButton")->GetComponent<Image>()->sprite.path(); };
+    for (bool fromShop : {false, true}) {
+        if (fromShop) EnterShop();
+        else Load("Menu_Fases");
+        const char* scene = fromShop ? "shop" : "map";
+        EXPECT_EQ(picture(), on) << scene;
+        Played();
+        ClickNamed("MusicButton");
+        EXPECT_EQ(picture(), off) << scene;
+        EXPECT_FALSE(audio.isMusicOn);
+        EXPECT_FALSE(audio.musicaBG->isPlaying());
+        EXPECT_EQ(Played(), std::vector<std::string>{"click"}) << scene;
+        // The other scene starts with the picture of the state.
+        if (fromShop) Load("Menu_Fases");
+        else EnterShop();
+        EXPECT_EQ(picture(), off) << scene;
+        ClickNamed("MusicButton");
+        EXPECT_EQ(picture(), on) << scene;
+        EXPECT_TRUE(audio.isMusicOn);
+        EXPECT_TRUE(audio.musicaBG->isPlaying());
+    }
+}
+
+// The reset of either menu scene, from its button through the "are you sure?" panel.
+void ResetFrom(InterfaceTest& t, bool shop) {
+    t.engine.store().Set("MOEDAS", 30);
+    t.engine.store().Set("LEVEL2", 1);
+    if (shop) t.EnterShop();
+    else t.Load("Menu_Fases");
+    GameObject* panel = t.engine.Find("ResetPanel");
+    t.ClickNamed("Reset");
+    ASSERT_TRUE(panel->activeSelf());
+    t.ClickNamed("Keep");
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(t.engine.store().Get("MOEDAS"), 30);
+    EXPECT_FALSE(t.engine.quitRequested());
+    t.ClickNamed("Reset");
+    t.ClickNamed("Erase");
+    EXPECT_TRUE(t.engine.store().All().empty());
+    EXPECT_TRUE(t.engine.quitRequested());
+}
+
+TEST_F(InterfaceTest, ResetOnTheMapAsksFirstThenErasesEverythingAndQuits) { ResetFrom(*this, false); }
+TEST_F(InterfaceTest, ResetInTheShopAsksFirstThenErasesEverythingAndQuits) { ResetFrom(*this, true); }
+
+// ---- the tutorial hint ----
+
+struct TutorialTest : InterfaceTest {
+    void Place() {
+        Load("LEVEL1");
+        hand = &engine.CreateObject("TutorialHand");
+        dots = &engine.CreateObject("TutorialDots");
+        auto& t = engine.CreateObject("Tutorial").AddComponent<ControllerTutorial_Script>();
+        t.maoTutorial = hand->Handle();
+        t.bolinhasTutorial = dots->Handle();
+        tutorial = RefTo(&t);
+        Frames(1);
+    }
+    bool Present() { return engine.Find("TutorialHand") && engine.Find("TutorialDots"); }
+    GameObject* hand = nullptr;
+    GameObject* dots = nullptr;
+    Ref<ControllerTutorial_Script> tutorial;
+};
+
+TEST_F(TutorialTest, TouchesBeforePlayLeaveItAndTheFirstTouchOfPlayRemovesIt) {
+    Place();
+    Touch(true);  // on the challenge panel
+    Touch(false);
+    ClickTag("BTN_ENTENDI");
+    Touch(true);  // during the countdown
+    Frames(5);
+    Touch(false);
+    EXPECT_TRUE(Present());
+    Wait(3.5);
+    ASSERT_TRUE(GameManager_Script::instance->jogoExecutando);
+    Frames(5);
+    EXPECT_TRUE(Present());
+    EXPECT_FALSE(tutorial->desligaTutorial);
+    Touch(true);
+    Frames(1);
+    EXPECT_FALSE(Present());
+    EXPECT_TRUE(tutorial->desligaTutorial);
+}
+
+TEST_F(TutorialTest, AFingerAlreadyDownWhenPlayBeginsRemovesIt) {
+    Place();
+    ClickTag("BTN_ENTENDI");
+    Touch(true);
+    while (!GameManager_Script::instance->jogoExecutando) {
+        EXPECT_TRUE(Present());
+        Frames(1);
+    }
+    Frames(2);
+    EXPECT_FALSE(Present());
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,622 @@
+// Throwing: the throw timer, aiming by drag through the pointer, the launch, catches turned into
+// challenge progress, the sky bonus and the dotted flight preview, in the shipped levels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flight/CameraSegue_Script.h"
+#include "flight/SegueFood_Script.h"
+#include "flow/GameManager_Script.h"
+#include "interface/UiManager_Script.h"
+#include "platform/Behaviour.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+#include "throwing/Shoot_Script.h"
+#include "throwing/VerificaAreaRestrita_Script.h"
+
+namespace df {
+namespace {
+
+EngineOptions GameOptions() {
+    EngineOptions o;
+    o.dataDir = DRAKEFEAST_SOURCE_DATA;
+    o.ads = "none";
+    return o;
+}
+
+void ResetFlags() {
+    Shoot_Script::fezPonto = false;
+    Shoot_Script::fezEspecialPonto = false;
+    Shoot_Script::fezEspecialPonto3 = false;
+    SegueFood_Script::alvoInvisivel = false;
+    UiManager_Script::varEstouLoja = false;
+    UiManager_Script::varVimDe = 0;
+}
+
+constexpr float kStep = 0.02f;  // the engine's fixed step: one physics step per frame below
+constexpr Vec2 kGravity = Physics::kDefaultGravity;
+
+void ExpectNear(Vec2 actual, Vec2 expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+// A shipped level in play, without its own foods, arrow, camera follower and trigger areas
+// (mouths), so that each test alone decides what is in the level.
+struct ThrowingTest : ::testing::Test {
+    ThrowingTest() : engine(GameOptions()) {
+        ResetFlags();
+        engine.LoadSceneNow(0);
+        Frames(1);
+    }
+    Engine engine;
+
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) engine.Frame(dt);
+    }
+    // Frames of one fixed step each: the aim advances once per call.
+    void Steps(int n = 1) { Frames(n, kStep); }
+    void Wait(double seconds) {
+        double until = engine.time() + seconds;
+        while (engine.time() < until) Frames(1);
+    }
+    void Load(const std::string& scene, bool play = true) {
+        ASSERT_TRUE(engine.LoadScene(scene));
+        Frames(2);
+        for (auto& o : engine.objects()) {
+            if (auto* arrow = o->GetComponent<SegueFood_Script>()) arrow->enabled = false;
+            if (auto* follow = o->GetComponent<CameraSegue_Script>()) follow->enabled = false;
+            if (auto* collider = o->GetComponent<Collider2D>(); collider && collider->isTrigger) o->SetActive(false);
+        }
+        RemoveFoods();
+        if (play) StartPlay();
+    }
+    void RemoveFoods() {
+        for (auto& o : engine.objects())
+            if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
+        Frames(1);
+        ResetFlags();
+    }
+    void StartPlay() {
+        GameObject* ok = engine.FindWithTag("BTN_ENTENDI");
+        ASSERT_NE(ok, nullptr);
+        Vec2 at;
+        ASSERT_TRUE(engine.ui().ClickPointOf(*ok, at));
+        Release(at);
+        Frames(1);
+        Hold(at);
+        Frames(1);
+        Release(at);
+        Frames(1);
+        Wait(3.5);
+        ASSERT_TRUE(Game().jogoExecutando);
+    }
+    GameManager_Script& Game() { return *GameManager_Script::instance; }
+    UiManager_Script& Binder() { return *UiManager_Script::instance; }
+
+    // A copy of a food template, set up (resting) by the frame this runs.
+    Shoot_Script& NewFood(Vec3 at, const char* tpl = "Food") {
+        Template t = engine.scenes().FindTemplate(tpl);
+        EXPECT_TRUE(t) << tpl;
+        GameObject& food = engine.Instantiate(t, at);
+        Shoot_Script* shoot = food.GetComponent<Shoot_Script>();
+        if (!shoot) shoot = &food.AddComponent<Shoot_Script>();
+        Steps();
+        return *shoot;
+    }
+    static Rigidbody2D& Body(Shoot_Script& s) { return *s.myRBody; }
+    static Vec2 Where(const Shoot_Script& s) { return s.transform().position().xy(); }
+    // Dynamic but still, so that a catch can be counted without the food going anywhere.
+    static void Still(Shoot_Script& s) {
+        Body(s).gravityScale = 0;
+        Body(s).SetBodyType(BodyType::Dynamic);
+    }
+
+    // The pointer, in canvas pixels.
+    void Hold(Vec2 at) {
+        engine.pointer().deviceHeld = true;
+        engine.pointer().devicePosition = at;
+    }
+    void Release(Vec2 at) {
+        engine.pointer().deviceHeld = false;
+        engine.pointer().devicePosition = at;
+    }
+    Vec2 Screen(Vec2 world) const { return engine.mainCamera()->WorldToScreenPoint({world, 0}); }
+
+    // A restricted area: a solid collider with the marker, 2 x 2 world units around `at`.
+    GameObject& Restricted(Vec2 at) {
+        GameObject& area = engine.CreateObject("AreaRestrita");
+        area.transform.localPosition = {at, 0};
+        area.AddComponent<BoxCollider2D>().size = {2, 2};
+        area.AddComponent<VerificaAreaRestrita_Script>();
+        Steps();
+        return area;
+    }
+    GameObject& Zone(const std::string& tag, Vec2 at, Vec2 size) {
+        GameObject& zone = engine.CreateObject("Zone");
+        zone.tag = tag;
+        zone.transform.localPosition = {at, 0};
+        auto& box = zone.AddComponent<BoxCollider2D>();
+        box.size = size;
+        box.isTrigger = true;
+        return zone;
+    }
+
+    static bool Shown(const Ref<GameObject>& dot) { return dot->GetComponent<SpriteRenderer>()->enabled; }
+    static size_t DotsShown(const Shoot_Script& s) {
+        size_t n = 0;
+        for (const auto& dot : s.caminho) n += Shown(dot);
+        return n;
+    }
+};
+
+const Vec2 kFree{400, 420};    // canvas points where nothing solid lies in the shipped levels
+const Vec2 kFree2{520, 470};
+
+// ---- throw timer ----
+
+TEST_F(ThrowingTest, TimerShowsWholeSecondsRoundingHalvesUp) {
+    struct Case { float before, dt; const char* shown; };
+    const Case cases[] = {{3.0f, 0.5f, "3"}, {2.0f, 0.5f, "2"}, {1.75f, 0.5f, "1"}, {1.25f, 0.5f, "1"},
+                          {20.0f, 0.25f, "20"}, {0.25f, 0.5f, "0"}};
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        food.tempoJogar = c.before;
+        Frames(1, c.dt);
+        EXPECT_FLOAT_EQ(food.tempoJogar, c.before - c.dt);
+        EXPECT_EQ(Binder().txtTempoJogar->text, c.shown);
+    }
+}
+
+TEST_F(ThrowingTest, FoodRestsUntilItsTimeIsUpThenDropsAndCanStillBeThrown) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.tempoJogar = 0.5f;
+    Steps(20);  // 0.4 s
+    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
+    EXPECT_FALSE(food.myCollider->enabled);
+    ExpectNear(Where(food), {-5, 1}, 1e-6f);
+    Steps(8);
+    EXPECT_EQ(food.tempoJogar, 0);
+    EXPECT_EQ(Binder().txtTempoJogar->text, " ");
+    EXPECT_EQ(Body(food).bodyType, BodyType::Dynamic);
+    EXPECT_TRUE(food.myCollider->enabled);
+    EXPECT_FALSE(food.tiro);
+    float fallen = Where(food).y;
+    EXPECT_LT(fallen, 1.0f);
+
+    // Dragging down throws up, even from a fall.
+    Hold(kFree);
+    Steps();
+    Hold(kFree - Vec2{0, 100});
+    Steps();
+    Release(kFree - Vec2{0, 100});
+    Steps();
+    EXPECT_TRUE(food.tiro);
+    EXPECT_GT(Body(food).velocity().y, 0);
+    EXPECT_EQ(Binder().txtTempoJogar->text, " ");
+}
+
+// ---- aiming ----
+
+TEST_F(ThrowingTest, PressOverARestrictedAreaAimsOnlyOnceTheHeldPointerLeavesIt) {
+    Load("LEVEL2");
+    Restricted({3, 0});
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    Hold(Screen({3, 0}));
+    Steps(3);
+    EXPECT_FALSE(food.mirando);
+    EXPECT_EQ(DotsShown(food), 0u);
+    Hold(kFree);
+    Steps();
+    EXPECT_TRUE(food.mirando);
+    EXPECT_EQ(food.startPos, kFree);
+    EXPECT_EQ(DotsShown(food), food.caminho.size());
+}
+
+TEST_F(ThrowingTest, TheLevelsSelectorButtonsAreRestrictedAreas) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    for (const char* tag : {"BTN_CIMA", "BTN_BAIXO"}) {
+        SCOPED_TRACE(tag);
+        Vec2 at;
+        ASSERT_TRUE(engine.ui().ClickPointOf(*engine.FindWithTag(tag), at));
+        Hold(at);
+        Steps(2);
+        Release(at);
+        Steps(2);
+        EXPECT_FALSE(food.mirando);
+        EXPECT_FALSE(food.tiro);
+    }
+}
+
+TEST_F(ThrowingTest, ReleaseOverARestrictedAreaLaunchesAtTheFirstFreeStep) {
+    Load("LEVEL2");
+    Restricted({3, 0});
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    Hold(kFree);
+    Steps();
+    Hold(Screen({3, 0}));
+    Steps();
+    Release(Screen({3, 0}));
+    Steps(3);
+    EXPECT_FALSE(food.tiro);
+    EXPECT_TRUE(food.mirando);
+    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
+    Release(kFree2);
+    Steps();
+    EXPECT_TRUE(food.tiro);
+    EXPECT_FALSE(food.mirando);
+    ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
+}
+
+TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaGoesOnWithTheOldAim) {
+    Load("LEVEL2");
+    Restricted({3, 0});
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    Hold(kFree);
+    Steps();
+    Release(Screen({3, 0}));
+    Steps();
+    Hold(kFree2);
+    Steps();
+    EXPECT_TRUE(food.mirando);
+    EXPECT_EQ(food.startPos, kFree);
+    Release(kFree2);
+    Steps();
+    EXPECT_TRUE(food.tiro);
+    ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
+}
+
+// The launch is a force for one step: F = 2 × (press + aim offset − release), Δv = F × step ÷ mass.
+TEST_F(ThrowingTest, LaunchVelocityFollowsTheDragTheOffsetAndTheMass) {
+    struct Case { Vec2 drag; float valorX, valorY, mass; Vec2 launch; };
+    const Case cases[] = {
+        {{0, 0}, 0, 0, 1, {0, 0}},             // thrown, and simply drops
+        {{-100, -50}, 0, 0, 1, {4, 2}},        // down and left throws up and right
+        {{-100, -50}, 0, 0, 2, {2, 1}},
+        {{120, 80}, 0, 0, 1, {-4.8f, -3.2f}},
+        {{0, 0}, 30, -10, 1, {1.2f, -0.4f}},
+        {{-50, 0}, -50, 0, 1, {0, 0}},
+    };
+    Load("LEVEL2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y << " offset " << c.valorX << ","
+                                        << c.valorY << " mass " << c.mass);
+        RemoveFoods();
+        Shoot_Script& food = NewFood({-5, 1, 0});
+        food.valorX = c.valorX;
+        food.valorY = c.valorY;
+        Body(food).mass = c.mass;
+        Hold(kFree);
+        Steps();
+        Hold(kFree + c.drag);
+        Steps();
+        Release(kFree + c.drag);
+        Steps();
+        EXPECT_TRUE(food.tiro);
+        EXPECT_FALSE(food.mirando);
+        EXPECT_TRUE(food.myCollider->enabled);
+        EXPECT_EQ(Body(food).bodyType, BodyType::Dynamic);
+        ExpectNear(Body(food).velocity(), c.launch + kGravity * kStep, 1e-3f);
+        EXPECT_EQ(DotsShown(food), 0u);
+        // One throw per food: a second drag does nothing.
+        Hold(kFree);
+        Steps();
+        EXPECT_FALSE(food.mirando);
+        Release(kFree);
+        Steps();
+    }
+}
+
+TEST_F(ThrowingTest, AFoodTaggedFoodPrefabNeverAims) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.gameObject().tag = "FOOD_PREFAB";
+    Hold(kFree);
+    Steps();
+    Hold(kFree - Vec2{80, 80});
+    Steps();
+    Release(kFree - Vec2{80, 80});
+    Steps();
+    EXPECT_FALSE(food.mirando);
+    EXPECT_FALSE(food.tiro);
+    EXPECT_EQ(DotsShown(food), 0u);
+    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
+}
+
+TEST_F(ThrowingTest, NothingRunsWhileThePlayIsStopped) {
+    Load("LEVEL2", false);
+    ASSERT_FALSE(Game().jogoExecutando);
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.tempoJogar = 5;
+    Binder().txtTempoJogar->text = "x";
+    Binder().desafio1->text = "x";
+    Game().desafioNum1 = 3;
+    Game().travaPontos = true;
+    Hold(kFree);
+    Steps();
+    Hold(kFree - Vec2{80, 80});
+    Steps();
+    Release(kFree - Vec2{80, 80});
+    Steps();
+    Still(food);
+    Shoot_Script::fezPonto = true;
+    Steps(20);
+    EXPECT_EQ(food.tempoJogar, 5);
+    EXPECT_EQ(Binder().txtTempoJogar->text, "x");
+    EXPECT_FALSE(food.mirando);
+    EXPECT_FALSE(food.tiro);
+    EXPECT_TRUE(Shoot_Script::fezPonto);
+    EXPECT_EQ(Game().desafioNum1, 3);
+    EXPECT_EQ(Binder().desafio1->text, "x");
+    EXPECT_TRUE(Game().travaPontos);
+}
+
+// ---- catches ----
+
+TEST_F(ThrowingTest, CatchesCountForTheChallengesOfTheLevel) {
+    // `special`: fezEspecialPonto (challenge-2 food), `simple`: fezEspecialPonto3 (challenge-1 food).
+    struct Case {
+        const char* level;
+        bool caught, special, simple;
+        int32_t d1, d2;              // remaining counts before
+        int32_t d1After, d2After;
+        const char* shown1; const char* shown2;  // texts after; "x" when left alone
+        bool specialAfter, simpleAfter;
+    };
+    const Case cases[] = {
+        {"LEVEL3", true, false, false, 4, 3, 3, 3, "3", "x", false, false},
+        {"LEVEL3", true, true, false, 4, 3, 3, 2, "3", "2", false, false},
+        {"LEVEL3", true, false, true, 4, 3, 3, 3, "3", "x", false, true},  // the simple flag is not theirs
+        {"LEVEL3", true, true, false, 0, 3, -1, 2, "x", "2", false, false},
+        {"LEVEL3", false, true, true, 4, 3, 4, 3, "x", "x", true, true},
+        {"LEVEL1", true, true, false, 4, 3, 3, 2, "3", "2", false, false},
+        {"LEVEL4", true, false, true, 4, 3, 3, 3, "3", "x", false, false},
+        {"LEVEL4", true, false, false, 4, 3, 4, 3, "4", "x", false, false},
+        {"LEVEL4", true, true, false, 4, 3, 4, 2, "x", "2", false, false},
+        {"LEVEL4", true, true, true, 4, 3, 3, 3, "3", "x", true, false},
+        {"LEVEL4", true, false, true, -1, 3, -2, 3, "x", "x", false, false},
+        {"LEVEL4", true, true, false, 4, 0, 4, -1, "x", "x", false, false},
+        {"LEVEL4", false, true, false, 4, 3, 4, 3, "x", "x", true, false},
+    };
+    std::string loaded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " caught " << c.caught << " special " << c.special
+                                        << " simple " << c.simple << " counts " << c.d1 << "," << c.d2);
+        if (loaded != c.level) {
+            Load(c.level);
+            loaded = c.level;
+        }
+        RemoveFoods();
+        Shoot_Script& food = NewFood({-5, 1, 0});
+        Still(food);
+        Game().desafioNum1 = c.d1;
+        Game().desafioNum2 = c.d2;
+        Game().travaPontos = true;
+        Binder().desafio1->text = "x";
+        Binder().desafio2->text = "x";
+        Shoot_Script::fezPonto = c.caught;
+        Shoot_Script::fezEspecialPonto = c.special;
+        Shoot_Script::fezEspecialPonto3 = c.simple;
+        Steps();
+        EXPECT_FALSE(Shoot_Script::fezPonto);
+        EXPECT_EQ(Shoot_Script::fezEspecialPonto, c.specialAfter);
+        EXPECT_EQ(Shoot_Script::fezEspecialPonto3, c.simpleAfter);
+        EXPECT_EQ(Game().desafioNum1, c.d1After);
+        EXPECT_EQ(Game().desafioNum2, c.d2After);
+        EXPECT_EQ(Binder().desafio1->text, c.shown1);
+        EXPECT_EQ(Binder().desafio2->text, c.shown2);
+        // The mouths re-open 0.3 s after a counted catch, even when the food is gone by then.
+        engine.Destroy(food.gameObject());
+        Steps();
+        EXPECT_TRUE(Game().travaPontos);
+        Wait(0.35);
+        EXPECT_EQ(Game().travaPontos, !c.caught);
+    }
+}
+
+TEST_F(ThrowingTest, ACountedCatchTicksTheChallengeThatIsMet) {
+    Load("LEVEL4");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    Still(food);
+    Game().desafioNum1 = 1;
+    Game().desafioNum2 = 3;
+    Binder().desafio1T->isOn = false;
+    Shoot_Script::fezPonto = true;
+    Shoot_Script::fezEspecialPonto3 = true;
+    Steps();
+    EXPECT_EQ(Game().desafioNum1, 0);
+    EXPECT_TRUE(Binder().desafio1T->isOn);
+    EXPECT_EQ(Binder().desafio1->text, "0");
+}
+
+TEST_F(ThrowingTest, ARestingFoodCountsNoCatch) {
+    Load("LEVEL3");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    Game().desafioNum1 = 4;
+    Shoot_Script::fezPonto = true;
+    Steps(3);
+    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
+    EXPECT_TRUE(Shoot_Script::fezPonto);
+    EXPECT_EQ(Game().desafioNum1, 4);
+}
+
+TEST_F(ThrowingTest, ANewFoodClearsAWaitingCatch) {
+    Load("LEVEL3");
+    Shoot_Script::fezPonto = true;
+    Shoot_Script::fezEspecialPonto = true;
+    Shoot_Script::fezEspecialPonto3 = true;
+    NewFood({-5, 1, 0});
+    EXPECT_FALSE(Shoot_Script::fezPonto);
+    EXPECT_FALSE(Shoot_Script::fezEspecialPonto);
+    EXPECT_FALSE(Shoot_Script::fezEspecialPonto3);
+}
+
+// ---- sky bonus ----
+
+TEST_F(ThrowingTest, ACatchAfterLeavingASkyZoneEarnsTheSkyBonus) {
+    struct Case { const char* zoneTag; bool leaves; bool bonus; };
+    const Case cases[] = {{"SKY", true, true}, {"SKY", false, false}, {"Untagged", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoneTag << " leaves " << c.leaves);
+        engine.store().Set("MOEDAS", 7);
+        Load("LEVEL4");
+        ASSERT_EQ(Game().moedasIntSave, 7);
+        const Vec2 at{-5, 2};
+        Zone(c.zoneTag, at, c.leaves ? Vec2{3, 1} : Vec2{3, 8});
+        Shoot_Script& food = NewFood({at, 0});
+        ASSERT_TRUE(food.efeitoFxCeu);
+        const std::string effectName = food.efeitoFxCeu.name() + "(Clone)";
+        Binder().moedasUI->color = Color{1, 1, 1, 1};
+        Binder().moedasUI->text = "x";
+        // Let go where it was pressed: it drops out of the zone.
+        Hold(kFree);
+        Steps();
+        Release(kFree);
+        Steps(30);
+        EXPECT_EQ(food.liberaSky, c.bonus);
+        Shoot_Script::fezPonto = true;
+        Steps();
+        EXPECT_FALSE(food.liberaSky);
+        GameObject* effect = engine.Find(effectName);
+        EXPECT_EQ(effect != nullptr, c.bonus);
+        if (effect) {
+            EXPECT_EQ(effect->transform.position(), (Vec3{0, 1, 0}));
+        }
+        EXPECT_EQ(Game().estrelasEspecial, c.bonus ? 1 : 0);
+        EXPECT_EQ(Game().moedasIntSave, c.bonus ? 17 : 7);
+        EXPECT_EQ(engine.store().Get("MOEDAS"), 7 + (c.bonus ? 10 : 0));
+        EXPECT_EQ(Binder().moedasUI->text, c.bonus ? "17" : "x");
+        EXPECT_EQ(Binder().moedasUI->color, (c.bonus ? Color{0, 1, 0, 1} : Color{1, 1, 1, 1}));
+        if (c.bonus) {
+            EXPECT_EQ(food.moedasExtrasCeu, 17);
+        }
+    }
+}
+
+// ---- visibility ----
+
+TEST_F(ThrowingTest, TheFoodTellsTheArrowWhetherItIsInView) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    EXPECT_FALSE(SegueFood_Script::alvoInvisivel);
+    food.transform().SetPosition({-5, 12, 0});  // above the view, within the side limits
+    Steps();
+    EXPECT_TRUE(SegueFood_Script::alvoInvisivel);
+    food.transform().SetPosition({-5, 1, 0});
+    Steps();
+    EXPECT_FALSE(SegueFood_Script::alvoInvisivel);
+}
+
+// ---- flight preview ----
+
+TEST_F(ThrowingTest, DotsAreHiddenUntilAnAimAndHangFromTheFoodAtZeroDrag) {
+    Load("LEVEL2");
+    GameObject* dots = engine.FindWithTag("DOTS");
+    ASSERT_NE(dots, nullptr);
+    ASSERT_FALSE(dots->children().empty());
+    for (GameObject* dot : dots->children()) dot->GetComponent<SpriteRenderer>()->enabled = true;
+    Shoot_Script& food = NewFood({-5, 1, -3});
+    ASSERT_EQ(food.caminho.size(), dots->children().size());
+    for (size_t i = 0; i < food.caminho.size(); ++i) EXPECT_EQ(food.caminho[i].get(), dots->children()[i]);
+    EXPECT_EQ(DotsShown(food), 0u);
+
+    Hold(kFree);
+    Steps();
+    EXPECT_EQ(DotsShown(food), food.caminho.size());
+    for (size_t i = 0; i < food.caminho.size(); ++i) {
+        SCOPED_TRACE(i);
+        float t = static_cast<float>(i) / 20;
+        Vec3 p = food.caminho[i]->transform.position();
+        EXPECT_EQ(p.z, 1.0f);
+        ExpectNear(p.xy(), Vec2{-5, 1} + kGravity * (0.5f * t * t), 1e-5f);
+    }
+    EXPECT_EQ(food.caminho[0]->transform.position().xy(), (Vec2{-5, 1}));
+    Release(kFree);
+    Steps();
+    EXPECT_EQ(DotsShown(food), 0u);
+}
+
+TEST_F(ThrowingTest, DotsStartFromAFallingFoodAtEveryStep) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 2, 0});
+    food.tempoJogar = 0.01f;
+    Steps(2);
+    ASSERT_EQ(Body(food).bodyType, BodyType::Dynamic);
+    Hold(kFree);
+    for (int i = 0; i < 5; ++i) {
+        Vec2 before = Where(food);
+        Steps();
+        EXPECT_EQ(food.caminho[0]->transform.position().xy(), before);
+        EXPECT_LT(Where(food).y, before.y);
+    }
+}
+
+TEST_F(ThrowingTest, TheFlightFollowsTheDots) {
+    for (float mass : {1.0f, 2.0f}) {
+        SCOPED_TRACE(mass);
+        Load("LEVEL2");
+        Shoot_Script& food = NewFood({-4, 1, 0});
+        Body(food).mass = mass;
+        Hold(kFree);
+        Steps();
+        const Vec2 release = kFree - Vec2{100, 100};
+        Hold(release);
+        Steps();
+        std::vector<Vec2> dots;
+        for (const auto& dot : food.caminho) dots.push_back(dot->transform.position().xy());
+        ASSERT_GE(dots.size(), 3u);
+        // Each dot is 0.05 s further along: 2.5 steps. Even dots fall on whole steps.
+        Release(release);
+        int stepsFlown = 0;
+        for (size_t i = 2; i < dots.size(); i += 2) {
+            int due = static_cast<int>(i) * 5 / 2;
+            Steps(due - stepsFlown);
+            stepsFlown = due;
+            SCOPED_TRACE(i);
+            // The physics integrates in steps: it falls behind the exact arc by g × step × t ÷ 2.
+            ExpectNear(Where(food), dots[i], 0.12f);
+        }
+        // A doubled mass halves the launch.
+        EXPECT_NEAR(dots[2].x - dots[0].x, 0.1f * 200 * kStep / mass, 1e-4f);
+    }
+}
+
+TEST_F(ThrowingTest, AimingAndThrowingNeedNoDots) {
+    for (bool noDotsObject : {false, true}) {
+        SCOPED_TRACE(noDotsObject);
+        Load("LEVEL2");
+        GameObject* dots = engine.FindWithTag("DOTS");
+        ASSERT_NE(dots, nullptr);
+        if (noDotsObject) {
+            engine.Destroy(*dots);
+        } else {
+            for (GameObject* dot : dots->children()) engine.Destroy(*dot);
+        }
+        Steps();
+        Shoot_Script& food = NewFood({-5, 1, 0});
+        EXPECT_TRUE(food.caminho.empty());
+        EXPECT_EQ(static_cast<bool>(food.dotsGO), !noDotsObject);
+        Hold(kFree);
+        Steps();
+        EXPECT_TRUE(food.mirando);
+        Release(kFree - Vec2{50, 50});
+        Steps();
+        EXPECT_TRUE(food.tiro);
+        ExpectNear(Body(food).velocity(), Vec2{100, 100} * kStep + kGravity * kStep, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace df

@@ -1,0 +1,63 @@
+#pragma once
+// The throw controller every food carries: keeps the food still until thrown, counts down the
+// time left to throw it, turns a drag of the pointer into a launch force, previews the flight with
+// the level's dots, and turns a catch reported by a mouth into challenge progress and the sky bonus.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Collider2D.h"
+#include "platform/Rigidbody2D.h"
+
+namespace df {
+
+class Shoot_Script : public Behaviour {
+public:
+    float forca = 2.0f;             // force per screen pixel of drag
+    Vec2 startPos;                  // where the current aim began, in screen pixels
+    bool tiro = false;              // thrown; never cleared for this food
+    bool mirando = false;           // an aim is in progress
+    Ref<GameObject> dotsGO;         // parent of the preview dots, tagged "DOTS"
+    std::vector<Ref<GameObject>> caminho;  // the dots, in child order
+    Ref<Rigidbody2D> myRBody;
+    Ref<Collider2D> myCollider;
+    float valorX = 0, valorY = 0;   // aim adjustment added to the press point
+    bool liberaSky = false;         // left a "SKY" zone: the next catch earns the sky bonus
+    static inline bool fezPonto = false;           // a catch waits to be counted
+    static inline bool fezEspecialPonto = false;   // ... made with the challenge-2 food
+    static inline bool fezEspecialPonto3 = false;  // ... made with the challenge-1 food
+    float tempoJogar = 20.0f;       // seconds left to throw this food
+    Template efeitoFxCeu;           // the sky bonus effect
+    int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
+
+    void Awake() override;        // take the own body and collider
+    void Start() override;        // set-up: resting, dots found and hidden
+    void Update() override;       // throw timer, then catch counting
+    void FixedUpdate() override;  // pointer test, then the aim state machine
+    void OnTriggerExit2D(GameObject& other) override;
+    void OnBecameInvisible() override;
+    void OnBecameVisible() override;
+
+    void Mirando();
+    Vec2 PegaForca(Vec2 mouse) const;
+    void CriaEfeitoFxCeu();
+
+    // The flight preview.
+    void CalculoCaminho();
+    Vec2 CaminhoPonto(Vec2 posInicial, Vec2 velInicial, float tempo) const;
+    void MostraCaminho();
+    void EscondeCaminho();
+
+    DF_FIELDS(forca, startPos, tiro, mirando, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
+              tempoJogar, efeitoFxCeu, moedasExtrasCeu)
+    DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
+
+private:
+    void TakeBodyAndCollider();
+    void ThrowTimer();
+    void CountCatch();
+    void Counted(int fase, bool show1, bool show2);  // the steps after a counted catch
+    void ShowDots(bool shown);
+};
+
+}  // namespace df

@@ -1,0 +1,7 @@
+#include "throwing/VerificaAreaRestrita_Script.h"
+
+namespace df {
+
+DF_COMPONENT(VerificaAreaRestrita_Script);
+
+}  // namespace df
