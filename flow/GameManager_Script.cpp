@@ -83,10 +83,10 @@ void GameManager_Script::PegaDados() {
 void GameManager_Script::StartGame() {
     if (Fase() < 3) return;
     UiManager_Script& ui = Binder();
-    ui.avancarBtn->AddListener([this] { Avancar(); });
-    ui.voltarBtn->AddListener([this] { Voltar(); });
-    ui.novamenteBtn->AddListener([this] { Novamente(); });
-    ui.entendiBTN->AddListener([this] { LiberaCOntagem(); });
+    if (ui.avancarBtn) ui.avancarBtn->AddListener([this] { Avancar(); });
+    if (ui.voltarBtn) ui.voltarBtn->AddListener([this] { Voltar(); });
+    if (ui.novamenteBtn) ui.novamenteBtn->AddListener([this] { Novamente(); });
+    if (ui.entendiBTN) ui.entendiBTN->AddListener([this] { LiberaCOntagem(); });
     jogoExecutando = false;
     estrelasNum = 0;
     estrelasEspecial = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "flow/ScoreManager_Script.h"
 #include "flow/OndeEstou_Script.h"
@@ -37,13 +38,15 @@ Sprite UiManager_Script::Icon(int32_t id) const {
     return imagemSp[std::min(i, imagemSp.size() - 1)];
 }
 
+// A widget the scene lacks stays unbound (and every writer checks): the scene data is at fault,
+// which is said once on stderr, and play goes on.
 template <class W>
 Ref<W> UiManager_Script::Bind(const std::string& tag) {
     GameObject* o = FindWithTag(tag);
     W* widget = o ? o->GetComponent<W>() : nullptr;
     if (!widget)
-        throw DataError("scene \"" + engine().activeSceneName() + "\": the interface binder needs an object tagged \"" +
-                        tag + "\" carrying a " + TypeOf<W>().name);
+        std::fprintf(stderr, "scene \"%s\": the interface binder finds no object tagged \"%s\" carrying a %s\n",
+                     engine().activeSceneName().c_str(), tag.c_str(), TypeOf<W>().name.c_str());
     return RefTo(widget);
 }
 
@@ -103,15 +106,15 @@ void UiManager_Script::LevelBinding() {
     menuImgFoodEspecialMenu = Bind<Image>("FOOD_ESPECIAL_MENU");
     sobe = Bind<Button>("BTN_CIMA");
     desce = Bind<Button>("BTN_BAIXO");
-    sobe->AddListener([this] { CimaBolas(); });
-    desce->AddListener([this] { BaixoBolas(); });
+    if (sobe) sobe->AddListener([this] { CimaBolas(); });
+    if (desce) desce->AddListener([this] { BaixoBolas(); });
     moedasUI = Bind<Text>("COIN_UI");
-    moedasUI->text = std::to_string(ScoreManager_Script::instance->LoadDados());
+    if (moedasUI) moedasUI->text = std::to_string(ScoreManager_Script::instance->LoadDados());
 }
 
 void UiManager_Script::ShopBinding() {
     moedasUILoja = Bind<Text>("COIN_UILOJA");
-    moedasUILoja->text = std::to_string(ScoreManager_Script::instance->LoadDados());
+    if (moedasUILoja) moedasUILoja->text = std::to_string(ScoreManager_Script::instance->LoadDados());
     animNomMoney = Bind<Animator>("NO_MONEYANIM");
     AtulizaBtnBola();
 }
@@ -140,11 +143,11 @@ void UiManager_Script::AtulizaBtnBola() {
     compraBtn.assign(52, {});
     for (int32_t i = 0; i < 52; ++i) {
         compraBtn[static_cast<size_t>(i)] = Bind<Button>(Key("BTN_COMPRA", i + 1));
-        compraBtn[static_cast<size_t>(i)]->AddListener([this, i] { Compra(i + 1); });
+        if (Button* button = compraBtn[static_cast<size_t>(i)].get()) button->AddListener([this, i] { Compra(i + 1); });
     }
     for (int32_t k = 1; k < static_cast<int32_t>(bolas.size()); ++k) {
         if (std::find(bolas.begin(), bolas.end(), k) != bolas.end()) AjustaBolasBtn(k - 1);
-        if (k <= 51) {
+        if (k <= 51 && compraBtn[static_cast<size_t>(k)]) {
             Button& next = *compraBtn[static_cast<size_t>(k)];
             next.interactable = true;
             SetImageShown(next, "ImgFood", true);

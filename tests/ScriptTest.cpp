@@ -481,16 +481,20 @@ TEST(DrakefeastExe, BadInputExitsTwo) {
 }
 
 TEST(DrakefeastExe, ScriptExitCodes) {
-    struct Case { const char* fixture; int code; const char* says; };
+    struct Case { const char* fixture; int code; const char* says; const char* extra = ""; };
     const Case cases[] = {
         {"store.script", 0, "\"store\":{\"LEVEL\":2}"},
         {"failing-expect.script", 1, "failing-expect.script:4: expect /frame: expected 11, got 10"},
         {"bad-line.script", 2, "bad-line.script:5: unknown command \"teleport\""},
         {"level-flow.script", 0, ""},
+        {"level1-win.script", 0, ""},
+        {"level1-lose.script", 0, ""},
         {"shop-buy.script", 0, ""},
+        {"title-play.script", 0, ""},
+        {"rewarded-restart.script", 0, "", " --ads none"},
     };
     for (const Case& c : cases) {
-        Result r = Exe("--headless --save :memory: --script " + Fixture(c.fixture));
+        Result r = Exe(std::string("--headless --save :memory:") + c.extra + " --script " + Fixture(c.fixture));
         EXPECT_EQ(r.code, c.code) << c.fixture << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.fixture << ": " << r.output;
     }

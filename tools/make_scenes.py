@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scenedata.common import LEVEL_COUNT, write  # noqa: E402
 from scenedata.levels import LEVELS, food_templates, level_base, level_file, manager_templates, ui_clips  # noqa: E402
-from scenedata.menus import map_scene, shop_scene  # noqa: E402
+from scenedata.menus import map_scene, map_templates, shop_clips, shop_scene, tutorial_clips  # noqa: E402
 from scenedata.title import title_scene  # noqa: E402
 
 
@@ -31,7 +31,9 @@ def main():
         write("levels/level%d.json" % n, level_file(n, design))
     write("templates/foods.json", food_templates())
     write("templates/managers.json", manager_templates())
-    write("clips/interface.json", ui_clips())
+    write("templates/map.json", map_templates())
+    write("clips/shop.json", shop_clips())
+    write("clips/interface.json", {**ui_clips(), **tutorial_clips()})
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """The level base, the per-level overrides, the design table, templates and clips."""
 from scenedata.common import *  # noqa: F401,F403
+from scenedata.menus import tutorial_objects
 
 
 PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
@@ -122,6 +123,8 @@ def level_file(n, design):
             objects += dragon(slot, patrol["colour"], patrol["a"], patrol["a"], patrol["b"], patrol["speed"])
     if n == 1:  # the first food of the first level lies in its scene
         objects.append({"template": "Food", "name": "Food(Clone)", "position": [-5.8, -1.0]})
+    if n <= 2:  # the first two levels show how to throw
+        objects.append(tutorial_objects())
     return {"extends": "levels/base.json",
             "overrides": {"LevelController": {"components": [{
                 "type": "ControllerLevel_Script", "numDragonScript": design["slot1"],

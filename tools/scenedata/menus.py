@@ -67,7 +67,6 @@ def level_records():
 
 
 def map_scene():
-    write("templates/map.json", map_templates())
     controller = obj("MenuController", components=[
         {"type": "MenuFasesController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC},
         {"type": "LevelManager_Script", "botao": "LevelButton", "localBtn": "Canvas/Board/Grid",
@@ -160,7 +159,6 @@ def sign(name, position, size, children):
 
 
 def shop_scene():
-    write("clips/shop.json", shop_clips())
     controller = obj("ShopController", components=[
         {"type": "LojaController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC},
         {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
