@@ -1,5 +1,6 @@
 #include "dragons/DragonAnimation.h"
 
+#include <string>
 #include <utility>
 
 #include "dragons/DragonSlots.h"
@@ -12,13 +13,13 @@ namespace df {
 namespace {
 
 struct DragonState {
-    const char* name;
+    std::string name;
     int32_t motionGroup;
     bool moves;
 };
 
 // By animation number; 0 stands for every number outside 2..8.
-constexpr DragonState kStates[] = {
+const DragonState kStates[] = {
     {"Idle_Aberto", 1, false},         // 0 (and 1)
     {"Idle_Aberto", 1, false},         // 1
     {"Voar_Up", 2, true},              // 2

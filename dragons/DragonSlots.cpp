@@ -16,6 +16,10 @@ void PlugDragonSlot(int slot, DragonStarter start) {
     if (slot >= 1 && slot <= 9) Starters()[static_cast<size_t>(slot)] = start;
 }
 
+DragonStarter DragonSlotStarter(int slot) {
+    return slot >= 1 && slot <= 9 ? Starters()[static_cast<size_t>(slot)] : nullptr;
+}
+
 bool StartDragonSlot(int slot) {
     if (slot < 1 || slot > 9 || !Starters()[static_cast<size_t>(slot)]) return false;
     Starters()[static_cast<size_t>(slot)]();

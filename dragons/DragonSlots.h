@@ -6,6 +6,7 @@ namespace df {
 using DragonStarter = void (*)();
 
 void PlugDragonSlot(int slot, DragonStarter start);
+DragonStarter DragonSlotStarter(int slot);  // null when none is plugged
 // Starts the dragon of `slot`; false when the number is not 1..9 or the slot has no starter.
 bool StartDragonSlot(int slot);
 

@@ -340,6 +340,7 @@ template <int Slot>
 void CountStart() { ++started[Slot]; }
 
 TEST_F(FlowTest, CountdownStartsPlayThenTheNamedDragonSlots) {
+    const DragonStarter real3 = DragonSlotStarter(3), real7 = DragonSlotStarter(7);
     PlugDragonSlot(3, &CountStart<3>);
     PlugDragonSlot(7, &CountStart<7>);
     struct Case { int32_t first, second; int s3, s7; };
@@ -357,8 +358,8 @@ TEST_F(FlowTest, CountdownStartsPlayThenTheNamedDragonSlots) {
         EXPECT_EQ(started[3], c.s3) << c.first << "," << c.second;
         EXPECT_EQ(started[7], c.s7) << c.first << "," << c.second;
     }
-    PlugDragonSlot(3, nullptr);
-    PlugDragonSlot(7, nullptr);
+    PlugDragonSlot(3, real3);
+    PlugDragonSlot(7, real7);
 }
 
 TEST_F(FlowTest, ConfirmingThePanelPlaysTheCountdownThenPlayRuns) {

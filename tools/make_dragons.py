@@ -153,7 +153,7 @@ OUTLINE = 0.035  # outline width, units
 
 SIZES = {
     "body": (1.8, 1.3), "head": (1.05, 1.05), "upper_jaw": (0.62, 0.38), "lower_jaw": (0.56, 0.26),
-    "mouth": (0.52, 0.4), "eye": (0.28, 0.3), "wing": (1.25, 1.1), "front_leg": (0.46, 0.68),
+    "mouth": (0.52, 0.4), "eye": (0.28, 0.3), "eye_happy": (0.28, 0.3), "wing": (1.25, 1.1), "front_leg": (0.46, 0.68),
     "back_leg": (0.52, 0.7), "tail": (1.45, 0.85),
 }
 
@@ -262,6 +262,13 @@ def eye(c):
     return s
 
 
+def eye_happy(c):
+    """The eye screwed shut with delight while chewing."""
+    s = Svg(*SIZES["eye_happy"])
+    s.path(s.d(("M", (-0.09, -0.03)), ("Q", (0.0, 0.1), (0.09, -0.03))), stroke=c["ink"], w=0.045)
+    return s
+
+
 def wing(c):
     s = Svg(*SIZES["wing"])
     ink = c["ink"]
@@ -348,7 +355,7 @@ def tail(c):
 
 
 PARTS = {
-    "body": body, "head": head, "upper_jaw": upper_jaw, "lower_jaw": lower_jaw, "mouth": mouth, "eye": eye,
+    "body": body, "head": head, "upper_jaw": upper_jaw, "lower_jaw": lower_jaw, "mouth": mouth, "eye": eye, "eye_happy": eye_happy,
     "wing": wing, "front_leg": lambda c: leg(c, *SIZES["front_leg"], 0.15),
     "back_leg": lambda c: leg(c, *SIZES["back_leg"], 0.19), "tail": tail,
 }
@@ -387,11 +394,12 @@ def rig(colour):
         pivot("FrontLeg", (0.4, 0.58), 0.05, sprite("Sprite", "front_leg", colour, (0, -0.3), 0)),
         # the head sits just behind the body, so the body's outline covers the neck's base
         {"name": "Head", "position": [HEAD_AT[0], HEAD_AT[1], 0.061], "children": [
-            sprite("Mouth", "mouth", colour, (0.6, 0.02), 0.004),
-            pivot("Jaw", (0.34, 0.02), 0.003, sprite("Sprite", "lower_jaw", colour, (0.25, -0.04), 0)),
+            sprite("Throat", "mouth", colour, (0.6, 0.02), 0.004),
+            pivot("Jaw", (0.34, 0.02), 0.003, sprite("Sprite", "lower_jaw", colour, (0.25, -0.01), 0)),
             sprite("Skull", "head", colour, (0.22, 0.32), 0.002),
             pivot("UpperJaw", (0.36, 0.12), 0.001, sprite("Sprite", "upper_jaw", colour, (0.28, 0.06), 0)),
             sprite("Eye", "eye", colour, (0.3, 0.44), 0),
+            dict(sprite("EyeHappy", "eye_happy", colour, (0.3, 0.44), 0), active=False),
         ]},
         pivot("Wing", (0.0, 1.36), -0.01, sprite("Sprite", "wing", colour, (-0.4, 0.42), 0)),
     ]}
@@ -444,7 +452,16 @@ def mouth_tracks(pose, length):
             t += 0.35
         jaw.append((length, 0))
         upper = [(0, UPPER_OPEN), (0.1, -2), (0.2, 0), (length, 0)]
-    return [track("Rig/Head/Jaw", "rotation", keys_num(jaw)), track("Rig/Head/UpperJaw", "rotation", keys_num(upper))]
+    # the inside of the mouth shrinks behind the jaws as they close
+    shut = (0.8, 0.35, 1)
+    if pose == "open":
+        throat = [(0, (1, 1, 1)), (length, (1, 1, 1))]
+    elif pose == "closed":
+        throat = [(0, shut), (length, shut)]
+    else:
+        throat = [(0, (1, 1, 1)), (0.1, shut), (length, shut)]
+    return [track("Rig/Head/Jaw", "rotation", keys_num(jaw)), track("Rig/Head/UpperJaw", "rotation", keys_num(upper)),
+            track("Rig/Head/Throat", "scale", keys_vec(throat))]
 
 
 def blink(length, at):
@@ -452,9 +469,13 @@ def blink(length, at):
     return track("Rig/Head/Eye", "scale", keys_vec(k))
 
 
-def happy_eye(length):
-    k = [(0, (1, 1, 1)), (0.08, (1.1, 0.35, 1)), (length - 0.2, (1.1, 0.35, 1)), (length, (1, 1, 1))]
-    return track("Rig/Head/Eye", "scale", keys_vec(k))
+def eyes(length, happy):
+    """Every clip says which eye shows, so none is left over from the clip before."""
+    if not happy:
+        return [track("Rig/Head/Eye", "active", keys_on([(0, True)])),
+                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))]
+    return [track("Rig/Head/Eye", "active", keys_on([(0, True), (0.08, False), (length - 0.15, True)])),
+            track("Rig/Head/EyeHappy", "active", keys_on([(0, False), (0.08, True), (length - 0.15, False)]))]
 
 
 def rig_height(pairs):
@@ -490,7 +511,7 @@ def idle(pose, length=2.4):
         track("Rig/BackLegFar", "rotation", keys_num([(0, 0), (length, 0)])),
         *[dict(t, path="Rig/" + t["path"]) for t in folded_wings(length)],
         *mouth_tracks(pose, length),
-        happy_eye(length) if pose == "closing" else blink(length, length * 0.7),
+        blink(length, length * 0.7), *eyes(length, pose == "closing"),
         catching(pose == "open", length),
     ]}
 
@@ -508,7 +529,7 @@ def walk(pose, cycles=2, period=0.8):
         track("Rig/Tail", "rotation", keys_num(wave(length, period, -10, 10, 0.25))),
         *[dict(t, path="Rig/" + t["path"]) for t in folded_wings(length)],
         *mouth_tracks(pose, length),
-        happy_eye(length) if pose == "closing" else blink(length, length * 0.6),
+        blink(length, length * 0.6), *eyes(length, pose == "closing"),
         catching(pose == "open", length),
     ]}
 
@@ -535,7 +556,7 @@ def fly_up(length=3.2, flap=0.4):
         track("Rig/Tail", "rotation", keys_num(wave(length, flap * 2, -14, 6))),
         track("Rig/Head", "rotation", keys_num(wave(length, flap * 2, 0, 4))),
         *mouth_tracks("open", length),
-        blink(length, 1.9),
+        blink(length, 1.9), *eyes(length, False),
         catching(True, length),
     ]}
 
@@ -545,7 +566,7 @@ def fly_down(length=1.6):
     height = [(length * i / 8, FLIGHT * (0.5 + 0.5 * math.cos(math.pi * i / 8))) for i in range(9)]
     return {"length": length, "loop": False, "events": [], "tracks": [
         rig_height(height), mouth_follows(height),
-        track("Rig/Wing", "rotation", keys_num(wave(length, length / 2, 22, 30) [:-1] + [(length, 0)])),
+        track("Rig/Wing", "rotation", keys_num(wave(length, length / 2, 22, 30)[:-1] + [(length, 0)])),
         track("Rig/WingFar", "rotation", keys_num(wave(length, length / 2, 16, 24)[:-1] + [(length, 4)])),
         track("Rig/FrontLeg", "rotation", keys_num([(0, -28), (length - 0.3, -10), (length, 0)])),
         track("Rig/FrontLegFar", "rotation", keys_num([(0, -24), (length - 0.3, -8), (length, 0)])),
@@ -554,7 +575,7 @@ def fly_down(length=1.6):
         track("Rig/Tail", "rotation", keys_num([(0, 4), (length, -4)])),
         track("Rig/Head", "rotation", keys_num([(0, 6), (0.15, -4), (length, 0)])),
         *mouth_tracks("closing", length),
-        happy_eye(length),
+        blink(length, length - 0.1), *eyes(length, True),
         catching(False, length),
     ]}
 
@@ -596,6 +617,9 @@ def dragon_clips():
 def dragon_template(slot, colour):
     return {
         "name": f"Dragon{slot}{TEMPLATE_SUFFIX[colour]}",
+        # The art faces +x; mirrored, a dragon standing on pointA faces the player until its first
+        # step, which turns it round towards pointB.
+        "scale": [-1, 1],
         "components": [
             {"type": f"DragonAnimation{slot}_Script", "speed": 1.2, "pointA": f"PointA{slot}",
              "pointB": f"PointB{slot}"},

@@ -150,7 +150,8 @@ def level_design(n):
     high = 0.0 if n < 40 or n % 5 else min(3.0, 1.0 + n * 0.01)  # some later dragons patrol in the air
     patrol1 = {"colour": COLOURS[n % 3], "a": [near, FLOOR_TOP], "b": [near + 3.5, FLOOR_TOP + high],
                "speed": speed}
-    patrol2 = {"colour": COLOURS[(n + 1) % 3], "a": [near + 5, FLOOR_TOP], "b": [near + 8, FLOOR_TOP],
+    # The second dragon patrols in the air above the first, within the camera's reach.
+    patrol2 = {"colour": COLOURS[(n + 1) % 3], "a": [near + 1, FLOOR_TOP + 2.5], "b": [6.8, FLOOR_TOP + 3.5],
                "speed": round(speed * 0.8, 2)}
     return {"ondeEstou": n + 2, "desafio1Simples": clone(simple), "desafio2Especial": clone(special),
             "desafioInt1Qtd": count1, "desafioInt2Qtd": count2, "numeroJogadas": count1 + count2 + spare,
