@@ -26,14 +26,10 @@ void AdsZarvo_Script::Awake() {
 void AdsZarvo_Script::Start() {
     AdsService& ads = engine().ads();
     ads.AddListener(this);
-    listening_ = true;
     ads.Initialize(gameIdNP, gameMode);
 }
 
-void AdsZarvo_Script::OnDestroy() {
-    if (listening_) engine().ads().RemoveListener(this);
-    listening_ = false;
-}
+void AdsZarvo_Script::OnDestroy() { engine().ads().RemoveListener(this); }
 
 void AdsZarvo_Script::PegaBtnPublicity(Scene, LoadSceneMode) {
     if (Fase() <= 2) return;

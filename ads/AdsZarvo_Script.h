@@ -51,7 +51,6 @@ private:
     void TakeButton();
 
     bool gameMode = false;  // the service's test mode
-    bool listening_ = false;
 };
 
 }  // namespace df

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenedata.common import LEVEL_COUNT, write  # noqa: E402
 from scenedata.levels import LEVELS, food_templates, level_base, level_file, manager_templates, ui_clips  # noqa: E402
 from scenedata.menus import map_scene, map_templates, shop_clips, shop_scene, tutorial_clips  # noqa: E402
-from scenedata.title import title_scene  # noqa: E402
+from scenedata.title import endscreen_templates, title_clips, title_scene, title_templates  # noqa: E402
 
 
 def main():
@@ -33,6 +33,9 @@ def main():
     write("templates/managers.json", manager_templates())
     write("templates/map.json", map_templates())
     write("clips/shop.json", shop_clips())
+    write("clips/title.json", title_clips())
+    write("templates/title.json", title_templates())
+    write("templates/endscreen.json", endscreen_templates())
     write("clips/interface.json", {**ui_clips(), **tutorial_clips()})
 
 

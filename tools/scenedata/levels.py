@@ -95,7 +95,17 @@ def level_base():
         text("Result", [0, 110], "", size=(580, 70), font=44, tag="TXT_WL"),
         button("Map", [-190, -80], "Map", size=(170, 70), tag="BTN_VOLTAR"),
         button("Retry", [0, -80], "Retry", size=(170, 70), tag="BTN_NOVAMENTE"),
-        button("Next", [190, -80], "Next", size=(170, 70), tag="BTN_AVANCAR"),
+        # The celebration rides on "Next", which shows only after a win.
+        button("Next", [190, -80], "Next", size=(170, 70), tag="BTN_AVANCAR", children=[
+            obj("Celebration", components=[{
+                "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
+                "posDireita": "Canvas/EndPanel/EffectsRight", "posEsquerda": "Canvas/EndPanel/EffectsLeft",
+                "posCima": "Canvas/EndPanel/EffectsTop", "posBaixo": "Canvas/EndPanel/EffectsBottom"}])]),
+        # Hidden unless the ads controller offers the rewarded video after a loss.
+        button("Publicity", [0, -150], "Continue: watch a video", size=(420, 64), font=26,
+               tag="BTN_PUBLICITY", active=False),
+        obj("EffectsRight", [330, 0]), obj("EffectsLeft", [-330, 0]),
+        obj("EffectsTop", [0, 230]), obj("EffectsBottom", [0, -230]),
     ], tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
