@@ -40,9 +40,13 @@ struct PlayTest : ::testing::Test {
         engine.pointer().devicePosition = at;
         Frames(1);
     }
-    void Click(const char* tag) {
+    // Presses and releases on a widget found by tag or by name.
+    void Click(const char* tagOrName) {
+        GameObject* o = engine.FindWithTag(tagOrName);
+        if (!o) o = engine.Find(tagOrName);
+        ASSERT_NE(o, nullptr) << tagOrName;
         Vec2 at;
-        ASSERT_TRUE(engine.ui().ClickPointOf(*engine.FindWithTag(tag), at));
+        ASSERT_TRUE(engine.ui().ClickPointOf(*o, at));
         Pointer(true, at);
         Pointer(false, at);
     }
@@ -62,40 +66,86 @@ struct PlayTest : ::testing::Test {
         for (int i = 1; i <= 10; ++i) Pointer(true, start + (end - start) * (i / 10.0f));
         Pointer(false, end);
     }
+
+    // Confirms the panel, waits for the countdown, then throws at the open mouth until the end.
+    void PlayToTheEnd() {
+        Click("BTN_ENTENDI");
+        Frames(220);
+        auto& game = *GameManager_Script::instance;
+        ASSERT_TRUE(game.jogoExecutando);
+        GameObject* dragon = engine.Find("Dragon1");
+        ASSERT_NE(dragon, nullptr);
+        GameObject* mouth = dragon->FindChild("Mouth");
+        ASSERT_NE(mouth, nullptr);
+        auto* anim = dragon->GetComponent<Animator>();
+        const float flight = 0.7f;
+        for (int frames = 0; frames < 60 * 90 && game.jogoExecutando; ++frames) {
+            GameObject* food = RestingFood();
+            bool open = anim && anim->currentState().find("Aberto") != std::string::npos;
+            if (!food || !open) {
+                Frames(1);
+                continue;
+            }
+            // Lead the mouth by its current motion, as a player would.
+            Vec3 before = mouth->transform.position();
+            Frames(1);
+            Vec3 now = mouth->transform.position();
+            Vec3 ahead = now + (now - before) * (flight * 60);
+            ThrowAt(food->transform.position(), ahead, flight);
+        }
+        EXPECT_FALSE(game.jogoExecutando);
+        Frames(90);  // the end panel
+    }
 };
 
 TEST_F(PlayTest, LevelOneIsWonByThrowingIntoTheOpenMouth) {
     engine.LoadScene("LEVEL1");
     Frames(2);
-    Click("BTN_ENTENDI");
-    for (int i = 0; i < 220; ++i) Frames(1);  // the countdown
-    auto& game = *GameManager_Script::instance;
-    ASSERT_TRUE(game.jogoExecutando);
-    GameObject* dragon = engine.Find("Dragon1");
-    ASSERT_NE(dragon, nullptr);
-    GameObject* mouth = dragon->FindChild("Mouth");
-    ASSERT_NE(mouth, nullptr);
-    auto* anim = dragon->GetComponent<Animator>();
-    const float flight = 0.7f;
-    for (int frames = 0; frames < 60 * 90 && game.jogoExecutando; ++frames) {
-        GameObject* food = RestingFood();
-        bool open = anim && anim->currentState().find("Aberto") != std::string::npos;
-        if (!food || !open) {
-            Frames(1);
-            continue;
-        }
-        // Lead the mouth by its current motion, as a player would.
-        Vec3 before = mouth->transform.position();
-        Frames(1);
-        Vec3 now = mouth->transform.position();
-        Vec3 ahead = now + (now - before) * (flight * 60);
-        ThrowAt(food->transform.position(), ahead, flight);
-    }
-    EXPECT_FALSE(game.jogoExecutando);
-    for (int i = 0; i < 90; ++i) Frames(1);
+    PlayToTheEnd();
     EXPECT_EQ(UiManager_Script::instance->txtWL->text, "YOU WIN - GO NEXT");
     EXPECT_EQ(engine.store().Get("LEVEL2"), 1);
     EXPECT_GE(engine.store().Get("LEVEL1estrelas"), 2);
+}
+
+// Title, first level won, map with its stars, the shop, a purchase with the coins earned, and the
+// bought food chosen and thrown in the next level: every step a click or a drag.
+TEST_F(PlayTest, TheWholeLoopThroughThePointer) {
+    Frames(60 * 7);  // the loading overlay
+    Click("Play");    // a first start goes straight to the first level
+    Frames(2);
+    ASSERT_EQ(engine.activeSceneName(), "LEVEL1");
+    PlayToTheEnd();
+    ASSERT_EQ(engine.store().Get("LEVEL2"), 1);
+    int32_t coins = engine.store().Get("MOEDAS");
+    ASSERT_GE(coins, 5);
+    Click("BTN_AVANCAR");
+    Frames(2);
+    ASSERT_EQ(engine.activeSceneName(), "LEVEL2");
+    engine.LoadScene("Menu_Fases");  // as the end panel's map button does
+    Frames(2);
+    Click("Shop");
+    Frames(2);
+    ASSERT_EQ(engine.activeSceneName(), "Loja");
+    Click("BTN_COMPRA1");
+    EXPECT_EQ(engine.store().Get("MOEDAS"), coins - 5);
+    EXPECT_EQ(engine.store().Get("Bola1"), 1);
+    Click("Back");
+    Frames(2);
+    ASSERT_EQ(engine.activeSceneName(), "Menu_Fases");
+    engine.LoadScene("LEVEL2");
+    Frames(2);
+    Click("BTN_ENTENDI");
+    Frames(220);
+    Click("BTN_BAIXO");  // the selector: food 1 comes next
+    EXPECT_EQ(UiManager_Script::instance->aux, 1);
+    // The food in hand was made before the choice; once it is thrown the next one is food 1.
+    GameObject* first = RestingFood();
+    ASSERT_NE(first, nullptr);
+    ThrowAt(first->transform.position(), first->transform.position() + Vec3{0.5f, 0, 0}, 0.5f);
+    Frames(60 * 3);
+    GameObject* next = RestingFood();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->name, "Food1(Clone)");
 }
 
 }  // namespace
