@@ -2,6 +2,8 @@
 // sounds, the off-screen arrow and the camera that follows the food.
 #include <gtest/gtest.h>
 
+#include "tests/GameFixture.h"
+
 #include <string>
 
 #include "flight/AudioGo_Script.h"
@@ -25,41 +27,11 @@
 namespace df {
 namespace {
 
-EngineOptions GameOptions() {
-    EngineOptions o;
-    o.dataDir = DRAKEFEAST_SOURCE_DATA;
-    o.ads = "none";
-    return o;
-}
-
-void ResetFlags() {
-    FoodMorte_Script::tocouPiso = false;
-    FoodMorte_Script::tocouPonto = false;
-    SegueFood_Script::alvoInvisivel = false;
-    UiManager_Script::varEstouLoja = false;
-    UiManager_Script::varVimDe = 0;
-}
-
 // A level of the shipped game with its managers, cleared of its own foods, arrow and camera
 // follower so that each test decides which of them exist.
-struct FlightTest : ::testing::Test {
-    FlightTest() : engine(GameOptions()) {
-        ResetFlags();
-        engine.LoadSceneNow(0);
-        Frames(1);
-    }
-    Engine engine;
-
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
-    }
-    void Wait(double seconds) {
-        double until = engine.time() + seconds;
-        while (engine.time() < until) Frames(1);
-    }
+struct FlightTest : GameFixture {
     void Load(const std::string& scene) {
-        ASSERT_TRUE(engine.LoadScene(scene));
-        Frames(2);  // the load, then the first frame of the new scene
+        GameFixture::Load(scene);
         for (auto& o : engine.objects()) {
             if (auto* arrow = o->GetComponent<SegueFood_Script>()) arrow->enabled = false;
             if (auto* follow = o->GetComponent<CameraSegue_Script>()) follow->enabled = false;
@@ -73,7 +45,7 @@ struct FlightTest : ::testing::Test {
         for (auto& o : engine.objects())
             if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
         Frames(1);
-        ResetFlags();
+        ResetGameFlags();
     }
     size_t FoodsInPlay() const { return engine.FindAllWithTag("FOOD").size(); }
     float LimitX(const char* name) const { return engine.Find(name)->transform.position().x; }
@@ -465,7 +437,7 @@ TEST_F(FlightCameraTest, CameraRestsWhilePlayIsOffOrNoFoodIsInTheScene) {
 
 // Pieces a scene may lack: each step that needs one is skipped, and nothing breaks.
 TEST(FlightAloneTest, MissingPiecesAreSkipped) {
-    ResetFlags();
+    ResetGameFlags();
     Engine engine(EngineOptions{});
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
@@ -516,7 +488,7 @@ TEST(FlightAloneTest, MissingPiecesAreSkipped) {
     target.AddComponent<CircleCollider2D>();
     frames(60);
     EXPECT_TRUE(engine.audio().TakePlayed().empty());
-    ResetFlags();
+    ResetGameFlags();
 }
 
 TEST(FlightAloneTest, SceneDataReachesEveryClassByName) {

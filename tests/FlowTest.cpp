@@ -1,6 +1,8 @@
 // Game flow through the shipped scenes: managers, stored progress, the level rules, the countdown.
 #include <gtest/gtest.h>
 
+#include "tests/GameFixture.h"
+
 #include <string>
 
 #include "dragons/DragonSlots.h"
@@ -19,33 +21,7 @@
 namespace df {
 namespace {
 
-EngineOptions GameOptions() {
-    EngineOptions o;
-    o.dataDir = DRAKEFEAST_SOURCE_DATA;
-    o.ads = "none";
-    return o;
-}
-
-struct FlowTest : ::testing::Test {
-    FlowTest() : engine(GameOptions()) {
-        UiManager_Script::varEstouLoja = false;
-        UiManager_Script::varVimDe = 0;
-        engine.LoadSceneNow(0);
-        Frames(1);
-    }
-    Engine engine;
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
-    }
-    void Wait(double seconds) {
-        double until = engine.time() + seconds;
-        while (engine.time() < until) Frames(1);
-    }
-    void Load(const std::string& scene) {
-        ASSERT_TRUE(engine.LoadScene(scene));
-        Frames(2);  // the load, then the first frame of the new scene
-    }
+struct FlowTest : GameFixture {
     size_t Count(const ComponentType& type) { return engine.CountComponents(type); }
     GameManager_Script& Game() { return *GameManager_Script::instance; }
     UiManager_Script& Binder() { return *UiManager_Script::instance; }

@@ -2,6 +2,8 @@
 // map, the menu controllers with their music buttons and reset, and the tutorial hint.
 #include <gtest/gtest.h>
 
+#include "tests/GameFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -23,35 +25,9 @@
 namespace df {
 namespace {
 
-EngineOptions GameOptions() {
-    EngineOptions o;
-    o.dataDir = DRAKEFEAST_SOURCE_DATA;
-    o.ads = "none";
-    return o;
-}
-
 const Color kGreen{0, 1, 0, 1};
 
-struct InterfaceTest : ::testing::Test {
-    InterfaceTest() : engine(GameOptions()) {
-        UiManager_Script::varEstouLoja = false;
-        UiManager_Script::varVimDe = 0;
-        engine.LoadSceneNow(0);
-        Frames(1);
-    }
-    Engine engine;
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
-    }
-    void Wait(double seconds) {
-        double until = engine.time() + seconds;
-        while (engine.time() < until) Frames(1);
-    }
-    void Load(const std::string& scene) {
-        ASSERT_TRUE(engine.LoadScene(scene));
-        Frames(2);  // the load, then the first frame of the new scene
-    }
+struct InterfaceTest : GameFixture {
     // Presses and releases on an object's widget through the real pointer, then lets a load happen.
     void Click(GameObject* o, const std::string& what) {
         ASSERT_NE(o, nullptr) << what;

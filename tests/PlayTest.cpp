@@ -1,6 +1,8 @@
 // A level played to the end through the pointer alone, the way a player's finger does it.
 #include <gtest/gtest.h>
 
+#include "tests/GameFixture.h"
+
 #include <cmath>
 #include <string>
 
@@ -18,23 +20,7 @@
 namespace df {
 namespace {
 
-struct PlayTest : ::testing::Test {
-    PlayTest() : engine(Options()) {
-        UiManager_Script::varEstouLoja = false;
-        engine.LoadSceneNow(0);
-        Frames(1);
-    }
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.dataDir = DRAKEFEAST_SOURCE_DATA;
-        o.ads = "none";
-        return o;
-    }
-    Engine engine;
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
-    }
+struct PlayTest : GameFixture {
     void Pointer(bool held, Vec2 at) {
         engine.pointer().deviceHeld = held;
         engine.pointer().devicePosition = at;

@@ -2,6 +2,8 @@
 // loading overlay and the end screen's stream of effects.
 #include <gtest/gtest.h>
 
+#include "tests/GameFixture.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -24,13 +26,6 @@ namespace df {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-EngineOptions GameOptions() {
-    EngineOptions o;
-    o.dataDir = DRAKEFEAST_SOURCE_DATA;
-    o.ads = "none";
-    return o;
-}
 
 void RunUntil(Engine& engine, double time) {
     while (engine.time() + 1e-9 < time) engine.Frame(kFrame);

@@ -2,6 +2,8 @@
 // challenge progress, the sky bonus and the dotted flight preview, in the shipped levels.
 #include <gtest/gtest.h>
 
+#include "tests/GameFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -25,22 +27,6 @@
 namespace df {
 namespace {
 
-EngineOptions GameOptions() {
-    EngineOptions o;
-    o.dataDir = DRAKEFEAST_SOURCE_DATA;
-    o.ads = "none";
-    return o;
-}
-
-void ResetFlags() {
-    Shoot_Script::fezPonto = false;
-    Shoot_Script::fezEspecialPonto = false;
-    Shoot_Script::fezEspecialPonto3 = false;
-    SegueFood_Script::alvoInvisivel = false;
-    UiManager_Script::varEstouLoja = false;
-    UiManager_Script::varVimDe = 0;
-}
-
 constexpr float kStep = 0.02f;  // the engine's fixed step: one physics step per frame below
 constexpr Vec2 kGravity = Physics::kDefaultGravity;
 
@@ -51,26 +37,11 @@ void ExpectNear(Vec2 actual, Vec2 expected, float tolerance) {
 
 // A shipped level in play, without its own foods, arrow, camera follower and trigger areas
 // (mouths), so that each test alone decides what is in the level.
-struct ThrowingTest : ::testing::Test {
-    ThrowingTest() : engine(GameOptions()) {
-        ResetFlags();
-        engine.LoadSceneNow(0);
-        Frames(1);
-    }
-    Engine engine;
-
-    void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
-    }
+struct ThrowingTest : GameFixture {
     // Frames of one fixed step each: the aim advances once per call.
     void Steps(int n = 1) { Frames(n, kStep); }
-    void Wait(double seconds) {
-        double until = engine.time() + seconds;
-        while (engine.time() < until) Frames(1);
-    }
     void Load(const std::string& scene, bool play = true) {
-        ASSERT_TRUE(engine.LoadScene(scene));
-        Frames(2);
+        GameFixture::Load(scene);
         for (auto& o : engine.objects()) {
             if (auto* arrow = o->GetComponent<SegueFood_Script>()) arrow->enabled = false;
             if (auto* follow = o->GetComponent<CameraSegue_Script>()) follow->enabled = false;
@@ -83,7 +54,7 @@ struct ThrowingTest : ::testing::Test {
         for (auto& o : engine.objects())
             if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
         Frames(1);
-        ResetFlags();
+        ResetGameFlags();
     }
     void StartPlay() {
         GameObject* ok = engine.FindWithTag("BTN_ENTENDI");
