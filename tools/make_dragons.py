@@ -19,6 +19,8 @@ import json
 import math
 import pathlib
 
+from artcolours import dark, light, mix  # the script's own folder is on the path
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
 SCENES = ROOT / "scenes"
@@ -29,22 +31,6 @@ PX = 200  # SVG pixels per world unit
 
 # ---- colours ----
 
-def _rgb(c):
-    c = c.lstrip("#")
-    return [int(c[i:i + 2], 16) for i in (0, 2, 4)]
-
-
-def mix(a, b, t):
-    x, y = _rgb(a), _rgb(b)
-    return "#" + "".join(f"{round(p + (q - p) * t):02x}" for p, q in zip(x, y))
-
-
-def light(c, t=0.4):
-    return mix(c, "#ffffff", t)
-
-
-def dark(c, t=0.3):
-    return mix(c, "#000000", t)
 
 
 COLOURS = {
