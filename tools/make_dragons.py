@@ -31,8 +31,6 @@ PX = 200  # SVG pixels per world unit
 
 # ---- colours ----
 
-
-
 COLOURS = {
     "green": {"skin": "#56b847", "belly": "#e3ef9c", "wing": "#9ddc6e", "horn": "#f6e7bf",
               "spike": "#ffae3d", "ink": "#1d4f1a"},

@@ -16,8 +16,6 @@ OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "food"
 
 # ---- colours ----
 
-
-
 def ol(c):
     """The outline colour of a fill: the same hue, much darker."""
     return dark(c, 0.58)
