@@ -127,11 +127,47 @@ void FieldReader::LeaveField() {
 }
 
 size_t FieldReader::BeginList(size_t) {
+    if (current().isObject()) values_.back() = &ListFromTable(current());
     if (!current().isArray()) Expected("a list");
     size_t n = current().items().size();
     lists_.push_back({&current(), 0});
     Put(FieldTape::Count{n});
     return n;
+}
+
+// {"table": "levels/design.json", "member": "challenge"}: each row's member is one element (without
+// "member", the whole row), kept where the row wrote it.
+const Json& FieldReader::ListFromTable(const Json& source) {
+    const Json* file = nullptr;
+    const Json* member = nullptr;
+    for (size_t i = 0; i < source.keys().size(); ++i) {
+        const std::string& key = source.keys()[i];
+        const Json& value = source.items()[i];
+        steps_.push_back({key.c_str(), 0});
+        if (key == "table" && value.isString())
+            file = &value;
+        else if (key == "member" && value.isString())
+            member = &value;
+        else if (key == "table" || key == "member")
+            Fail(value, "expected a text in quotes, got " + value.Describe());
+        else
+            Fail(value, "unknown key; a list read from a table has \"table\" and \"member\"");
+        steps_.pop_back();
+    }
+    if (!file) Expected("a list, or {\"table\": file, \"member\": name} to read one from a table");
+    steps_.push_back({"table", 0});
+    if (!names_.findTable) Fail(*file, "no tables here");
+    const Json& rows = names_.findTable(*file, Path(), file->text());
+    steps_.pop_back();
+    Json& list = madeLists_.emplace_back(Json::Array(source));
+    for (const Json& row : rows.items()) {
+        const Json* element = member ? row.Find(member->text()) : &row;
+        if (!element)
+            throw DataError(row.Where() + ": expected a " + QuoteJson(member->text()) + " member in this row (" +
+                            Path() + " reads it)");
+        list.items().push_back(*element);
+    }
+    return list;
 }
 
 void FieldReader::EnterIndex(size_t i) {

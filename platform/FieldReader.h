@@ -3,6 +3,7 @@
 // against a component's (or record's) own field list and records what it read on a FieldTape;
 // every copy of that object replays the tape into a fresh component without the JSON. Object
 // references are recorded by name and bound by the loader once the whole copy exists.
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct DataNames {
     std::function<Template(std::string_view)> findTemplate;  // empty when unknown
     std::function<Clip(std::string_view)> findClip;          // empty when unknown
     std::function<bool(const std::string&)> assetExists;     // a path under assets/
+    // The rows of a table file under scenes/ named at `at` (JSON path `path`); throws DataError.
+    std::function<const Json&(const Json& at, const std::string& path, const std::string& file)> findTable;
 };
 
 // An object reference as written: an object name or a "Parent/Child" path (empty: none).
@@ -119,6 +122,7 @@ private:
     float Number(const Json& value);
     std::string Asset(const char* kind);
     RefSource Reference();
+    const Json& ListFromTable(const Json& source);
     template <class T>
     void Put(T value);
 
@@ -132,6 +136,7 @@ private:
     std::vector<Step> steps_;
     std::vector<RecordFrame> records_;
     std::vector<ListFrame> lists_;
+    std::deque<Json> madeLists_;  // lists read from tables, one element per row
 };
 
 // A path under assets/ or scenes/ that stays inside it: relative, no "..", "." or empty

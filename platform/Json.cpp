@@ -217,6 +217,23 @@ private:
         }
     }
 
+    // The length of the UTF-8 sequence of a character at `at`, or 0 when the bytes there are not
+    // one (cut short, overlong, a surrogate, past U+10FFFF).
+    static size_t Utf8Length(std::string_view s, size_t at) {
+        const auto lead = static_cast<unsigned char>(s[at]);
+        const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (n == 0 || lead > 0xF4 || at + n > s.size()) return 0;
+        unsigned cp = lead & (0x7F >> n);
+        for (size_t i = 1; i < n; ++i) {
+            const auto next = static_cast<unsigned char>(s[at + i]);
+            if ((next & 0xC0) != 0x80) return 0;
+            cp = cp << 6 | (next & 0x3F);
+        }
+        constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return 0;
+        return n;
+    }
+
     std::string StringLiteral() {
         ++pos_;  // the opening quote
         std::string out;
@@ -230,8 +247,11 @@ private:
             if (static_cast<unsigned char>(c) < 0x20)
                 Fail("a control character inside a string (write \\n, \\t)");
             if (c != '\\') {
-                out += c;
-                ++pos_;
+                // Strings are UTF-8 text: anything else would reach the dump and the screen.
+                const size_t n = static_cast<unsigned char>(c) < 0x80 ? 1 : Utf8Length(text_, pos_);
+                if (n == 0) Fail("a byte that is not UTF-8 inside a string (save the file as UTF-8)");
+                out.append(text_.substr(pos_, n));
+                pos_ += n;
                 continue;
             }
             ++pos_;
@@ -296,6 +316,24 @@ Json Json::String(std::string text, const Json& at) {
     Json v = Array(at);
     v.kind_ = Kind::String;
     v.text_ = std::move(text);
+    return v;
+}
+
+Json Json::Number(double value, const Json& at) {
+    Json v = Array(at);
+    v.kind_ = Kind::Number;
+    v.number_ = value;
+    // The shortest digits that read back as the same number, as a message shows them.
+    char digits[32];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error == std::errc()) v.text_.assign(digits, end);
+    return v;
+}
+
+Json Json::Bool(bool value, const Json& at) {
+    Json v = Array(at);
+    v.kind_ = Kind::Bool;
+    v.bool_ = value;
     return v;
 }
 

@@ -18,6 +18,8 @@ public:
 
     // New values written at the place of `at` (for values the loader makes up).
     static Json String(std::string text, const Json& at);
+    static Json Number(double value, const Json& at);
+    static Json Bool(bool value, const Json& at);
     static Json Array(const Json& at);
     static Json Object(const Json& at);
 

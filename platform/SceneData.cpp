@@ -158,6 +158,11 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+std::map<std::string, SceneBuilder, std::less<>>& Builders() {
+    static std::map<std::string, SceneBuilder, std::less<>> builders;
+    return builders;
+}
+
 }  // namespace
 
 // ---- the library's state ----
@@ -165,7 +170,12 @@ bool IsFile(const fs::path& path) {
 struct SceneLibrary::Data {
     struct Entry {
         std::string name;
-        std::string file;  // under scenes/
+        std::string file;  // under scenes/: the scene file, or the table it is made from
+        std::string key;   // what its document is kept under: the file, or "table#number"
+    };
+    struct Made {
+        const SceneMaker* maker;
+        int number;
     };
     struct TemplateEntry {
         const Json* json = nullptr;
@@ -193,7 +203,10 @@ struct SceneLibrary::Data {
     std::deque<Json> documents;         // parsed template and clip files
     std::vector<Entry> entries;
     std::map<std::string, int, std::less<>> indexByName;
-    std::map<std::string, Json, std::less<>> sceneFiles;  // parsed scene files, by path under scenes/
+    std::map<std::string, Json, std::less<>> sceneFiles;  // scene documents, by entry key
+    std::map<std::string, const Json*, std::less<>> tables;  // parsed tables, by path under scenes/
+    std::deque<SceneMaker> makers;
+    std::map<std::string, Made, std::less<>> made;  // scenes made from tables, by entry key
     std::map<std::string, Expanded, std::less<>> expandedScenes;
     std::vector<std::string> expandingScenes;
     std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes;  // decoded, by file
@@ -208,6 +221,9 @@ struct SceneLibrary::Data {
             auto [it, added] = assetExists.try_emplace(path, false);
             if (added) it->second = IsFile(fs::path(dataDir) / "assets" / path);
             return it->second;
+        };
+        names.findTable = [this](const Json& at, const std::string& path, const std::string& file) -> const Json& {
+            return Table(at, path, file);
         };
     }
 
@@ -253,12 +269,41 @@ struct SceneLibrary::Data {
         return file;
     }
 
+    // A table under scenes/ named at `at`: a list of rows, each an object; read once.
+    const Json& Table(const Json& at, const std::string& path, const std::string& file) {
+        if (auto it = tables.find(file); it != tables.end()) return *it->second;
+        std::string relative = SceneFile(at, path, file);
+        const Json& doc = documents.emplace_back(ParseFile("scenes/" + relative));
+        if (!doc.isArray()) Fail(doc, "", "expected a table: a list of rows {...}, got " + doc.Describe());
+        for (size_t i = 0; i < doc.items().size(); ++i)
+            if (!doc.items()[i].isObject())
+                Fail(doc.items()[i], Index("", i), "expected a row {...}, got " + doc.items()[i].Describe());
+        return *tables.emplace(file, &doc).first->second;
+    }
+
     // ---- the build list ----
 
-    void AddScene(const Json& at, const std::string& path, std::string name, std::string file) {
+    void AddScene(const Json& at, const std::string& path, std::string name, std::string file, std::string key) {
         auto [it, added] = indexByName.try_emplace(name, static_cast<int>(entries.size()));
         if (!added) Fail(at, path, "the scene name " + QuoteJson(name) + " is already in the list");
-        entries.push_back({std::move(name), std::move(file)});
+        entries.push_back({std::move(name), std::move(file), std::move(key)});
+    }
+
+    // A range whose scenes a registered builder makes from the rows of a table.
+    const SceneMaker& Maker(const Json& entry, const std::string& path, int from, int to) {
+        if (const Json* file = entry.Find("file"))
+            Fail(*file, Member(path, "file"), "a range made from a table has no file");
+        const Json& table = Required(entry, path, "table", Json::Kind::String, "a table file under scenes/");
+        const Json& builder = Required(entry, path, "builder", Json::Kind::String, "a scene builder name");
+        auto it = Builders().find(builder.text());
+        if (it == Builders().end()) {
+            std::string known;
+            for (const auto& [name, b] : Builders()) known += (known.empty() ? "" : ", ") + QuoteJson(name);
+            Fail(builder, Member(path, "builder"),
+                 "no scene builder named " + QuoteJson(builder.text()) +
+                     (known.empty() ? " (the game registers none)" : "; the game has " + known));
+        }
+        return makers.emplace_back(it->second(Table(table, Member(path, "table"), table.text()), from, to));
     }
 
     void LoadBuildList() {
@@ -271,10 +316,12 @@ struct SceneLibrary::Data {
             const Json& e = list.items()[i];
             std::string path = Index("scenes", i);
             if (!e.isObject()) Fail(e, path, "expected a scene {\"name\", \"file\"}, got " + e.Describe());
-            CheckKeys(e, path, {"name", "file", "aliases", "from", "to"});
+            CheckKeys(e, path, {"name", "file", "aliases", "from", "to", "table", "builder"});
             const Json& name = Required(e, path, "name", Json::Kind::String, "a scene name");
-            const Json& file = Required(e, path, "file", Json::Kind::String, "a file under scenes/");
             if (name.text().empty()) Fail(name, Member(path, "name"), "expected a scene name, got \"\"");
+            bool fromTable = e.Find("table") || e.Find("builder");
+            if (fromTable && !e.Find("from") && !e.Find("to"))
+                Fail(e, path, "a scene made from a table is a range: give \"from\" and \"to\"");
             if (e.Find("from") || e.Find("to")) {
                 if (e.Find("aliases"))
                     Fail(*e.Find("aliases"), Member(path, "aliases"), "a range of scenes has no aliases");
@@ -284,17 +331,29 @@ struct SceneLibrary::Data {
                     Fail(e, path, "a range names at most " + std::to_string(kMaxRange) + " scenes");
                 if (name.text().find("{n}") == std::string::npos)
                     Fail(name, Member(path, "name"), "a range's name needs {n}, e.g. \"LEVEL{n}\"");
+                if (fromTable) {
+                    const SceneMaker& maker = Maker(e, path, from, to);
+                    const std::string& table = e.Find("table")->text();
+                    for (int n = from; n <= to; ++n) {
+                        std::string number = std::to_string(n), key = table + "#" + number;
+                        made.emplace(key, Made{&maker, n});
+                        AddScene(name, Member(path, "name"), Replace(name.text(), "{n}", number), table, key);
+                    }
+                    continue;
+                }
+                const Json& file = Required(e, path, "file", Json::Kind::String, "a file under scenes/");
                 for (int n = from; n <= to; ++n) {
                     std::string number = std::to_string(n);
                     std::string f =
                         SceneFile(file, Member(path, "file"), Replace(file.text(), "{n}", number));
-                    AddScene(name, Member(path, "name"), Replace(name.text(), "{n}", number), std::move(f));
+                    AddScene(name, Member(path, "name"), Replace(name.text(), "{n}", number), f, f);
                 }
                 continue;
             }
+            const Json& file = Required(e, path, "file", Json::Kind::String, "a file under scenes/");
             std::string f = SceneFile(file, Member(path, "file"), file.text());
             int index = static_cast<int>(entries.size());
-            AddScene(name, Member(path, "name"), name.text(), f);
+            AddScene(name, Member(path, "name"), name.text(), f, f);
             if (const Json* aliases = e.Find("aliases")) {
                 std::string apath = Member(path, "aliases");
                 if (!aliases->isArray())
@@ -485,10 +544,14 @@ struct SceneLibrary::Data {
         }
     }
 
-    const Json& SceneJson(const std::string& file) {
-        auto it = sceneFiles.find(file);
-        if (it == sceneFiles.end()) it = sceneFiles.emplace(file, ParseFile("scenes/" + file)).first;
-        return it->second;
+    // The document of a scene file, or of a scene made from a table, by entry key.
+    const Json& SceneJson(const std::string& key) {
+        auto it = sceneFiles.find(key);
+        if (it != sceneFiles.end()) return it->second;
+        auto m = made.find(key);
+        return sceneFiles.emplace(key, m != made.end() ? (*m->second.maker)(m->second.number)
+                                                       : ParseFile("scenes/" + key))
+            .first->second;
     }
 
     // A scene file with its base, overrides, removals and placements applied.
@@ -678,6 +741,8 @@ struct SceneLibrary::Data {
 
 // ---- the library ----
 
+void RegisterSceneBuilder(const std::string& name, SceneBuilder builder) { Builders()[name] = std::move(builder); }
+
 SceneLibrary::SceneLibrary(Engine& engine, std::string dataDir)
     : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_unique<Data>(engine_, dataDir_)) {
     if (dataDir_.empty() || !IsFile(fs::path(dataDir_) / "scenes" / "build.json")) return;
@@ -712,7 +777,7 @@ void SceneLibrary::Build(int index) {
     if (index < 0 || index >= count())
         throw DataError("no scene with build index " + std::to_string(index) + " (the build list has " +
                         std::to_string(count()) + ")");
-    const SceneDesc& scene = data_->Scene(data_->entries[index].file);
+    const SceneDesc& scene = data_->Scene(data_->entries[index].key);
     Data::Staging s;
     s.roots.reserve(scene.roots.size());
     for (const ObjectDesc& root : scene.roots)
@@ -739,8 +804,8 @@ GameObject& SceneLibrary::Instantiate(const Template& tpl, Vec3 position) {
 void SceneLibrary::ValidateAll() {
     std::set<std::string> done;
     for (const auto& entry : data_->entries) {
-        if (!done.insert(entry.file).second) continue;
-        const SceneDesc& scene = data_->Scene(entry.file);
+        if (!done.insert(entry.key).second) continue;
+        const SceneDesc& scene = data_->Scene(entry.key);
         Data::Staging s;
         for (const ObjectDesc& root : scene.roots)
             s.roots.push_back(&data_->Stage(root, nullptr, nullptr, s));

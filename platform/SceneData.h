@@ -2,18 +2,21 @@
 // Scene data: the build list, scene files, templates and animation clips under scenes/, loaded
 // into objects. The format is written down in docs/scene-data.md. Everything is checked when it
 // is read; a fault is a DataError naming the file, the line, the JSON path and what was expected.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/Math.h"
+#include "platform/Registry.h"
 
 namespace df {
 
 class Engine;
 class GameObject;
 class Clip;
+class Json;
 struct ObjectDesc;
 
 // A data error names the file, the place and what was expected; the program exits 2 with it.
@@ -36,6 +39,21 @@ private:
     const ObjectDesc* desc_ = nullptr;
 };
 
+// Scenes made from a designer table: a build-list range with "table" and "builder" names a table
+// file under scenes/ (a list of rows) and a builder registered by game code. The builder reads
+// and checks the whole table once, when the build list is read, and returns the maker of each
+// scene of the range: a scene document, as a scene file would hold it, made of Json values placed
+// where the row wrote them, so that later data errors name the table and the row's line.
+using SceneMaker = std::function<Json(int number)>;
+using SceneBuilder = std::function<SceneMaker(const Json& table, int from, int to)>;
+void RegisterSceneBuilder(const std::string& name, SceneBuilder builder);
+
+struct SceneBuilderRegistration {
+    SceneBuilderRegistration(const char* name, SceneBuilder builder) {
+        RegisterSceneBuilder(name, std::move(builder));
+    }
+};
+
 class SceneLibrary {
 public:
     // Reads <dataDir>/scenes/build.json, the templates and the clips; throws DataError. Without
@@ -47,7 +65,8 @@ public:
     // Build index of a scene name (aliases included), or -1.
     int IndexOf(std::string_view name) const;
     const std::string& NameOf(int index) const;  // the scene's own name; empty when out of range
-    const std::string& FileOf(int index) const;  // its file under scenes/; empty when out of range
+    // Its file under scenes/ (for a scene made from a table, the table); empty when out of range.
+    const std::string& FileOf(int index) const;
 
     // Creates the objects of scene `index` in scene order and brings them to life; throws
     // DataError, and then nothing of the scene was created. The file is read once and kept.
@@ -70,3 +89,7 @@ private:
 };
 
 }  // namespace df
+
+//   DF_SCENE_BUILDER("Level", MakeLevels);      in a game .cpp; the build list names it "Level"
+#define DF_SCENE_BUILDER(name, builder) \
+    static const ::df::SceneBuilderRegistration DF_CONCAT(df_builder_, __LINE__) { name, builder }

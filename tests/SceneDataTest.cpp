@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -442,6 +447,165 @@ TEST(SceneData, WithoutDataThereAreNoScenes) {
     EXPECT_EQ(engine.scenes().count(), 0);
     EXPECT_FALSE(engine.scenes().FindTemplate("Crate"));
     EXPECT_THROW(engine.scenes().Build(0), DataError);
+}
+
+// ---- scenes and lists made from a table ----
+
+// One object per row: the row's "name", with a TestThing counting the row's "count".
+SceneMaker MakeTestRows(const Json& table, int from, int to) {
+    if (table.items().size() != static_cast<size_t>(to - from + 1))
+        throw DataError(table.Where() + ": expected one row per scene");
+    return [&table, from](int n) {
+        const Json& row = table.items()[static_cast<size_t>(n - from)];
+        Json thing = Json::Object(row);
+        thing.Set("type", Json::String("TestThing", row));
+        thing.Set("count", *row.Find("count"));
+        Json object = Json::Object(row);
+        object.Set("name", *row.Find("name"));
+        object.Set("components", Json::Array(row));
+        object.Find("components")->items().push_back(thing);
+        Json scene = Json::Object(row);
+        scene.Set("objects", Json::Array(row));
+        scene.Find("objects")->items().push_back(object);
+        return scene;
+    };
+}
+DF_SCENE_BUILDER("TestRows", MakeTestRows);
+
+// A data folder written for one test, gone after it.
+class DataFolder {
+public:
+    explicit DataFolder(const std::map<std::string, std::string>& files) {
+        static int made = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("drakefeast-table-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+        for (const auto& [path, text] : files) {
+            std::filesystem::path full = dir_ / "scenes" / path;
+            std::filesystem::create_directories(full.parent_path());
+            std::ofstream(full) << text;
+        }
+    }
+    ~DataFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+    std::string path() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+const char* const kRows =
+    "[\n"
+    "{\"name\": \"One\", \"count\": 1, \"record\": {\"weight\": 1, \"name\": \"a\"}},\n"
+    "{\"name\": \"Two\", \"count\": 2, \"record\": {\"weight\": 2, \"name\": \"b\"}},\n"
+    "{\"name\": \"Three\", \"count\": \"three\", \"record\": {\"weight\": 3, \"name\": \"c\"}}\n"
+    "]\n";
+const char* const kTableBuild =
+    R"({"scenes": [{"name": "Menu", "file": "menu.json"},)"
+    R"( {"name": "ROW{n}", "table": "rows.json", "builder": "TestRows", "from": 1, "to": 3}]})";
+const char* const kKeeper =
+    R"({"objects": [{"name": "Keeper", "components": [{"type": "TestThing", "records": {"table": "rows.json", "member": "record"}}]}]})";
+
+TEST(TableScenes, EachSceneOfTheRangeIsMadeFromItsRow) {
+    DataFolder data({{"build.json", kTableBuild}, {"menu.json", kKeeper}, {"rows.json", kRows}});
+    Engine engine{DataAt(data.path())};
+    SceneLibrary& s = engine.scenes();
+    EXPECT_EQ(s.count(), 4);
+    EXPECT_EQ(s.IndexOf("ROW2"), 2);
+    EXPECT_EQ(s.FileOf(2), "rows.json");
+    ASSERT_TRUE(engine.LoadSceneNow(s.IndexOf("ROW2")));
+    EXPECT_EQ(NamesInOrder(engine), std::vector<std::string>{"Two"});
+    EXPECT_EQ(engine.Find("Two")->GetComponent<TestThing>()->count, 2);
+    ASSERT_TRUE(engine.LoadSceneNow(s.IndexOf("ROW1")));
+    EXPECT_EQ(NamesInOrder(engine), std::vector<std::string>{"One"});
+}
+
+TEST(TableScenes, AnErrorInAMadeSceneNamesTheTableAndTheRowsLine) {
+    DataFolder data({{"build.json", kTableBuild}, {"menu.json", kKeeper}, {"rows.json", kRows}});
+    Engine engine{DataAt(data.path())};
+    const char* error = "scenes/rows.json:4: objects[0].components[0].count: expected a whole number, got \"three\"";
+    EXPECT_TRUE(StartsWith(ErrorOf([&] { engine.scenes().Build(engine.scenes().IndexOf("ROW3")); }), error));
+    EXPECT_TRUE(engine.objects().empty());
+    EXPECT_TRUE(StartsWith(ErrorOf([&] { engine.scenes().ValidateAll(); }), error));
+}
+
+TEST(TableScenes, AListFieldReadsOneRecordPerRow) {
+    DataFolder data({{"build.json", kTableBuild}, {"menu.json", kKeeper}, {"rows.json", kRows}});
+    Engine engine{DataAt(data.path())};
+    ASSERT_TRUE(engine.LoadSceneNow(engine.scenes().IndexOf("Menu")));
+    const auto& records = engine.Find("Keeper")->GetComponent<TestThing>()->records;
+    ASSERT_EQ(records.size(), 3u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].weight, static_cast<int32_t>(i + 1));
+        EXPECT_EQ(records[i].name, std::string(1, static_cast<char>('a' + i)));
+    }
+}
+
+TEST(TableScenes, BadTablesAndBuildersNameTheirPlace) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* error;  // when the engine starts, or else when "Menu" is built
+    };
+    auto build = [](const char* range) {
+        return std::string(R"({"scenes": [{"name": "Menu", "file": "menu.json"}, )") + range + "]}";
+    };
+    auto keeper = [](const char* list) {
+        return std::string(R"({"objects": [{"name": "Keeper", "components": [{"type": "TestThing", "records": )") +
+               list + "}]}]}";
+    };
+    const std::string plain = R"({"objects": []})";
+    const Case cases[] = {
+        {"an unknown builder",
+         {{"build.json", build(R"({"name": "R{n}", "table": "rows.json", "builder": "Nope", "from": 1, "to": 3})")},
+          {"menu.json", plain}, {"rows.json", kRows}},
+         "scenes/build.json:1: scenes[1].builder: no scene builder named \"Nope\"; the game has "},
+        {"a table and a file",
+         {{"build.json", build(R"({"name": "R{n}", "file": "menu.json", "table": "rows.json", "builder": "TestRows", "from": 1, "to": 3})")},
+          {"menu.json", plain}, {"rows.json", kRows}},
+         "scenes/build.json:1: scenes[1].file: a range made from a table has no file"},
+        {"a table without a range",
+         {{"build.json", build(R"({"name": "R", "table": "rows.json", "builder": "TestRows"})")}, {"menu.json", plain},
+          {"rows.json", kRows}},
+         "scenes/build.json:1: scenes[1]: a scene made from a table is a range"},
+        {"a missing table",
+         {{"build.json", build(R"({"name": "R{n}", "table": "none.json", "builder": "TestRows", "from": 1, "to": 3})")},
+          {"menu.json", plain}},
+         "scenes/build.json:1: scenes[1].table: no file scenes/none.json"},
+        {"a table that is no list",
+         {{"build.json", build(R"({"name": "R{n}", "table": "rows.json", "builder": "TestRows", "from": 1, "to": 3})")},
+          {"menu.json", plain}, {"rows.json", "{}"}},
+         "scenes/rows.json:1: expected a table: a list of rows {...}, got an object"},
+        {"a row that is no object",
+         {{"build.json", build(R"({"name": "R{n}", "table": "rows.json", "builder": "TestRows", "from": 1, "to": 1})")},
+          {"menu.json", plain}, {"rows.json", "[\n7]"}},
+         "scenes/rows.json:2: [0]: expected a row {...}, got 7"},
+        {"the builder's own check",
+         {{"build.json", build(R"({"name": "R{n}", "table": "rows.json", "builder": "TestRows", "from": 1, "to": 5})")},
+          {"menu.json", plain}, {"rows.json", kRows}},
+         "scenes/rows.json:1: expected one row per scene"},
+        {"a row without the member",
+         {{"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", keeper(R"({"table": "rows.json", "member": "recrd"})")}, {"rows.json", kRows}},
+         "scenes/rows.json:2: expected a \"recrd\" member in this row (objects[0].components[0].records reads it)"},
+        {"an unknown key",
+         {{"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", keeper(R"({"table": "rows.json", "column": "record"})")}, {"rows.json", kRows}},
+         "scenes/menu.json:1: objects[0].components[0].records.column: unknown key; a list read from a table has"},
+        {"a table name that escapes",
+         {{"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", keeper(R"({"table": "../rows.json", "member": "record"})")}},
+         "scenes/menu.json:1: objects[0].components[0].records.table: expected a file path under scenes/"},
+    };
+    for (const auto& c : cases) {
+        DataFolder data(c.files);
+        std::string error = ErrorOf([&] {
+            Engine engine{DataAt(data.path())};
+            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
+        });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
+    }
 }
 
 // ---- the shipped data ----

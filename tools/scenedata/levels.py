@@ -1,6 +1,12 @@
-"""The level base, the per-level overrides, the design table, templates and clips."""
+"""The level base (what every level shares), the food and manager templates, the level clips.
+
+What differs between levels (dragons, theme, spawn, camera, sky zone, obstacles, tutorial) is a
+row of the designer table scenes/levels/design.json, which the game builds each level from.
+"""
 from scenedata.common import *  # noqa: F401,F403
 from scenedata.menus import tutorial_objects
+
+LEVEL_TABLE = "levels/design.json"
 
 
 PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
@@ -47,10 +53,12 @@ def level_base():
         {"type": "SpriteRenderer", "sprite": "demo/floor.svg", "size": [36, 2]},
         {"type": "BoxCollider2D", "size": [60, 1.2]},
         {"type": "AudioPiso_Script"}], tag="PISO")
-    sky_zone = obj("SkyZone", [CAMERA_RIGHT / 2, 4.4], [{"type": "BoxCollider2D", "isTrigger": True,
+    sky_zone = obj("SkyZone", [CAMERA_RIGHT / 2, 4.4], [
+        {"type": "SpriteRenderer", "sprite": "themes/skyband.svg", "size": [40, 1.2], "sortingOrder": -5},
+        {"type": "BoxCollider2D", "isTrigger": True,
                                                          "size": [40, 1.2]}], tag="SKY", layer="IgnoreRaycast")
     arrow = obj("Arrow", [0, 0], [{"type": "SegueFood_Script", "seta": "Arrow/Pointer"}], [
-        obj("Pointer", [0, 4.3, 0], [{"type": "Image", "sprite": "ui/arrow.svg", "size": [0.6, 0.6],
+        obj("Pointer", [0, 3.5, 0], [{"type": "Image", "sprite": "ui/arrow.svg", "size": [0.6, 0.6],
                                      "raycastTarget": False}])])
     dots = obj("Dots", [0, 0], children=[
         obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
@@ -82,8 +90,8 @@ def level_base():
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
     ]
     challenge = obj("ChallengePanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]}], [
-        text("Heading", [-40, 150], "LEVEL", size=(200, 60), font=44),
-        text("Number", [90, 150], "1", size=(120, 60), font=44, tag="NUM_LEVEL"),
+        text("Heading", [-60, 150], "LEVEL", size=(200, 60), font=44, align=RIGHT),
+        text("Number", [60, 150], "1", size=(140, 60), font=44, align=LEFT, tag="NUM_LEVEL"),
         text("Catch", [0, 85], "Catch them all:", size=(500, 40), font=28, bold=False),
         image("SimpleIcon", [-150, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_SIMPLES_MENU"),
         text("SimpleCount", [-60, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),
@@ -113,64 +121,6 @@ def level_base():
                         canvas(hud + [countdown, challenge, end])]}
 
 
-COLOURS = ["", "Red", "Purple"]
-
-
-def dragon(slot, colour, start, a, b, speed):
-    """One dragon of a slot with its two patrol points (the template looks them up by name)."""
-    return [
-        obj("PointA%d" % slot, a),
-        obj("PointB%d" % slot, b),
-        {"template": "Dragon%d%s" % (slot, colour), "name": "Dragon%d" % slot, "position": start,
-         "components": [{"type": "DragonAnimation%d_Script" % slot, "speed": speed}]},
-    ]
-
-
-def level_file(n, design):
-    objects = []
-    for slot, patrol in ((design["slot1"], design["patrol1"]), (design["slot2"], design["patrol2"])):
-        if slot:
-            objects += dragon(slot, patrol["colour"], patrol["a"], patrol["a"], patrol["b"], patrol["speed"])
-    if n == 1:  # the first food of the first level lies in its scene
-        objects.append({"template": "Food", "name": "Food(Clone)", "position": [-5.8, -1.0]})
-    if n <= 2:  # the first two levels show how to throw
-        objects.append(tutorial_objects())
-    return {"extends": "levels/base.json",
-            "overrides": {"LevelController": {"components": [{
-                "type": "ControllerLevel_Script", "numDragonScript": design["slot1"],
-                "numDragonScript2": design["slot2"]}]}},
-            "objects": objects}
-
-
-# ---- the design table ----
-
-def level_design(n):
-    """A first, gently rising table: the special food is the newest one a player can have bought."""
-    if n <= 3:
-        simple, special = 0, 0
-    else:
-        special = min(52, (n - 4) * 52 // 195 + 1)
-        simple = 0 if n % 4 else max(0, special - 1)
-    count1 = 1 + n // 30
-    count2 = 1 + n // 45
-    spare = max(2, 5 - n // 40)
-    two = n >= 20 and n % 3 == 0
-    speed = round(0.8 + n * 0.008, 2)
-    near = 1.5 + min(n, 60) * 0.03          # the patrol moves away from the food as levels go on
-    high = 0.0 if n < 40 or n % 5 else min(3.0, 1.0 + n * 0.01)  # some later dragons patrol in the air
-    patrol1 = {"colour": COLOURS[n % 3], "a": [near, FLOOR_TOP], "b": [near + 3.5, FLOOR_TOP + high],
-               "speed": speed}
-    # The second dragon patrols in the air above the first, within the camera's reach.
-    patrol2 = {"colour": COLOURS[(n + 1) % 3], "a": [near + 1, FLOOR_TOP + 2.5], "b": [6.8, FLOOR_TOP + 3.5],
-               "speed": round(speed * 0.8, 2)}
-    return {"ondeEstou": n + 2, "desafio1Simples": clone(simple), "desafio2Especial": clone(special),
-            "desafioInt1Qtd": count1, "desafioInt2Qtd": count2, "numeroJogadas": count1 + count2 + spare,
-            "slot1": 1, "slot2": 2 if two else 0, "patrol1": patrol1, "patrol2": patrol2}
-
-
-LEVELS = [level_design(n) for n in range(1, LEVEL_COUNT + 1)]
-
-
 # ---- templates and clips ----
 
 def food_templates():
@@ -188,13 +138,17 @@ def food_templates():
     return t
 
 
+def tutorial_templates():
+    """The tutorial hint, placed by a level row with "tutorial": true."""
+    return {"Tutorial": tutorial_objects()}
+
+
 def manager_templates():
-    entries = [{k: v for k, v in d.items() if not k.startswith(("slot", "patrol"))} for d in LEVELS]
     return {
         "UiManagerGO": {"components": [{"type": "UiManager_Script",
                                         "imagemSp": ["food/food%d.svg" % k for k in range(FOODS)] +
                                                     ["food/unknown.svg"]}]},
-        "GameManagerGO": {"components": [{"type": "GameManager_Script", "desafiosList": entries,
+        "GameManagerGO": {"components": [{"type": "GameManager_Script", "desafiosList": {"table": LEVEL_TABLE, "member": "challenge"},
                                           "foodPrefab": [food_name(k) for k in range(FOODS)]}]},
     }
 

@@ -1,5 +1,5 @@
 """The level map and the shop, their level button template and shop clips, and the tutorial hint
-that levels 1 and 2 carry."""
+that a level row of the designer table may place (levels 1 and 2 do)."""
 from scenedata.common import *  # noqa: F401,F403
 
 MUSIC = ["ui/map/music_on.svg", "ui/map/music_off.svg"]
@@ -73,9 +73,10 @@ def map_scene():
          "levelList": level_records()},
         {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
     ])
-    board = obj("Board", [640, 372], [{"type": "Image", "sprite": "ui/map/board.svg", "size": [960, 540],
+    # The board and the buttons below it leave the bottom strip free for the advertising banner.
+    board = obj("Board", [640, 400], [{"type": "Image", "sprite": "ui/map/board.svg", "size": [960, 490],
                                        "raycastTarget": False}], [
-        obj("Grid", [0, 0], [{"type": "GradePaginas_Script", "colunas": 8, "linhas": 5, "espaco": [112, 100],
+        obj("Grid", [0, 0], [{"type": "GradePaginas_Script", "colunas": 8, "linhas": 5, "espaco": [112, 94],
                               "paginaTxt": "Canvas/PageText", "anteriorBtn": "Canvas/PageUp",
                               "proximaBtn": "Canvas/PageDown"}]),
     ])
@@ -86,9 +87,9 @@ def map_scene():
         icon_button("PageUp", [1200, 480], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid"),
         text("PageText", [1200, 380], "1 / 5", size=(120, 40), font=28, color=WHITE),
         icon_button("PageDown", [1200, 280], "ui/map/page_down.svg", "ProximaPagina", "Canvas/Board/Grid"),
-        wide_button("Continue", [640, 56], "PLAY", "green", [call("MenuController", "VaiUltimaFase")],
-                    size=(260, 92), font=42),
-        wide_button("Shop", [250, 56], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
+        wide_button("Continue", [640, 100], "PLAY", "green", [call("MenuController", "VaiUltimaFase")],
+                    size=(260, 84), font=42),
+        wide_button("Shop", [250, 100], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
                     size=(230, 84), icon="ui/map/shop.svg"),
         icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "MenuController"),
         icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64),
@@ -182,7 +183,7 @@ def shop_scene():
     return {"objects": [camera(), controller, ui]}
 
 
-# ---- the tutorial hint of the first levels ----
+# ---- the tutorial hint, a template that level rows place ----
 
 def tutorial_clips():
     """The hand presses on the food, drags back and lets go, over and over."""

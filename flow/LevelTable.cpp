@@ -1,0 +1,369 @@
+#include "flow/LevelTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "platform/FieldReader.h"
+#include "platform/SceneData.h"
+
+namespace df {
+
+namespace {
+
+// Each theme is a folder of art under assets/themes/.
+const char* const kThemes[] = {"meadow", "desert", "snow", "night", "castle"};
+const char* const kColours[] = {"", "Red", "Purple"};
+const char* const kRequired[] = {"level", "theme", "challenge", "dragons", "spawn", "camera", "sky"};
+
+[[noreturn]] void Fail(const Json& at, const std::string& path, const std::string& what) {
+    throw DataError(at.Where() + ": " + (path.empty() ? "" : path + ": ") + what);
+}
+
+std::string Shown(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+std::string Shown(Vec2 v) { return "[" + Shown(v.x) + ", " + Shown(v.y) + "]"; }
+
+// A member, or where it would go: its object.
+const Json& Member(const Json& object, const char* key) {
+    const Json* v = object.Find(key);
+    return v ? *v : object;
+}
+
+// What a row says, checked against the level it stands for.
+class RowCheck {
+public:
+    RowCheck(const LevelRow& row, std::string path) : r_(row), path_(std::move(path)) {}
+
+    void All() {
+        Theme();
+        Challenge();
+        Limits();
+        Spawn();
+        Dragons();
+        Obstacles();
+        Food();
+    }
+
+private:
+    const Json& At(const char* key) const { return Member(r_.json, key); }
+    std::string Path(const char* key) const { return path_ + "." + key; }
+    float rightLimit() const { return r_.camera + LevelTable::kReach; }
+    float skyBottom() const { return r_.sky - LevelTable::kSkyZoneHalf; }
+
+    void Theme() {
+        for (const char* t : kThemes)
+            if (r_.theme == t) return;
+        std::string known;
+        for (const char* t : kThemes) known += std::string(known.empty() ? "" : ", ") + QuoteJson(t);
+        Fail(At("theme"), Path("theme"), "expected a theme, one of " + known + ", got " + QuoteJson(r_.theme));
+    }
+
+    void Challenge() {
+        const DesafiosTxt& c = r_.challenge;
+        const Json& j = At("challenge");
+        std::string at = Path("challenge");
+        auto field = [&](const char* key) -> const Json& { return Member(j, key); };
+        if (c.ondeEstou != r_.level + 2)
+            Fail(field("ondeEstou"), at + ".ondeEstou",
+                 "expected the build index of level " + std::to_string(r_.level) + ", " +
+                     std::to_string(r_.level + 2) + ", got " + std::to_string(c.ondeEstou));
+        for (auto [key, food] : {std::pair{"desafio1Simples", &c.desafio1Simples},
+                                 std::pair{"desafio2Especial", &c.desafio2Especial}})
+            if (FoodPictureNumber(*food) == 53)
+                Fail(field(key), at + "." + key,
+                     "expected a food as its copies are named, \"Food(Clone)\" or \"Food1(Clone)\" to "
+                     "\"Food52(Clone)\", got " + QuoteJson(*food));
+        for (auto [key, count] : {std::pair{"desafioInt1Qtd", c.desafioInt1Qtd},
+                                  std::pair{"desafioInt2Qtd", c.desafioInt2Qtd}})
+            if (count < 0)
+                Fail(field(key), at + "." + key, "expected 0 or more catches, got " + std::to_string(count));
+        // From level 4 a food named by both challenges counts for the first only.
+        if (r_.level >= 4 && c.desafio1Simples == c.desafio2Especial && c.desafioInt2Qtd > 0)
+            Fail(field("desafio2Especial"), at + ".desafio2Especial",
+                 "expected a food other than challenge 1's: from level 4 its catches count for challenge 1 "
+                 "only, so challenge 2 could never be met, got " + QuoteJson(c.desafio2Especial));
+        int64_t needed = int64_t{c.desafioInt1Qtd} + c.desafioInt2Qtd;
+        if (c.numeroJogadas < 1 || c.numeroJogadas < needed)
+            Fail(field("numeroJogadas"), at + ".numeroJogadas",
+                 "expected at least 1 throw and at least the catches needed (" + std::to_string(needed) +
+                     "), got " + std::to_string(c.numeroJogadas));
+    }
+
+    void Limits() {
+        if (!(r_.camera >= 0 && r_.camera <= LevelTable::kMaxCamera))
+            Fail(At("camera"), Path("camera"),
+                 "expected the camera's right bound from 0 to " + Shown(LevelTable::kMaxCamera) + ", got " +
+                     Shown(r_.camera));
+        float lowest = LevelTable::kFloorTop + LevelTable::kDragonHeight + LevelTable::kSkyZoneHalf;
+        if (!(r_.sky >= lowest && r_.sky <= 20))
+            Fail(At("sky"), Path("sky"),
+                 "expected the sky zone's height from " + Shown(lowest) + " (a dragon's height above the "
+                 "floor) to 20, got " + Shown(r_.sky));
+    }
+
+    void Spawn() {
+        auto [left, bottom, right, top] = r_.spawn;
+        const Json& j = At("spawn");
+        if (j.items().size() != 4)
+            Fail(j, Path("spawn"), "expected [left, bottom, right, top], got " + j.Describe());
+        std::string what;
+        if (!(left <= right && bottom <= top))
+            what = "left after right or bottom above top";
+        else if (!(left >= -8.4f && right <= 0))
+            what = "not in the left half of the starting view (x from -8.4 to 0)";
+        else if (!(bottom - LevelTable::kFoodRadius >= LevelTable::kFloorTop &&
+                   top + LevelTable::kFoodRadius <= skyBottom()))
+            what = "a food there would touch the floor or the sky zone (y from " +
+                   Shown(LevelTable::kFloorTop + LevelTable::kFoodRadius) + " to " +
+                   Shown(skyBottom() - LevelTable::kFoodRadius) + ")";
+        if (!what.empty())
+            Fail(j, Path("spawn"), "expected the food's spawn rectangle [left, bottom, right, top]; " + what +
+                                       ", got [" + Shown(left) + ", " + Shown(bottom) + ", " + Shown(right) + ", " +
+                                       Shown(top) + "]");
+    }
+
+    void Dragons() {
+        const Json& list = At("dragons");
+        if (r_.dragons.empty() || r_.dragons.size() > 2)
+            Fail(list, Path("dragons"), "expected one or two dragons, got " + list.Describe());
+        for (size_t i = 0; i < r_.dragons.size(); ++i) {
+            const LevelDragon& d = r_.dragons[i];
+            const Json& j = list.items()[i];
+            std::string at = Path("dragons") + "[" + std::to_string(i) + "]";
+            if (d.slot < 1 || d.slot > 9)
+                Fail(Member(j, "slot"), at + ".slot", "expected a dragon slot 1 to 9, got " + std::to_string(d.slot));
+            if (i == 1 && d.slot == r_.dragons[0].slot)
+                Fail(Member(j, "slot"), at + ".slot",
+                     "expected a slot other than the first dragon's, got " + std::to_string(d.slot));
+            if (std::find_if(std::begin(kColours), std::end(kColours), [&](const char* c) { return d.colour == c; }) ==
+                std::end(kColours))
+                Fail(Member(j, "colour"), at + ".colour",
+                     "expected a colour \"\", \"Red\" or \"Purple\", got " + QuoteJson(d.colour));
+            for (auto [key, point] : {std::pair{"a", d.a}, std::pair{"b", d.b}})
+                if (!(point.x >= LevelTable::kLeftLimit && point.x <= rightLimit() &&
+                      point.y >= LevelTable::kFloorTop && point.y + LevelTable::kDragonHeight <= skyBottom()))
+                    Fail(Member(j, key), at + "." + key,
+                         "expected a patrol point between the limits (x from " + Shown(LevelTable::kLeftLimit) +
+                             " to " + Shown(rightLimit()) + "), on or above the floor top (y from " +
+                             Shown(LevelTable::kFloorTop) + ") with the dragon below the sky zone (y up to " +
+                             Shown(skyBottom() - LevelTable::kDragonHeight) + "), got " + Shown(point));
+            if (!(d.speed > 0 && d.speed <= 20))
+                Fail(Member(j, "speed"), at + ".speed", "expected a speed above 0, up to 20, got " + Shown(d.speed));
+        }
+    }
+
+    void Obstacles() {
+        const Json& list = At("obstacles");
+        for (size_t i = 0; i < r_.obstacles.size(); ++i) {
+            const LevelObstacle& o = r_.obstacles[i];
+            const Json& j = list.items()[i];
+            std::string at = Path("obstacles") + "[" + std::to_string(i) + "]";
+            if (o.kind != "block" && o.kind != "platform")
+                Fail(Member(j, "kind"), at + ".kind", "expected \"block\" or \"platform\", got " + QuoteJson(o.kind));
+            if (!(o.size.x > 0 && o.size.y > 0 && o.size.x <= 20 && o.size.y <= 20))
+                Fail(Member(j, "size"), at + ".size",
+                     "expected a width and a height above 0, up to 20, got " + Shown(o.size));
+            Vec2 low = o.at - o.size * 0.5f, high = o.at + o.size * 0.5f;
+            if (!(low.x >= LevelTable::kLeftLimit && high.x <= rightLimit() && low.y >= LevelTable::kFloorTop - 1e-4f &&
+                  high.y <= skyBottom()))
+                Fail(Member(j, "at"), at + ".at",
+                     "expected the box between the limits (x from " + Shown(LevelTable::kLeftLimit) + " to " +
+                         Shown(rightLimit()) + "), on or above the floor top (y from " + Shown(LevelTable::kFloorTop) +
+                         ") and below the sky zone (y up to " + Shown(skyBottom()) + "), got " + Shown(low) + " to " +
+                         Shown(high));
+            auto [left, bottom, right, top] = r_.spawn;
+            float r = LevelTable::kFoodRadius;
+            if (low.x < right + r && high.x > left - r && low.y < top + r && high.y > bottom - r)
+                Fail(Member(j, "at"), at + ".at", "expected the box clear of the food's spawn rectangle, got " +
+                                                      Shown(low) + " to " + Shown(high));
+        }
+    }
+
+    void Food() {
+        const Json& j = At("food");
+        bool first = r_.level == 1;  // the game makes the first food of every later level itself
+        if (first && r_.food.size() != 2)
+            Fail(j, Path("food"), "expected [x, y]: the first level's first food lies in its scene");
+        if (!first && !r_.food.empty())
+            Fail(j, Path("food"),
+                 "expected no food: only the first level's lies in its scene, the game makes the others");
+        if (first) {
+            auto [left, bottom, right, top] = r_.spawn;
+            Vec2 f{r_.food[0], r_.food[1]};
+            if (!(f.x >= left && f.x <= right && f.y >= bottom && f.y <= top))
+                Fail(j, Path("food"), "expected a point of the spawn rectangle, got " + Shown(f));
+        }
+    }
+
+    const LevelRow& r_;
+    std::string path_;
+};
+
+// Json values made up at the place of `at`.
+class Maker {
+public:
+    using Members = std::initializer_list<std::pair<const char*, Json>>;
+
+    explicit Maker(const Json& at) : at_(at) {}
+    Json Str(const std::string& s) const { return Json::String(s, at_); }
+    Json Num(double v) const { return Json::Number(std::round(v * 1e5) / 1e5, at_); }
+    Json Vec(Vec2 v) const { return List({Num(v.x), Num(v.y)}); }
+    Json List(std::initializer_list<Json> items) const {
+        Json list = Json::Array(at_);
+        for (const Json& item : items) list.items().push_back(item);
+        return list;
+    }
+    Json Obj(Members members) const {
+        Json o = Json::Object(at_);
+        for (const auto& [key, value] : members) o.Set(key, value);
+        return o;
+    }
+    Json Component(const char* type, Members fields) const {
+        Json c = Obj({{"type", Str(type)}});
+        for (const auto& [key, value] : fields) c.Set(key, value);
+        return c;
+    }
+    // An object, a placement or a change of one: its members, then its components.
+    Json Object(Members members, std::initializer_list<Json> components = {}) const {
+        Json o = Obj(members);
+        if (components.size() > 0) o.Set("components", List(components));
+        return o;
+    }
+
+private:
+    const Json& at_;
+};
+
+}  // namespace
+
+LevelTable LevelTable::Parse(std::string_view text, const std::string& file) {
+    return Read(Json::Parse(text, file));
+}
+
+LevelTable LevelTable::Read(const Json& table, int from, int to) {
+    if (!table.isArray()) Fail(table, "", "expected a table: a list of level rows, got " + table.Describe());
+    LevelTable t;
+    t.from_ = from;
+    DataNames names;
+    size_t wanted = static_cast<size_t>(std::max(0, to - from + 1));
+    for (size_t i = 0; i < table.items().size(); ++i) {
+        const Json& j = table.items()[i];
+        std::string path = "[" + std::to_string(i) + "]";
+        int level = from + static_cast<int>(i);
+        if (i >= wanted) Fail(j, path, "expected no row after level " + std::to_string(to));
+        if (!j.isObject()) Fail(j, path, "expected a level row {\"level\": ..., ...}, got " + j.Describe());
+        LevelRow row;
+        FieldReader(j, path, names).Read(row);
+        for (const char* key : kRequired)
+            if (!j.Find(key)) Fail(j, path, "expected a \"" + std::string(key) + "\" member");
+        if (row.level != level)
+            Fail(*j.Find("level"), path + ".level",
+                 "expected level " + std::to_string(level) + " here (one row per level, in order), got " +
+                     std::to_string(row.level));
+        row.json = j;
+        RowCheck(row, path).All();
+        t.rows_.push_back(std::move(row));
+    }
+    if (t.rows_.size() < wanted)
+        Fail(table, "",
+             "expected one row per level from " + std::to_string(from) + " to " + std::to_string(to) +
+                 "; the table ends after level " + std::to_string(from - 1 + static_cast<int>(t.rows_.size())));
+    return t;
+}
+
+const LevelRow& LevelTable::Row(int level) const {
+    size_t i = static_cast<size_t>(level - from_);
+    if (level < from_ || i >= rows_.size())
+        throw DataError("the level table has no row for level " + std::to_string(level));
+    return rows_[i];
+}
+
+Json LevelTable::BuildScene(int level) const {
+    const LevelRow& r = Row(level);
+    const Json& row = r.json;
+    // Each value is placed at the member it comes from.
+    Maker m(row), theme(Member(row, "theme")), camera(Member(row, "camera")), sky(Member(row, "sky")),
+        spawn(Member(row, "spawn"));
+    const std::string art = "themes/" + r.theme + "/";
+    const auto [left, bottom, right, top] = r.spawn;
+    const float middle = r.camera / 2;  // the floor and the sky zone span the level from there
+
+    Json overrides = Json::Object(row);
+    const int32_t second = r.dragons.size() > 1 ? r.dragons[1].slot : 0;
+    overrides.Set("LevelController", m.Object({}, {m.Component("ControllerLevel_Script",
+                                                               {{"numDragonScript", m.Num(r.dragons[0].slot)},
+                                                                {"numDragonScript2", m.Num(second)}})}));
+    overrides.Set("Main Camera/Sky",
+                  theme.Object({}, {theme.Component("SpriteRenderer", {{"sprite", theme.Str(art + "sky.svg")}})}));
+    overrides.Set("Piso", theme.Object({{"position", camera.Vec({middle, -4})}},
+                                       {theme.Component("SpriteRenderer",
+                                                        {{"sprite", theme.Str(art + "floor.svg")},
+                                                         {"size", camera.Vec({std::max(36.0f, r.camera + 20), 2})}})}));
+    overrides.Set("SkyZone",
+                  sky.Object({{"position", sky.Vec({middle, r.sky})}},
+                             {sky.Component("BoxCollider2D", {{"size", camera.Vec({r.camera + 24, 1.2f})}}),
+                              sky.Component("SpriteRenderer", {{"size", camera.Vec({r.camera + 24, 1.2f})}})}));
+    overrides.Set("Right", spawn.Object({{"position", spawn.Vec({right, 0})}}));
+    overrides.Set("Left", spawn.Object({{"position", spawn.Vec({left, 0})}}));
+    overrides.Set("Top", spawn.Object({{"position", spawn.Vec({0, top})}}));
+    overrides.Set("Bottom", spawn.Object({{"position", spawn.Vec({0, bottom})}}));
+    overrides.Set("CameraRight", camera.Object({{"position", camera.Vec({r.camera, 0})}}));
+    overrides.Set("Limite_Right", camera.Object({{"position", camera.Vec({r.camera + kReach, 0})}}));
+
+    Json objects = Json::Array(row);
+    const Json& dragons = Member(row, "dragons");
+    for (size_t i = 0; i < r.dragons.size(); ++i) {
+        const LevelDragon& d = r.dragons[i];
+        Maker at(dragons.items()[i]);
+        std::string slot = std::to_string(d.slot);
+        // The dragon templates look their patrol points up by these names.
+        objects.items().push_back(at.Object({{"name", at.Str("PointA" + slot)}, {"position", at.Vec(d.a)}}));
+        objects.items().push_back(at.Object({{"name", at.Str("PointB" + slot)}, {"position", at.Vec(d.b)}}));
+        objects.items().push_back(
+            at.Object({{"template", at.Str("Dragon" + slot + d.colour)},
+                       {"name", at.Str("Dragon" + slot)},
+                       {"position", at.Vec(d.a)}},
+                      {at.Component(("DragonAnimation" + slot + "_Script").c_str(), {{"speed", at.Num(d.speed)}})}));
+    }
+    const Json& obstacles = Member(row, "obstacles");
+    for (size_t i = 0; i < r.obstacles.size(); ++i) {
+        const LevelObstacle& o = r.obstacles[i];
+        Maker at(obstacles.items()[i]);
+        // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
+        objects.items().push_back(at.Object(
+            {{"name", at.Str("Obstacle" + std::to_string(i + 1))}, {"tag", at.Str("PISO")}, {"position", at.Vec(o.at)}},
+            {at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}}),
+             at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}), at.Component("AudioPiso_Script", {})}));
+    }
+    if (r.food.size() == 2) {
+        Maker at(Member(row, "food"));
+        objects.items().push_back(at.Object({{"template", at.Str("Food")},
+                                             {"name", at.Str("Food(Clone)")},
+                                             {"position", at.Vec({r.food[0], r.food[1]})}}));
+    }
+    if (r.tutorial) {
+        Maker at(Member(row, "tutorial"));
+        objects.items().push_back(at.Object({{"template", at.Str("Tutorial")}}));
+    }
+    return m.Object({{"extends", m.Str("levels/base.json")}, {"overrides", overrides}, {"objects", objects}});
+}
+
+namespace {
+
+SceneMaker MakeLevels(const Json& table, int from, int to) {
+    auto levels = std::make_shared<LevelTable>(LevelTable::Read(table, from, to));
+    return [levels](int n) { return levels->BuildScene(n); };
+}
+
+}  // namespace
+
+DF_SCENE_BUILDER("Level", MakeLevels);
+
+}  // namespace df

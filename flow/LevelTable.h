@@ -1,0 +1,79 @@
+#pragma once
+// The level designer table, scenes/levels/design.json: one row per level with its theme, its
+// challenge entry, its dragons and their patrols, the food's spawn rectangle, the camera's reach,
+// the sky zone, the obstacles and the tutorial. The build list makes every LEVEL{n} scene from it
+// with the builder "Level"; the level controller's challenge list reads the rows' "challenge".
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/DesafiosTxt.h"
+#include "platform/Fields.h"
+#include "platform/Json.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+
+namespace df {
+
+struct LevelDragon {
+    int32_t slot = 0;     // 1..9, distinct within a level
+    std::string colour;   // "", "Red" or "Purple": the template Dragon<slot><colour>
+    Vec2 a, b;            // the patrol's ends, where the dragon's feet go; it starts on a
+    float speed = 1;
+    DF_RECORD(slot, colour, a, b, speed)
+};
+
+struct LevelObstacle {
+    std::string kind;     // "block" or "platform": the theme's art it shows
+    Vec2 at, size;        // centre and size of its box
+    DF_RECORD(kind, at, size)
+};
+
+struct LevelRow {
+    int32_t level = 0;
+    std::string theme;
+    DesafiosTxt challenge;
+    std::vector<LevelDragon> dragons;          // one or two
+    std::array<float, 4> spawn{};              // left, bottom, right, top of the food's rectangle
+    float camera = 0;                          // the camera's right bound (its left one is 0)
+    float sky = 0;                             // height of the sky zone's centre
+    std::vector<LevelObstacle> obstacles;
+    bool tutorial = false;                     // shows the hand that teaches the throw
+    std::vector<float> food;                   // [x, y] of a first food lying in the scene, or []
+    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food)
+
+    Json json;                                 // the row as written: built values keep its place
+};
+
+class LevelTable {
+public:
+    static constexpr int kLevels = 199;
+    static constexpr float kFloorTop = -3.4f;     // the top of the floor's collider
+    static constexpr float kSkyZoneHalf = 0.6f;   // half the sky zone's height
+    static constexpr float kDragonHeight = 2.0f;  // feet to the top of the head
+    static constexpr float kLeftLimit = -10;      // a food past a side limit is gone
+    static constexpr float kReach = 10;           // the right limit, beyond the camera's right bound
+    static constexpr float kMaxCamera = 18;       // the base's floor collider reaches past its limit
+    static constexpr float kFoodRadius = 0.4f;
+
+    // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".
+    // `file` names the table in messages and must outlive the table.
+    static LevelTable Parse(std::string_view text, const std::string& file);
+    // The same for a parsed table whose rows must be the levels from..to, one each, in order.
+    static LevelTable Read(const Json& table, int from = 1, int to = kLevels);
+
+    const std::vector<LevelRow>& rows() const { return rows_; }
+    const LevelRow& Row(int level) const;  // level from..to
+
+    // The scene document of a level: the level base with the row's dragons, theme, spawn,
+    // camera, sky zone, obstacles, tutorial and first food.
+    Json BuildScene(int level) const;
+
+private:
+    std::vector<LevelRow> rows_;
+    int from_ = 1;
+};
+
+}  // namespace df

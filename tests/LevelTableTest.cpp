@@ -1,0 +1,351 @@
+// The level designer table: its checks, the shipped design, and the levels built from it.
+#include <gtest/gtest.h>
+
+#include "tests/GameFixture.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dragons/DragonAnimation.h"
+#include "flow/ControllerLevel_Script.h"
+#include "flow/GameManager_Script.h"
+#include "flow/LevelTable.h"
+#include "interface/UiManager_Script.h"
+#include "platform/Collider2D.h"
+#include "platform/SceneData.h"
+#include "platform/SpriteRenderer.h"
+
+namespace df {
+namespace {
+
+const std::string kTableFile = "scenes/levels/design.json";
+
+std::string ShippedText() {
+    std::ifstream in(std::string(DRAKEFEAST_SOURCE_DATA) + "/" + kTableFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const LevelTable& Shipped() {
+    static const LevelTable table = LevelTable::Parse(ShippedText(), kTableFile);
+    return table;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+}
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        LevelTable::Parse(text, kTableFile);
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// ---- malformed rows ----
+
+// One change to one level's line of the shipped table, and the start of the message it gives
+// after "design.json:<line>: ".
+struct BadRow {
+    int level;
+    const char* find;
+    const char* replace;
+    const char* error;
+};
+
+TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
+    const BadRow cases[] = {
+        {7, "\"level\": 7", "\"level\": 8", "[6].level: expected level 7 here (one row per level, in order), got 8"},
+        {7, "\"theme\": \"meadow\"", "\"theme\": \"jungle\"", "[6].theme: expected a theme, one of \"meadow\""},
+        {7, "\"slot\": 1", "\"slot\": 10", "[6].dragons[0].slot: expected a dragon slot 1 to 9, got 10"},
+        {7, "\"slot\": 1", "\"slot\": 0", "[6].dragons[0].slot: expected a dragon slot 1 to 9, got 0"},
+        {10, "\"slot\": 2", "\"slot\": 1", "[9].dragons[1].slot: expected a slot other than the first dragon's, got 1"},
+        {7, "\"colour\": \"Red\"", "\"colour\": \"Blue\"", "[6].dragons[0].colour: expected a colour \"\", \"Red\" or \"Purple\", got \"Blue\""},
+        {7, "\"a\": [2.0, -3.4]", "\"a\": [2.0, 2.5]", "[6].dragons[0].a: expected a patrol point between the limits"},
+        {7, "\"b\": [4.5, -3.4]", "\"b\": [4.5, -3.6]", "[6].dragons[0].b: expected a patrol point"},
+        {7, "\"b\": [4.5, -3.4]", "\"b\": [16.5, -3.4]", "[6].dragons[0].b: expected a patrol point"},
+        {7, "\"a\": [2.0, -3.4]", "\"a\": [2.0]", "[6].dragons[0].a: expected [x, y], got a list of 1 element"},
+        {7, "\"speed\": 0.9", "\"speed\": \"fast\"", "[6].dragons[0].speed: expected a number, got \"fast\""},
+        {7, "\"speed\": 0.9", "\"speed\": 0", "[6].dragons[0].speed: expected a speed above 0"},
+        {7, "\"speed\": 0.9}]", "\"speed\": 0.9}, {\"slot\": 2, \"colour\": \"\", \"a\": [1, -3.4], \"b\": [2, -3.4], \"speed\": 1}, {\"slot\": 3, \"colour\": \"\", \"a\": [1, -3.4], \"b\": [2, -3.4], \"speed\": 1}]",
+         "[6].dragons: expected one or two dragons, got a list of 3 elements"},
+        {7, "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], \"speed\": 0.9}]", "\"dragons\": []",
+         "[6].dragons: expected one or two dragons, got an empty list"},
+        {7, "\"numeroJogadas\": 6", "\"numeroJogadas\": 1", "[6].challenge.numeroJogadas: expected at least 1 throw and at least the catches needed (2), got 1"},
+        {7, "\"numeroJogadas\": 6", "\"numeroJogadas\": 0", "[6].challenge.numeroJogadas: expected at least 1 throw"},
+        {7, "\"desafioInt1Qtd\": 1", "\"desafioInt1Qtd\": -1", "[6].challenge.desafioInt1Qtd: expected 0 or more catches, got -1"},
+        {7, "\"ondeEstou\": 9", "\"ondeEstou\": 7", "[6].challenge.ondeEstou: expected the build index of level 7, 9, got 7"},
+        {7, "\"Food1(Clone)\"", "\"Food53(Clone)\"", "[6].challenge.desafio2Especial: expected a food as its copies are named"},
+        {7, "\"Food1(Clone)\"", "\"Food01(Clone)\"", "[6].challenge.desafio2Especial: expected a food as its copies are named"},
+        {7, "\"desafio1Simples\": \"Food(Clone)\"", "\"desafio1Simples\": \"Apple\"", "[6].challenge.desafio1Simples: expected a food"},
+        {7, "\"Food1(Clone)\"", "\"Food(Clone)\"", "[6].challenge.desafio2Especial: expected a food other than challenge 1's"},
+        {7, "\"ondeEstou\": 9,", "\"ondeEstou\": 9, \"bonus\": 1,", "[6].challenge.bonus: unknown field; expected one of ondeEstou,"},
+        {7, "\"spawn\": [-6.4, -1.4, -5.2, -0.6]", "\"spawn\": [-5.2, -1.4, -6.4, -0.6]", "[6].spawn: expected the food's spawn rectangle [left, bottom, right, top]; left after right"},
+        {7, "\"spawn\": [-6.4, -1.4, -5.2, -0.6]", "\"spawn\": [1, -1.4, 2, -0.6]", "[6].spawn: expected the food's spawn rectangle [left, bottom, right, top]; not in the left half"},
+        {7, "\"spawn\": [-6.4, -1.4, -5.2, -0.6]", "\"spawn\": [-6.4, -3.3, -5.2, -0.6]", "[6].spawn: expected the food's spawn rectangle [left, bottom, right, top]; a food there would touch the floor"},
+        {7, "\"spawn\": [-6.4, -1.4, -5.2, -0.6]", "\"spawn\": [-6.4, -1.4, -5.2]", "[6].spawn: expected [left, bottom, right, top], got a list of 3 elements"},
+        {7, "\"camera\": 6", "\"camera\": -1", "[6].camera: expected the camera's right bound from 0 to 18, got -1"},
+        {7, "\"sky\": 4.4", "\"sky\": -2", "[6].sky: expected the sky zone's height from"},
+        {9, "\"sky\": 4.4", "\"sky\": 2.5", "[8].dragons[0].b: expected a patrol point"},  // the flying dragon no longer fits
+        {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, -2.6]", "[6].obstacles[0].at: expected the box between the limits"},
+        {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, 3.4]", "[6].obstacles[0].at: expected the box between the limits"},
+        {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
+        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\" or \"platform\", got \"wall\""},
+        {7, "\"size\": [0.8, 2.0]", "\"size\": [0, 2.0]", "[6].obstacles[0].size: expected a width and a height above 0"},
+        {7, "\"tutorial\": false", "\"tutorial\": \"no\"", "[6].tutorial: expected true or false, got \"no\""},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"food\": [-5.8, -1.0]", "[6].food: expected no food: only the first level's lies in its scene"},
+        {1, ", \"food\": [-5.8, -1.0]", "", "[0].food: expected [x, y]: the first level's first food lies in its scene"},
+        {1, "\"food\": [-5.8, -1.0]", "\"food\": [0, -1.0]", "[0].food: expected a point of the spawn rectangle, got [0, -1]"},
+        {7, "\"sky\": 4.4, ", "", "[6]: expected a \"sky\" member"},
+        {7, "\"camera\": 6", "\"camra\": 6", "[6].camra: unknown field; expected one of level, theme, challenge,"},
+    };
+    const std::vector<std::string> shipped = Lines(ShippedText());
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = shipped;
+        std::string& line = lines[static_cast<size_t>(c.level)];  // line 1 opens the list
+        size_t at = line.find(c.find);
+        ASSERT_NE(at, std::string::npos) << "level " << c.level << " has no " << c.find;
+        line.replace(at, std::string(c.find).size(), c.replace);
+        std::string expected = kTableFile + ":" + std::to_string(c.level + 1) + ": " + c.error;
+        std::string error = ErrorOf(Joined(lines));
+        EXPECT_EQ(error.substr(0, expected.size()), expected) << c.replace;
+    }
+}
+
+TEST(LevelTable, EveryLevelHasExactlyOneRowInOrder) {
+    const std::vector<std::string> shipped = Lines(ShippedText());
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* error;
+    };
+    auto without = [&](size_t i) {
+        auto l = shipped;
+        l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
+        return l;
+    };
+    std::vector<std::string> twice = shipped;
+    twice.insert(twice.begin() + 5, shipped[5]);
+    std::vector<std::string> extra = shipped;
+    extra[199] += ",";
+    extra.insert(extra.begin() + 200, shipped[199]);
+    std::vector<std::string> short_ = without(199);
+    short_[198].pop_back();  // the comma before the closing bracket
+    const Case cases[] = {
+        {"a missing row", without(5), "scenes/levels/design.json:6: [4].level: expected level 5 here (one row per level, in order), got 6"},
+        {"a row twice", twice, "scenes/levels/design.json:7: [5].level: expected level 6 here (one row per level, in order), got 5"},
+        {"a row after the last level", extra, "scenes/levels/design.json:201: [199]: expected no row after level 199"},
+        {"the last row missing", short_, "scenes/levels/design.json:1: expected one row per level from 1 to 199; the table ends after level 198"},
+        {"not a list", {"{}"}, "scenes/levels/design.json:1: expected a table: a list of level rows, got an object"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(Joined(c.lines)), c.error) << c.what;
+}
+
+// ---- the shipped design ----
+
+TEST(LevelTable, TheShippedTableValidates) {
+    ASSERT_EQ(Shipped().rows().size(), 199u);
+    EXPECT_EQ(Shipped().Row(199).challenge.ondeEstou, 201);
+}
+
+// The geometry of a throw: a food of radius 0.4 leaves the middle of the spawn rectangle and
+// flies under gravity until it reaches the mouth, touching neither the floor nor an obstacle.
+struct Throw {
+    static constexpr float kGravity = -9.81f;
+    static constexpr float kMaxSpeed = 20;  // units per second each way: a drag of 500 canvas pixels
+
+    static bool Clear(Vec2 p, const std::vector<LevelObstacle>& obstacles) {
+        if (p.y - LevelTable::kFoodRadius < LevelTable::kFloorTop) return false;
+        for (const auto& o : obstacles)
+            if (std::fabs(p.x - o.at.x) < o.size.x / 2 + LevelTable::kFoodRadius &&
+                std::fabs(p.y - o.at.y) < o.size.y / 2 + LevelTable::kFoodRadius)
+                return false;
+        return true;
+    }
+    static bool Reaches(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles) {
+        for (int k = 6; k < 60; ++k) {
+            float t = k * 0.05f;
+            Vec2 v{(to.x - from.x) / t, (to.y - from.y - 0.5f * kGravity * t * t) / t};
+            if (std::fabs(v.x) > kMaxSpeed || std::fabs(v.y) > kMaxSpeed) continue;
+            bool clear = true;
+            // Up to the mouth's edge: the food is caught once it is in.
+            for (float s = 0.01f; s < t - 0.08f && clear; s += 0.01f)
+                clear = Clear(from + v * s + Vec2{0, 0.5f * kGravity * s * s}, obstacles);
+            if (clear) return true;
+        }
+        return false;
+    }
+};
+
+struct MouthGeometry : GameFixture {
+    Vec2 mouth;  // from a dragon's feet, facing the food
+    void SetUp() override {
+        Load("LEVEL1");
+        GameObject* dragon = engine.Find("Dragon1");
+        ASSERT_NE(dragon, nullptr);
+        GameObject* m = dragon->FindChild("Mouth");
+        ASSERT_NE(m, nullptr);
+        mouth = m->transform.localPosition.xy();
+    }
+};
+
+TEST_F(MouthGeometry, EveryMouthCanBeReachedAndSeenFromTheFood) {
+    const float viewRight = 5.0f * 16 / 9;  // the camera at rest, at x 0
+    for (const LevelRow& r : Shipped().rows()) {
+        Vec2 from{(r.spawn[0] + r.spawn[2]) / 2, (r.spawn[1] + r.spawn[3]) / 2};
+        for (const LevelDragon& d : r.dragons)
+            for (Vec2 end : {d.a, d.b})
+                for (float side : {-1.0f, 1.0f}) {  // walking away, and back towards the food
+                    Vec2 at{end.x + side * mouth.x, end.y + mouth.y};
+                    EXPECT_TRUE(Throw::Reaches(from, at, r.obstacles))
+                        << "level " << r.level << ", dragon slot " << d.slot << ": no throw reaches [" << at.x << ", "
+                        << at.y << "]";
+                    EXPECT_LT(at.x, viewRight) << "level " << r.level << ": a mouth out of sight at [" << at.x
+                                               << ", " << at.y << "]";
+                }
+    }
+}
+
+TEST(LevelTable, EachChallengeFoodIsOneThePlayerCanHaveBoughtByThen) {
+    // Coins of the levels before, each won with the fewest catches: 3 a catch of the first food,
+    // 5 of the second; in the first three levels a catch of the shared food pays both.
+    int64_t coins = 0;
+    for (const LevelRow& r : Shipped().rows()) {
+        const DesafiosTxt& c = r.challenge;
+        int64_t affordable = 0;
+        for (int32_t id = 1, spent = 0; id <= 52 && spent + UiManager_Script::Price(id) <= coins; ++id) {
+            spent += UiManager_Script::Price(id);
+            affordable = id;
+        }
+        // Foods are bought in order: owning the special one means owning all before it.
+        EXPECT_LE(FoodPictureNumber(c.desafio2Especial), affordable) << "level " << r.level;
+        EXPECT_LE(FoodPictureNumber(c.desafio1Simples), affordable) << "level " << r.level;
+        coins += r.level <= 3 ? 8 * std::max(c.desafioInt1Qtd, c.desafioInt2Qtd)
+                              : 3 * c.desafioInt1Qtd + 5 * c.desafioInt2Qtd;
+    }
+}
+
+// ---- levels built from the table ----
+
+struct Patrol {
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    float speed = 0;
+};
+
+template <int Slot>
+bool PatrolOf(GameObject& dragon, int slot, Patrol& out) {
+    if (slot != Slot) return false;
+    auto* p = dragon.GetComponent<DragonAnimation<Slot>>();
+    if (!p) return false;
+    out = {p->pointA.get(), p->pointB.get(), p->speed};
+    return true;
+}
+
+template <int... S>
+bool PatrolOf(GameObject& dragon, int slot, Patrol& out, std::integer_sequence<int, S...>) {
+    return (PatrolOf<S + 1>(dragon, slot, out) || ...);
+}
+
+struct BuiltLevel : GameFixture {
+    std::string SpriteOf(GameObject* o) {
+        auto* s = o ? o->GetComponent<SpriteRenderer>() : nullptr;
+        return s ? s->sprite.path() : "(none)";
+    }
+};
+
+TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
+    // Each idea of the table: a tutorial and a first food, a wall, a platform, two dragons,
+    // a later theme, dragons in the air.
+    for (int level : {1, 3, 7, 8, 10, 45, 119, 196}) {
+        SCOPED_TRACE("LEVEL" + std::to_string(level));
+        const LevelRow& r = Shipped().Row(level);
+        Load("LEVEL" + std::to_string(level));
+
+        auto& controller = *ControllerLevel_Script::instance;
+        EXPECT_EQ(controller.numDragonScript, r.dragons[0].slot);
+        EXPECT_EQ(controller.numDragonScript2, r.dragons.size() > 1 ? r.dragons[1].slot : 0);
+        for (const LevelDragon& d : r.dragons) {
+            GameObject* dragon = engine.Find("Dragon" + std::to_string(d.slot));
+            ASSERT_NE(dragon, nullptr) << "slot " << d.slot;
+            EXPECT_EQ(dragon->transform.position().xy(), d.a);
+            Patrol p;
+            ASSERT_TRUE(PatrolOf(*dragon, d.slot, p, std::make_integer_sequence<int, 9>()));
+            ASSERT_TRUE(p.a && p.b);
+            EXPECT_EQ(p.a->name, "PointA" + std::to_string(d.slot));
+            EXPECT_EQ(p.a->transform.position().xy(), d.a);
+            EXPECT_EQ(p.b->transform.position().xy(), d.b);
+            EXPECT_FLOAT_EQ(p.speed, d.speed);
+            // The template of the row's colour: its sprites come from that colour's art.
+            std::string art = d.colour.empty() ? "green" : d.colour == "Red" ? "red" : "purple";
+            EXPECT_EQ(SpriteOf(dragon->FindChild("Rig")->FindChild("Body")), "dragon/" + art + "/body.svg");
+        }
+
+        std::string theme = "themes/" + r.theme + "/";
+        EXPECT_EQ(SpriteOf(engine.Find("Main Camera")->FindChild("Sky")), theme + "sky.svg");
+        EXPECT_EQ(SpriteOf(engine.Find("Piso")), theme + "floor.svg");
+        EXPECT_FLOAT_EQ(engine.FindWithTag("SKY")->transform.position().y, r.sky);
+        EXPECT_FLOAT_EQ(engine.Find("CameraRight")->transform.position().x, r.camera);
+        EXPECT_FLOAT_EQ(engine.FindWithTag("ESQUERDA_POS")->transform.position().x, r.spawn[0]);
+        EXPECT_FLOAT_EQ(engine.FindWithTag("BAIXO_POS")->transform.position().y, r.spawn[1]);
+        EXPECT_FLOAT_EQ(engine.FindWithTag("DIREITA_POS")->transform.position().x, r.spawn[2]);
+        EXPECT_FLOAT_EQ(engine.FindWithTag("CIMA_POS")->transform.position().y, r.spawn[3]);
+
+        for (size_t i = 0; i < r.obstacles.size(); ++i) {
+            const LevelObstacle& o = r.obstacles[i];
+            GameObject* box = engine.Find("Obstacle" + std::to_string(i + 1));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->transform.position().xy(), o.at);
+            EXPECT_EQ(box->tag, "PISO");  // a food landing on it is spent
+            ASSERT_NE(box->GetComponent<BoxCollider2D>(), nullptr);
+            EXPECT_EQ(box->GetComponent<BoxCollider2D>()->size, o.size);
+            EXPECT_EQ(SpriteOf(box), theme + o.kind + ".svg");
+        }
+        EXPECT_EQ(engine.Find("Obstacle" + std::to_string(r.obstacles.size() + 1)), nullptr);
+        EXPECT_EQ(engine.Find("Tutorial") != nullptr, r.tutorial);
+    }
+}
+
+TEST_F(BuiltLevel, TheFirstLevelKeepsItsFoodInTheSceneAndLaterOnesMakeTheirOwn) {
+    Load("LEVEL1");
+    std::vector<GameObject*> foods = engine.FindAllWithTag("FOOD");
+    ASSERT_EQ(foods.size(), 1u);
+    EXPECT_EQ(foods[0]->name, "Food(Clone)");
+    EXPECT_EQ(foods[0]->transform.position().xy(), (Vec2{Shipped().Row(1).food[0], Shipped().Row(1).food[1]}));
+    Load("LEVEL2");
+    EXPECT_EQ(engine.FindAllWithTag("FOOD").size(), 1u);  // made by the game, not the scene
+}
+
+TEST_F(BuiltLevel, TheChallengeListIsTheTablesChallengeColumn) {
+    Load("LEVEL1");
+    const auto& list = GameManager_Script::instance->desafiosList;
+    ASSERT_EQ(list.size(), Shipped().rows().size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DesafiosTxt& want = Shipped().rows()[i].challenge;
+        const DesafiosTxt& got = list[i];
+        EXPECT_EQ(std::tie(got.ondeEstou, got.desafio1Simples, got.desafio2Especial, got.desafioInt1Qtd,
+                           got.desafioInt2Qtd, got.numeroJogadas),
+                  std::tie(want.ondeEstou, want.desafio1Simples, want.desafio2Especial, want.desafioInt1Qtd,
+                           want.desafioInt2Qtd, want.numeroJogadas))
+            << "level " << i + 1;
+    }
+}
+
+}  // namespace
+}  // namespace df
