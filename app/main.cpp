@@ -1,5 +1,6 @@
 // drakefeast: the game, in a window or headless, optionally driven by a script.
 // Exit codes: 0 done, 1 a failure (window, script expectation), 2 bad input (data, scene, script line).
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +10,17 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
+#include "bot/Autoplay.h"
+#include "bot/Campaign.h"
+#include "bot/FreshGame.h"
+#include "bot/LevelVerifier.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
@@ -31,15 +40,26 @@ struct Options {
     std::string ads = "local";
     std::string adGameId = df::EngineOptions{}.adGameId;
     std::string data;
+    bool autoplay = false;
+    std::string verifyLevels;
+    int attempts = 5;
+    int jobs = 0;
+    std::string out = ".";
+    bool campaign = false;
+    int campaignLast = 199;
+    std::string verifyWorker;
+    float finger = -1;  // unset: the verifier's player's finger, elsewhere the perfect bot
 };
 
-// The build tree's data when it is there, else the installed copy beside the executable.
+// The installed copy beside the executable when there is one, else the build tree's data.
 std::string DefaultDataDir(const char* argv0) {
     std::error_code ec;
-    if (fs::exists(fs::path(DRAKEFEAST_SOURCE_DATA) / "scenes" / "build.json", ec)) return DRAKEFEAST_SOURCE_DATA;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
-    return (exe.parent_path() / ".." / "share" / "drakefeast").lexically_normal().string();
+    fs::path installed = (exe.parent_path() / ".." / "share" / "drakefeast").lexically_normal();
+    if (fs::exists(installed / "scenes" / "build.json", ec)) return installed.string();
+    if (fs::exists(fs::path(DRAKEFEAST_SOURCE_DATA) / "scenes" / "build.json", ec)) return DRAKEFEAST_SOURCE_DATA;
+    return installed.string();
 }
 
 // The build index of NAME|INDEX, or -1.
@@ -60,6 +80,86 @@ bool InstallWindow(df::Engine& engine) {
     }
     engine.SetBackend(std::move(window));
     return true;
+}
+
+// The bot plays the start scene's level (LEVEL1 when the start scene is no level), the title
+// first so that the game's managers exist, till the end panel.
+int Autoplay(df::Engine& engine, int index, float finger) {
+    const int firstLevel = engine.scenes().IndexOf("LEVEL1");
+    if (firstLevel < 0) {
+        std::fprintf(stderr, "drakefeast: --autoplay: the build list has no LEVEL1\n");
+        return 2;
+    }
+    if (index < firstLevel) index = firstLevel;
+    if (!engine.LoadSceneNow(0)) return 2;
+    auto frame = [&engine](bool held, df::Vec2 at) {
+        if (engine.quitRequested() || engine.backend().closeRequested()) return false;
+        float dt = engine.backend().BeginFrame(engine, engine.pointer());
+        engine.pointer().deviceHeld = held;
+        engine.pointer().devicePosition = at;
+        engine.Frame(dt);
+        return !engine.quitRequested() && !engine.backend().closeRequested();
+    };
+    frame(false, {640, 360});
+    if (!engine.LoadScene(index)) return 2;
+    frame(false, {640, 360});
+    frame(false, {640, 360});
+    df::Autoplay bot(engine, frame);
+    bot.fingerError = std::max(finger, 0.0f);
+    df::LevelOutcome outcome = bot.PlayLevel();
+    const std::string& name = engine.activeSceneName();
+    if (bot.stopped()) return 0;
+    if (!outcome.ended) {
+        std::fprintf(stderr, "drakefeast: --autoplay: %s: %s\n", name.c_str(), outcome.why.c_str());
+        return 1;
+    }
+    std::printf("%s: %s with %d throws\n", name.c_str(), outcome.won ? "won" : "lost", outcome.throws);
+    return 0;
+}
+
+std::string ExePath(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.string();
+}
+
+int Verify(const Options& o, const char* argv0) {
+    df::VerifyOptions v;
+    std::string why;
+    if (!df::ParseLevelRange(o.verifyLevels, v.levels, why)) {
+        std::fprintf(stderr, "drakefeast: --verify-levels: %s\n", why.c_str());
+        return 2;
+    }
+    {
+        df::Engine probe(df::FreshGameOptions(o.data, o.seed));
+        for (int level : v.levels)
+            if (probe.scenes().IndexOf("LEVEL" + std::to_string(level)) < 0) {
+                std::fprintf(stderr, "drakefeast: --verify-levels %s: there is no scene LEVEL%d in the build list\n",
+                             o.verifyLevels.c_str(), level);
+                return 2;
+            }
+    }
+    v.attempts = o.attempts;
+    v.jobs = o.jobs;
+    v.outDir = o.out;
+    v.dataDir = o.data;
+    v.seed = o.seed;
+    if (o.finger >= 0) v.finger = o.finger;
+    v.exe = ExePath(argv0);
+    v.liveProgress = isatty(STDERR_FILENO);
+    return df::VerifyLevels(v, std::cout, std::cerr);
+}
+
+int Campaign(const Options& o) {
+    df::CampaignOptions c;
+    c.dataDir = o.data;
+    c.seed = o.seed;
+    c.lastLevel = o.campaignLast;
+    c.finger = std::max(o.finger, 0.0f);
+    df::CampaignReport report = df::PlayCampaign(c, std::cerr);
+    df::PrintCampaign(report, std::cout);
+    return report.finished ? 0 : 1;
 }
 
 int Play(const Options& o) {
@@ -84,6 +184,7 @@ int Play(const Options& o) {
         return 2;
     }
     if (!o.headless && !InstallWindow(engine)) return 1;
+    if (o.autoplay) return Autoplay(engine, index, o.finger);
     if (!engine.LoadSceneNow(index)) return 2;
 
     if (o.script.empty()) return engine.Run(o.frames);
@@ -113,12 +214,41 @@ int main(int argc, char** argv) {
         },
         "N>=1");
     auto* frames = app.add_option("--frames", o.frames, "Run N frames, then exit")->check(atLeastOne);
-    app.add_option("--script", o.script, "Run the commands of a script file, then exit")->excludes(frames);
+    auto* script = app.add_option("--script", o.script, "Run the commands of a script file, then exit")->excludes(frames);
     app.add_option("--ads", o.ads, "Advertising: a local stand-in, or none")
         ->check(CLI::IsMember({"local", "none"}))
         ->capture_default_str();
     app.add_option("--ad-game-id", o.adGameId, "The game's identifier at the advertising service")
         ->capture_default_str();
+    auto* autoplay = app.add_flag("--autoplay", o.autoplay, "The bot plays the start scene's level (default LEVEL1) till its end panel")
+                         ->excludes(frames)
+                         ->excludes(script);
+    auto* verify = app.add_option("--verify-levels", o.verifyLevels,
+                                  "The bot plays each level of RANGE (1-199, 37) from fresh games; a table, CSV and SVG")
+                       ->excludes(autoplay);
+    app.add_option("--attempts", o.attempts, "With --verify-levels: attempts (seeds) per level")
+        ->check(atLeastOne)
+        ->capture_default_str()
+        ->needs(verify);
+    app.add_option("--jobs", o.jobs, "With --verify-levels: worker processes (default: one per core)")
+        ->check(atLeastOne)
+        ->needs(verify);
+    app.add_option("--out", o.out, "With --verify-levels: the folder for verify-levels.csv and .svg")
+        ->capture_default_str()
+        ->needs(verify);
+    auto* campaign = app.add_flag("--campaign", o.campaign, "The bot plays the levels in order from a fresh game, shopping as it goes")
+                         ->excludes(autoplay)
+                         ->excludes(verify);
+    app.add_option("--campaign-last", o.campaignLast, "With --campaign: the last level to play")
+        ->check(atLeastOne)
+        ->capture_default_str()
+        ->needs(campaign);
+    app.add_option("--finger", o.finger,
+                   "The bot's finger error in canvas pixels, 0 for the perfect bot (default: " +
+                       std::to_string(static_cast<int>(df::kPlayerFinger)) +
+                       " with --verify-levels, else 0)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--verify-worker", o.verifyWorker)->group("");
     app.add_option("--data", o.data, "The folder holding scenes/ and assets/ (default: the build tree's, else the installed)");
     try {
         app.parse(argc, argv);
@@ -129,6 +259,9 @@ int main(int argc, char** argv) {
     if (o.data.empty()) o.data = DefaultDataDir(argv[0]);
 
     try {
+        if (!o.verifyWorker.empty()) return df::VerifyWorker(o.data, o.seed, std::max(o.finger, 0.0f), o.verifyWorker, std::cout);
+        if (!o.verifyLevels.empty()) return Verify(o, argv[0]);
+        if (o.campaign) return Campaign(o);
         return Play(o);
     } catch (const df::DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());

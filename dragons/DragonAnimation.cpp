@@ -58,7 +58,7 @@ void DragonAnimation<Slot>::CreateInstance() {
 
 template <int Slot>
 void DragonAnimation<Slot>::Start() {
-    _anim = RefTo(gameObject().GetComponentInChildren<Animator>());
+    _anim = RefTo(gameObject().template GetComponentInChildren<Animator>());
     _animValor = 1;
     // Without pointB the dragon aims at where it stands, so it stays put.
     _currentTarget = pointB ? pointB->transform.position() : transform().position();

@@ -13,8 +13,8 @@ DF_COMPONENT(LevelManager_Script);
 namespace {
 
 void ClickSound() {
-    auto& audio = *AudioManager_Script::instance;
-    audio.PlayFx(audio.fxClickButton);
+    // Absent when the game started on this scene (--scene) rather than the title.
+    if (AudioManager_Script* audio = AudioManager_Script::instance.get()) audio->PlayFx(audio->fxClickButton);
 }
 
 void SetShown(const Ref<Image>& star, bool shown) {

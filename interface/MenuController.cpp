@@ -9,7 +9,8 @@ namespace df {
 
 namespace {
 
-AudioManager_Script& Sound() { return *AudioManager_Script::instance; }
+// The sound manager comes from the title scene; a game started elsewhere (--scene) has none.
+AudioManager_Script* Sound() { return AudioManager_Script::instance.get(); }
 
 // The ads controller may be absent; the menus then work without a banner.
 void ShowBanner() {
@@ -20,7 +21,7 @@ void ShowBanner() {
 }  // namespace
 
 void MenuController::Start() {
-    MostraMusica(Sound().isMusicOn);
+    MostraMusica(!Sound() || Sound()->isMusicOn);
     ShowBanner();
 }
 
@@ -30,16 +31,19 @@ void MenuController::MostraMusica(bool on) {
     if (Image* image = musicBtn->image()) image->sprite = musicBtnSprites[picture];
 }
 
-void MenuController::ClickSound() const { Sound().PlayFx(Sound().fxClickButton); }
+void MenuController::ClickSound() const {
+    if (Sound()) Sound()->PlayFx(Sound()->fxClickButton);
+}
 
 void MenuController::TrocaMusica() {
     ClickSound();
-    if (Sound().isMusicOn) {
+    if (!Sound()) return;
+    if (Sound()->isMusicOn) {
         MostraMusica(false);
-        Sound().StopBgMusic();
+        Sound()->StopBgMusic();
     } else {
         MostraMusica(true);
-        Sound().PlayBgMusic();
+        Sound()->PlayBgMusic();
     }
 }
 

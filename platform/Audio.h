@@ -19,7 +19,7 @@ public:
     virtual ~Audio() = default;
 
     struct Played { std::string clip; std::string source; };
-    // Clips played since the last call.
+    // Clips played since the last call (the latest 256, when nobody has taken them for long).
     std::vector<Played> TakePlayed();
     void Record(std::string clip, std::string source);
 
@@ -32,6 +32,9 @@ public:
     virtual void Stop(Voice voice) = 0;
     virtual bool IsPlaying(Voice voice) const = 0;
     virtual void SetVolume(Voice voice, float volume) = 0;  // 0..1
+    // Holds every voice where it is, or lets them go on (the engine pausing). Headless needs
+    // nothing: its clips run on game time, which stops.
+    virtual void Pause(bool paused) { (void)paused; }
 
 private:
     std::vector<Played> played_;

@@ -15,6 +15,8 @@ public:
     virtual float BeginFrame(Engine& engine, Pointer& pointer) = 0;
     // Draws the frame (nothing headless).
     virtual void Present(Engine& engine) { (void)engine; }
+    // Called by a paused run instead of a game frame: waits a little for input (nothing headless).
+    virtual void Idle() {}
     // Writes a PNG of the last frame; false with a reason on stderr when it cannot.
     virtual bool Screenshot(Engine& engine, const std::string& path);
     virtual bool windowed() const { return false; }

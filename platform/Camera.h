@@ -12,7 +12,7 @@ struct Rect {
     bool Contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float orthographicSize = 5;
     Color backgroundColor{0.45f, 0.7f, 0.95f, 1};

@@ -229,21 +229,25 @@ void Collider2D::SyncBeforeStep() {
     }
     if (!attached()) return;
     if (!owner_) {
-        const Transform& t = transform();
-        Vec2 position = t.position().xy();
-        float rotation = t.rotation();
-        if (position != syncedPosition_ || rotation != syncedRotation_) {
-            body_->SetTransform(b2Vec2(position.x, position.y), rotation * kRadians);
-            syncedPosition_ = position;
-            syncedRotation_ = rotation;
-            physics_->WakeBodiesTouching(*body_);
-        }
+        SyncPose();
     } else if (!InSubtree(owner_->gameObject())) {
         Reattach();  // its object moved out from under the body
         return;
     }
     Build now = Current(owner_);
     if (ShapeChanged(now)) Rebuild(now);
+}
+
+void Collider2D::SyncPose() {
+    if (!attached() || owner_) return;
+    const Transform& t = transform();
+    Vec2 position = t.position().xy();
+    float rotation = t.rotation();
+    if (position == syncedPosition_ && rotation == syncedRotation_) return;
+    body_->SetTransform(b2Vec2(position.x, position.y), rotation * kRadians);
+    syncedPosition_ = position;
+    syncedRotation_ = rotation;
+    physics_->WakeBodiesTouching(*body_);
 }
 
 bool Collider2D::InSubtree(const GameObject& root) const {

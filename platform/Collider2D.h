@@ -63,6 +63,7 @@ private:
     void Detach();
     void Reattach();  // to the nearest body, when that changed
     void SyncBeforeStep();
+    void SyncPose();  // a collider without a body follows its object's transform
     Build Current(const Rigidbody2D* owner) const;
     bool ShapeChanged(const Build& now) const;
     void Rebuild(const Build& now);

@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -64,6 +65,12 @@ Engine::~Engine() {
 
 void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    audio_->Pause(paused);
+}
+
 void Engine::Frame(float dt) {
     deltaTime_ = dt;
 
@@ -92,7 +99,12 @@ void Engine::Frame(float dt) {
 int Engine::Run(int64_t frames) {
     for (int64_t n = 0; frames <= 0 || n < frames; ++n) {
         float dt = backend_->BeginFrame(*this, *pointer_);
-        Frame(dt);
+        if (paused_) {
+            backend_->Present(*this);
+            backend_->Idle();
+        } else {
+            Frame(dt);
+        }
         if (quit_ || backend_->closeRequested()) break;
     }
     return 0;
@@ -392,8 +404,12 @@ bool Engine::LoadScene(int index) {
 bool Engine::LoadScene(std::string_view name) {
     int index = scenes_->IndexOf(name);
     if (index < 0) {
-        std::fprintf(stderr, "load scene \"%.*s\": no such scene in the build list; staying in \"%s\"\n",
-                     static_cast<int>(name.size()), name.data(), sceneName_.c_str());
+        // Quoted and cut short: the name may come from anywhere, as long and as odd as it likes.
+        constexpr size_t kShown = 64;
+        std::string shown = QuoteJson(name.substr(0, kShown));
+        if (name.size() > kShown) shown += "... (" + std::to_string(name.size()) + " bytes)";
+        std::fprintf(stderr, "load scene %s: no such scene in the build list; staying in \"%s\"\n", shown.c_str(),
+                     sceneName_.c_str());
         return false;
     }
     pendingScene_ = index;

@@ -101,10 +101,15 @@ public:
 
     // Run one frame of `dt` seconds (the backend decides dt: fixed 1/60 headless).
     void Frame(float dt);
-    // Run frames on the backend until quit (or `frames` frames when > 0).
+    // Run frames on the backend until quit (or `frames` frames when > 0). While paused, each
+    // of them only draws and idles: no input, steps, routines or removals, no game time.
     int Run(int64_t frames = 0);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    // Paused while the window is in the background or asks before quitting; sounds hold too.
+    // Frame() itself always runs: a script or test that drives frames owns its time.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
 
     // --- objects ---
     // A new live root object (or child of `parent`); components added to it wake at once.
@@ -187,6 +192,7 @@ private:
     uint64_t serial_ = 0;
     bool inFixedStep_ = false;
     bool quit_ = false;
+    bool paused_ = false;
 
     std::vector<std::shared_ptr<GameObject>> objects_;      // live objects in creation order
     std::vector<std::shared_ptr<GameObject>> staged_;       // being built by the loader

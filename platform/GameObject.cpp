@@ -9,33 +9,64 @@
 
 namespace df {
 
+Transform* Transform::parent() const {
+    return object_->parent() ? &object_->parent()->transform : nullptr;
+}
+
 namespace {
 Vec3 Rotate(Vec3 v, float degrees) {
     if (degrees == 0) return v;
     float r = degrees * std::numbers::pi_v<float> / 180, c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-}  // namespace
 
-Transform* Transform::parent() const {
-    return object_->parent() ? &object_->parent()->transform : nullptr;
+using Pose = Transform::Pose;
+
+// The world pose is worked out from the root down in one walk: the same arithmetic, in the same
+// order, as asking each parent in turn.
+Pose Child(const Pose& parent, const Transform& child) {
+    Vec3 s = parent.scale;
+    Vec3 scaled{child.localPosition.x * s.x, child.localPosition.y * s.y, child.localPosition.z * s.z};
+    // Under a mirrored parent (one axis scaled negative) a turn goes the other way round.
+    float turn = (s.x < 0) != (s.y < 0) ? -child.localRotation : child.localRotation;
+    return {parent.position + Rotate(scaled, parent.rotation),
+            {s.x * child.localScale.x, s.y * child.localScale.y, s.z * child.localScale.z},
+            parent.rotation + turn};
 }
 
+Pose WorldPose(const Transform& t) {
+    constexpr int kDepth = 32;
+    const Transform* chain[kDepth];
+    int n = 0;
+    const Transform* top = &t;
+    for (; top->parent() && n < kDepth; top = top->parent()) chain[n++] = top;
+    // Deeper than the chain holds: the rest of the way up by recursion.
+    Pose pose = top->parent() ? Child(WorldPose(*top->parent()), *top)
+                              : Pose{top->localPosition, top->localScale, top->localRotation};
+    while (n > 0) pose = Child(pose, *chain[--n]);
+    return pose;
+}
+}  // namespace
+
+Transform::Pose Transform::world() const { return WorldPose(*this); }
+
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 s = lossyScale();
-    Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
-    return position() + Rotate(scaled, rotation());
+    Pose p = WorldPose(*this);
+    Vec3 scaled{local.x * p.scale.x, local.y * p.scale.y, local.z * p.scale.z};
+    return p.position + Rotate(scaled, p.rotation);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 d = Rotate(world - position(), -rotation());
+    Pose p = WorldPose(*this);
+    Vec3 s = p.scale;
+    Vec3 d = Rotate(world - p.position, -p.rotation);
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 Vec3 Transform::position() const {
-    if (auto* p = parent()) return p->TransformPoint(localPosition);
-    return localPosition;
+    if (!parent()) return localPosition;
+    return WorldPose(*this).position;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -44,18 +75,13 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    if (auto* p = parent()) {
-        Vec3 ps = p->lossyScale();
-        return {ps.x * localScale.x, ps.y * localScale.y, ps.z * localScale.z};
-    }
-    return localScale;
+    if (!parent()) return localScale;
+    return WorldPose(*this).scale;
 }
 
 float Transform::rotation() const {
     if (!parent()) return localRotation;
-    // Under a mirrored parent (one axis scaled negative) a turn goes the other way round.
-    Vec3 s = parent()->lossyScale();
-    return parent()->rotation() + ((s.x < 0) != (s.y < 0) ? -localRotation : localRotation);
+    return WorldPose(*this).rotation;
 }
 
 GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_)), engine_(&engine) {
@@ -64,16 +90,26 @@ GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_
 
 GameObject::~GameObject() = default;
 
+namespace {
+// Goes up whenever an object's active flag or parent changes: every remembered
+// activeInHierarchy is then out of date. The frame loop asks it very often, changes are rare.
+uint64_t hierarchyEpoch = 1;
+}  // namespace
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    if (activeEpoch_ == hierarchyEpoch) return activeInHierarchy_;
+    bool active = true;
+    for (const GameObject* o = this; o && active; o = o->parent_) active = o->active_;
+    activeEpoch_ = hierarchyEpoch;
+    activeInHierarchy_ = active;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    ++hierarchyEpoch;
     if (alive_ && !destroyed_ && wasActive != activeInHierarchy()) engine_->ActiveChanged(*this, active);
 }
 
@@ -87,6 +123,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (parent_ == newParent) return;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    ++hierarchyEpoch;
     if (parent_) parent_->children_.push_back(this);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Scene objects: name, tag, layer, active flag, transform, ordered children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +27,12 @@ public:
     Vec3 lossyScale() const;               // world scale
     float rotation() const;                // world rotation, degrees
     Vec3 TransformPoint(Vec3 local) const;  // local point to world
+    // World position, scale and rotation together, for the price of one of them.
+    struct Pose {
+        Vec3 position, scale;
+        float rotation = 0;
+    };
+    Pose world() const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     GameObject& gameObject() const { return *object_; }
@@ -64,8 +72,14 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            if constexpr (std::is_final_v<T>) {
+                // Nothing derives from T: its own kind says it, without a dynamic cast.
+                if (c->type_ == &TypeOf<T>()) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     // First component of a kind in this object or its descendants, depth first.
@@ -101,6 +115,9 @@ private:
     uint64_t serial_ = 0;  // creation order
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    // activeInHierarchy as last worked out, good while no object's active flag or parent changed.
+    mutable uint64_t activeEpoch_ = 0;
+    mutable bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -20,13 +20,14 @@ void Graphics::ReportVisibility() {
     // Hooks may create objects (the list grows, never shrinks, until the removal step).
     const auto& objects = engine_.objects();
     const size_t count = objects.size();
+    const ComponentType& sprites = TypeOf<SpriteRenderer>();  // a final class: its kind says it
     for (size_t i = 0; i < count; ++i) {
         GameObject& object = *objects[i];
         if (object.destroyed() || !object.activeInHierarchy()) continue;
         const auto& components = object.components();
         for (size_t j = 0; j < components.size(); ++j) {
-            auto* renderer = dynamic_cast<SpriteRenderer*>(components[j].get());
-            if (!renderer) continue;
+            if (&components[j]->type() != &sprites) continue;
+            auto* renderer = static_cast<SpriteRenderer*>(components[j].get());
             bool visible = camera && renderer->enabled && renderer->WorldBounds().Overlaps(view);
             if (visible == renderer->visible_) continue;
             renderer->visible_ = visible;
@@ -44,11 +45,13 @@ void Graphics::ReportVisibility() {
 const std::vector<SpriteRenderer*>& Graphics::DrawOrder() {
     entries_.clear();
     size_t sequence = 0;
+    const ComponentType& sprites = TypeOf<SpriteRenderer>();
     for (const auto& object : engine_.objects()) {
         if (object->destroyed() || !object->activeInHierarchy()) continue;
         for (const auto& component : object->components())
-            if (auto* renderer = dynamic_cast<SpriteRenderer*>(component.get()); renderer && renderer->enabled)
-                entries_.push_back({renderer->sortingOrder, object->transform.position().z, sequence++, renderer});
+            if (&component->type() == &sprites)
+                if (auto* renderer = static_cast<SpriteRenderer*>(component.get()); renderer->enabled)
+                    entries_.push_back({renderer->sortingOrder, object->transform.position().z, sequence++, renderer});
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

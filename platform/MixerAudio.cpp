@@ -29,7 +29,9 @@ public:
             return;
         }
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // Every clip is mono and nothing is panned: a mono mix sounds the same, and clips loaded
+        // for it take half the memory (no stereo copy of a minutes-long music track).
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
             std::fprintf(stderr, "audio: cannot open the sound device (%s); playing silently\n", Mix_GetError());
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,6 +88,13 @@ public:
         if (open_ && voice >= 0 && voice < channels_) Mix_Volume(voice, MixerVolume(volume));
     }
 
+    // A held channel still counts as playing, so the game's view of its music does not change.
+    void Pause(bool paused) override {
+        if (!open_) return;
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+
 private:
     static int MixerVolume(float volume) {
         return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -95,6 +104,7 @@ private:
     Mix_Chunk* Load(const AudioClip& clip) {
         auto known = chunks_.find(clip.path());
         if (known != chunks_.end()) return known->second;
+        ReleaseLargeIdleChunks();
         std::string path = FilePath(clip);
         Mix_Chunk* chunk = nullptr;
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) chunk = Mix_LoadWAV_RW(file, 1);
@@ -102,6 +112,24 @@ private:
                                  Mix_GetError());
         chunks_.emplace(clip.path(), chunk);
         return chunk;
+    }
+
+    // Music tracks are megabytes each: one no voice plays any more is let go before another
+    // is loaded (it is loaded again when played again). Short effects stay.
+    void ReleaseLargeIdleChunks() {
+        constexpr Uint32 kLarge = 1 << 20;
+        for (auto it = chunks_.begin(); it != chunks_.end();) {
+            Mix_Chunk* chunk = it->second;
+            bool idle = chunk && chunk->alen >= kLarge;
+            for (int c = 0; idle && c < channels_; ++c)
+                idle = !(Mix_Playing(c) && Mix_GetChunk(c) == chunk);
+            if (!idle) {
+                ++it;
+                continue;
+            }
+            Mix_FreeChunk(chunk);  // also takes it off a channel that finished with it
+            it = chunks_.erase(it);
+        }
     }
 
     bool open_ = false;

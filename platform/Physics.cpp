@@ -142,7 +142,7 @@ void Physics::DeliverReports() {
     }
 }
 
-bool Physics::OverlapPoint(Vec2 world) const {
+bool Physics::OverlapPoint(Vec2 world) {
     struct Query : b2QueryCallback {
         b2Vec2 point;
         bool found = false;
@@ -155,6 +155,9 @@ bool Physics::OverlapPoint(Vec2 world) const {
         }
     } query;
     query.point = b2Vec2(world.x, world.y);
+    // Colliders without a body may have moved with their parent since the last step (the areas
+    // riding with the camera, which jumps to a new food): the query sees where they are now.
+    for (Collider2D* c : world_->colliders) c->SyncPose();
     constexpr float kHalf = 1e-4f;
     b2AABB box;
     box.lowerBound = b2Vec2(world.x - kHalf, world.y - kHalf);

@@ -41,8 +41,9 @@ public:
     // bodies back to their transforms, then deliver the reports collected.
     void Step(float dt);
     // Is an enabled solid collider at this world point? Triggers and objects on
-    // kIgnoreRaycastLayer don't count. Bodies are where the last step left them.
-    bool OverlapPoint(Vec2 world) const;
+    // kIgnoreRaycastLayer don't count. Bodies are where the last step left them; colliders
+    // without a body are where their objects are now.
+    bool OverlapPoint(Vec2 world);
     // A scene load, after the old scene's objects are gone: default gravity, no pending reports.
     // Bodies of objects kept across loads go on as they were.
     void Reset();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/RasterCache.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
@@ -59,6 +61,52 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
     return std::equal(suffix.begin(), suffix.end(), s.end() - suffix.size(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The size an SVG gives itself, as the rasteriser reads it: width="160" height="90" in plain
+// pixels ("px" allowed), or without those a viewBox of whole width and height. False when it says
+// it another way (units, percentages); then it has to be drawn to learn it.
+bool SvgSize(std::string_view svg, int& w, int& h) {
+    size_t start = svg.find("<svg");
+    size_t end = start == std::string_view::npos ? start : svg.find('>', start);
+    if (end == std::string_view::npos) return false;
+    std::string_view tag = svg.substr(start, end - start);
+    // The value of an attribute of the tag; `found` false when it is absent.
+    auto attribute = [tag](std::string_view name, bool& found) {
+        found = false;
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            size_t q = at + name.size();
+            if (!std::isspace(static_cast<unsigned char>(tag[at - 1])) || q + 1 >= tag.size() || tag[q] != '=')
+                continue;  // part of another name, e.g. stroke-width
+            found = true;
+            size_t close = tag[q + 1] == '"' || tag[q + 1] == '\'' ? tag.find(tag[q + 1], q + 2) : std::string_view::npos;
+            return close == std::string_view::npos ? std::string_view() : tag.substr(q + 2, close - q - 2);
+        }
+        return std::string_view();
+    };
+    auto whole = [](std::string_view text, int& out) {
+        auto [past, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return error == std::errc() && past == text.data() + text.size() && out > 0;
+    };
+    bool hasW = false, hasH = false;
+    std::string_view width = attribute("width", hasW), height = attribute("height", hasH);
+    if (hasW || hasH) {
+        if (width.ends_with("px")) width.remove_suffix(2);
+        if (height.ends_with("px")) height.remove_suffix(2);
+        return hasW && hasH && whole(width, w) && whole(height, h);
+    }
+    bool hasBox = false;
+    std::string_view box = attribute("viewBox", hasBox);
+    std::string_view parts[4];
+    for (auto& part : parts) {
+        size_t first = box.find_first_not_of(" ,");
+        if (first == std::string_view::npos) return false;
+        box.remove_prefix(first);
+        size_t last = std::min(box.find_first_of(" ,"), box.size());
+        part = box.substr(0, last);
+        box.remove_prefix(last);
+    }
+    return box.find_first_not_of(" ,") == std::string_view::npos && whole(parts[2], w) && whole(parts[3], h);
 }
 
 // Where something lands on the canvas (y up): centre, extent, turn (degrees, counter-clockwise)
@@ -133,6 +181,7 @@ struct Renderer::Impl {
     SDL_Renderer* target;
     bool fontsReady = false;
     uint64_t frame = 0;
+    int scene = -1;  // the engine's scene at the last draw
     float pixelScale = 1;  // output pixels per canvas pixel
     std::string dataDir, assetsDir;
 
@@ -144,6 +193,7 @@ struct Renderer::Impl {
     struct SpriteAsset {
         bool missing = false;
         std::string svg;  // the file, kept for rasterising at new sizes
+        uint64_t key = 0;  // of its text, in the raster cache
         int naturalW = 0, naturalH = 0;
         SDL_Texture* png = nullptr;
         std::vector<Raster> rasters;
@@ -161,6 +211,8 @@ struct Renderer::Impl {
     std::array<bool, 2> fontFailed{};
 
     std::unordered_set<std::string, StringHash, std::equal_to<>> reported;
+    RasterCache rasterCache;
+    std::function<void(float)> overlay;
 
     explicit Impl(SDL_Renderer* r) : target(r) {
         fontsReady = TTF_Init() == 0;
@@ -196,6 +248,12 @@ struct Renderer::Impl {
 
     void Draw(Engine& engine) {
         ++frame;
+        // Another scene draws other sprites: the last one's rasters go first, so that the two
+        // sets never add up (a raster wanted again comes back from the raster cache).
+        if (engine.activeSceneIndex() != scene) {
+            scene = engine.activeSceneIndex();
+            DropRasters();
+        }
         if (assetsDir.empty() || dataDir != engine.options().dataDir) {
             dataDir = engine.options().dataDir;
             assetsDir = (dataDir.empty() ? std::string(".") : dataDir) + "/assets/";
@@ -220,7 +278,15 @@ struct Renderer::Impl {
             if (canvas) DrawWidget(widget, PlaceOnCanvas(widget.transform(), widget.size));
             else if (camera) DrawWidget(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
+        if (overlay) overlay(pixelScale);
         Evict();
+    }
+
+    void DropRasters() {
+        for (auto& [path, asset] : sprites) {
+            for (const Raster& r : asset.rasters) SDL_DestroyTexture(r.texture);
+            asset.rasters.clear();
+        }
     }
 
     void Evict() {
@@ -274,8 +340,11 @@ struct Renderer::Impl {
         if (EndsWithNoCase(path, ".svg")) {
             std::ifstream in(file, std::ios::binary);
             if (in) asset.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            asset.key = RasterCache::KeyOf(asset.svg);
             if (!in && asset.svg.empty()) {
                 problem = "cannot be read";
+            } else if (SDL_Surface* tiny = SvgSize(asset.svg, asset.naturalW, asset.naturalH) ? Rasterise(asset.svg, 1, 1) : nullptr) {
+                SDL_FreeSurface(tiny);  // it draws; its size is written in it, so drawn this small
             } else if (SDL_Surface* natural = Rasterise(asset.svg, 0, 0)) {
                 asset.naturalW = natural->w;
                 asset.naturalH = natural->h;
@@ -320,7 +389,11 @@ struct Renderer::Impl {
         float aspect = static_cast<float>(asset.naturalW) / asset.naturalH;
         int askW = std::min(kMaxRaster, std::max(w, static_cast<int>(std::ceil(h * aspect))));
         int askH = std::min(kMaxRaster, std::max(h, static_cast<int>(std::ceil(w / aspect))));
-        SDL_Surface* surface = Rasterise(asset.svg, askW, askH);
+        SDL_Surface* surface = rasterCache.Load(asset.key, askW, askH);
+        if (!surface) {
+            surface = Rasterise(asset.svg, askW, askH);
+            rasterCache.Save(asset.key, askW, askH, surface);
+        }
         SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
         if (surface) SDL_FreeSurface(surface);
         if (!texture) {
@@ -380,7 +453,15 @@ struct Renderer::Impl {
         if (text.alignment == TextAlign::Left) offset = (w - p.w) / 2;
         else if (text.alignment == TextAlign::Right) offset = (p.w - w) / 2;
         Placement at{p.centre + Turn({offset, 0}, p.degrees), w, h, p.degrees, false, false, p.unit};
+        if (at.degrees == 0) at.centre = OnWholePixels(at.centre, w, h);
         if (!OffCanvas(at)) Blit(rendered->texture, at, text.color);
+    }
+
+    // Where an upright w x h box centred near `centre` has its corner on whole output pixels: text
+    // placed half a pixel off would be blurred across every glyph.
+    Vec2 OnWholePixels(Vec2 centre, float w, float h) const {
+        auto snap = [this](float v) { return std::round(v * pixelScale) / pixelScale; };
+        return {snap(centre.x - w / 2) + w / 2, kCanvasHeight - snap(kCanvasHeight - centre.y - h / 2) - h / 2};
     }
 
     TextTexture* TextFor(const std::string& text, int pixels, bool bold, int wrap, int align) {
@@ -490,6 +571,8 @@ Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target))
 Renderer::~Renderer() = default;
 
 void Renderer::Draw(Engine& engine) { impl_->Draw(engine); }
+
+void Renderer::SetOverlay(std::function<void(float)> overlay) { impl_->overlay = std::move(overlay); }
 
 bool Renderer::Capture(Engine& engine, const std::string& path) {
     SDL_Renderer* target = impl_->target;

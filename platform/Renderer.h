@@ -7,6 +7,7 @@
 // the output (again when that size changes), PNGs are loaded once. A missing asset is reported
 // once and drawn as a magenta box. Text uses DejaVu Sans (bold or regular) at the output's
 // real pixel scale, so it stays sharp on any window size.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     // Draws the current state and writes what the canvas shows as a PNG; false with a reason
     // on stderr when it cannot.
     bool Capture(Engine& engine, const std::string& path);
+    // Drawn over everything on every draw and capture, in canvas coordinates, given the output
+    // pixels per canvas pixel (the window's quit question).
+    void SetOverlay(std::function<void(float pixelScale)> overlay);
 
 private:
     struct Impl;

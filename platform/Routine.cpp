@@ -11,8 +11,10 @@ namespace df {
 namespace {
 // Free lists of routine frames by size, rounded up to 64 bytes.
 constexpr std::size_t kGrain = 64, kClasses = 32;
+// Never destroyed: routines may end during exit, and the frames in the lists stay reachable
+// (a leak checker would otherwise report them once the lists were gone).
 std::vector<void*>& FreeList(std::size_t size) {
-    static std::vector<void*> lists[kClasses];
+    static auto* const lists = new std::vector<void*>[kClasses];
     return lists[(size + kGrain - 1) / kGrain];
 }
 }  // namespace

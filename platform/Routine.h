@@ -58,6 +58,7 @@ private:
 
 // Wait this many seconds of game time.
 struct Wait {
+    constexpr Wait(float s) : seconds(s) {}  // written out for clang 14, which lacks Wait(x) of aggregates
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

@@ -28,6 +28,11 @@ using nlohmann::json;
 
 namespace {
 
+AutoplayHandler& InstalledAutoplay() {
+    static AutoplayHandler handler;
+    return handler;
+}
+
 // ---- reading lines ----
 
 struct Word {
@@ -94,7 +99,7 @@ bool ParseNumber(std::string_view text, double& value) {
 
 // ---- commands ----
 
-enum class Op { Frames, Wait, Load, Press, Move, Release, Drag, Click, Call, Set, EraseAll, Dump, Expect, Screenshot, Quit };
+enum class Op { Frames, Wait, Load, Press, Move, Release, Drag, Click, Call, Set, EraseAll, Dump, Expect, Screenshot, Autoplay, Quit };
 
 struct CommandSpec {
     const char* name;
@@ -118,6 +123,7 @@ constexpr CommandSpec kCommands[] = {
     {"dump", Op::Dump, 0, 0, "dump"},
     {"expect", Op::Expect, 2, 2, "expect JSON_POINTER VALUE"},
     {"screenshot", Op::Screenshot, 1, 1, "screenshot FILE"},
+    {"autoplay", Op::Autoplay, 0, 1, "autoplay [THROWS]"},
     {"quit", Op::Quit, 0, 0, "quit"},
 };
 
@@ -215,6 +221,9 @@ bool ParseLine(std::string_view line, Command& command, std::string& why) {
                     command.argument = arg.text;
             }
             return true;
+        case Op::Autoplay:
+            command.count = -1;
+            return command.words.empty() || wholeNumber(0, command.count, 1, INT32_MAX, "a whole number of throws (1 or more)");
         case Op::Set:
             return wholeNumber(1, command.count, INT32_MIN, INT32_MAX, "a whole number (32-bit)");
         case Op::Expect:
@@ -330,7 +339,8 @@ private:
             case Op::Set: engine_.store().Set(c.words[0].text, static_cast<int32_t>(c.count)); return true;
             case Op::EraseAll: engine_.store().EraseAll(); return true;
             case Op::Dump:
-                out_ << FreshDump().dump() << '\n';
+                // Keys of a save written elsewhere need not be UTF-8; they show with U+FFFD, not stop the script.
+                out_ << FreshDump().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
                 audio_ = json::array();
                 return true;
             case Op::Expect: return Expect(c);
@@ -338,6 +348,7 @@ private:
                 if (engine_.backend().Screenshot(engine_, c.words[0].text)) return true;
                 Fail() << "screenshot: could not write " << c.words[0].text << '\n';
                 return false;
+            case Op::Autoplay: return RunAutoplay(c);
             case Op::Quit: return true;
         }
         return true;
@@ -425,6 +436,23 @@ private:
         return false;
     }
 
+    bool RunAutoplay(const Command& c) {
+        const AutoplayHandler& play = InstalledAutoplay();
+        if (!play) {
+            Fail() << "autoplay: no player is installed in this program\n";
+            return false;
+        }
+        ScriptPointerFrame frame = [this](bool held, Vec2 at) {
+            if (Stopped()) return false;
+            PointerFrame(held, at);
+            return !Stopped();
+        };
+        std::string why = play(engine_, frame, static_cast<int>(c.count));
+        if (why.empty()) return true;
+        Fail() << "autoplay: " << why << '\n';
+        return false;
+    }
+
     bool Expect(const Command& c) {
         json d = FreshDump();
         std::optional<json> actual;
@@ -450,6 +478,8 @@ private:
 };
 
 }  // namespace
+
+void SetAutoplayHandler(AutoplayHandler handler) { InstalledAutoplay() = std::move(handler); }
 
 ScriptRunner::ScriptRunner(Engine& engine) : ScriptRunner(engine, std::cerr) {}
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& errors) : engine_(engine), errors_(errors) {}

@@ -2,12 +2,22 @@
 // Automation scripts: one command a line (`frames 60`, `click Play`, `expect /scene "Menu"`),
 // driving the engine frame by frame through its backend, headless or the window. The whole
 // script is checked before anything runs. The commands are listed in README.md ("Scripts").
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "platform/Math.h"
 
 namespace df {
 
 class Engine;
+
+// `autoplay [THROWS]` hands the frames to a player installed by the game (the bot): it gets a
+// frame step that moves the pointer the way the script's own commands do (false once the game
+// has stopped) and the throw limit (-1: till the level ends); it returns "" or why it failed.
+using ScriptPointerFrame = std::function<bool(bool held, Vec2 at)>;
+using AutoplayHandler = std::function<std::string(Engine&, const ScriptPointerFrame&, int throws)>;
+void SetAutoplayHandler(AutoplayHandler handler);
 
 class ScriptRunner {
 public:

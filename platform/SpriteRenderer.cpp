@@ -36,10 +36,10 @@ void SpriteRenderer::SetColor(std::string_view property, Color c) {
 }
 
 Rect SpriteRenderer::WorldBounds() const {
-    const Transform& t = transform();
-    Vec3 centre = t.position(), scale = t.lossyScale();
+    const Transform::Pose pose = transform().world();
+    const Vec3 centre = pose.position, scale = pose.scale;
     float hw = std::abs(size.x * scale.x) / 2, hh = std::abs(size.y * scale.y) / 2;
-    if (float degrees = t.rotation(); std::fmod(degrees, 360.0f) != 0) {
+    if (float degrees = pose.rotation; degrees != 0 && std::fmod(degrees, 360.0f) != 0) {
         float r = degrees * std::numbers::pi_v<float> / 180;
         float c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
         float w = hw * c + hh * s, h = hw * s + hh * c;

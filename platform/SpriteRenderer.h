@@ -10,7 +10,7 @@
 
 namespace df {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
 public:
     Sprite sprite;
     Color color;             // the material's "_Color"

@@ -70,10 +70,12 @@ std::string Reason(sqlite3* db, int rc) {
 std::string WhyUnwritable(const std::string& path) {
     if (Exists(path) && access(path.c_str(), W_OK) != 0)
         return "the file is not writable (" + std::string(std::strerror(errno)) + ")";
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    if (access(folder.c_str(), W_OK) != 0)
-        return "folder " + folder + " is not writable (" + std::strerror(errno) + ")";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (access(folder.c_str(), W_OK) != 0) {
+        const std::string error = std::strerror(errno);
+        return "folder " + folder + " is not writable (" + error + ")";
+    }
     return "";
 }
 
@@ -179,7 +181,9 @@ Store::Outcome Store::Inspect(std::string& problem) {
     Rows rows;
     auto fail = [&](int rc) { return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable; };
 
-    if (const int rc = Query("PRAGMA quick_check", rows, problem); rc != SQLITE_DONE)
+    // The full check, not quick_check: only it compares the key index with the rows, and a
+    // settings file is small. Its first finding is enough.
+    if (const int rc = Query("PRAGMA integrity_check(1)", rows, problem); rc != SQLITE_DONE)
         return fail(rc);
     if (rows.size() != 1 || rows[0][0] != "ok") {
         std::string finding = rows.empty() ? "no answer" : rows[0][0];
@@ -252,17 +256,19 @@ bool Store::MoveAside(std::string& aside, std::string& why) {
     aside = base;
     for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
 
+    // A journal left here would be replayed into the fresh database, so it goes too, and first:
+    // stopped between the two moves, the game finds the damaged file again next time, never a
+    // fresh file beside the old journal.
     std::error_code ec;
-    fs::rename(path_, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    // A journal left here would be replayed into the fresh database, so it must go too.
     for (const char* suffix : kCompanions) {
         if (!Exists(path_ + suffix)) continue;
         fs::rename(path_ + suffix, aside + suffix, ec);
         if (ec) fs::remove(path_ + suffix, ec);
+    }
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
     }
     return true;
 }

@@ -1,13 +1,213 @@
 #include "platform/WindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/LocalAds.h"
 #include "platform/Renderer.h"
+#include "platform/Widgets.h"
 
 namespace df {
+
+namespace {
+
+constexpr const char* kQuestionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMinimumWidth = 320, kMinimumHeight = 180;
+constexpr Uint32 kPausedWaitMs = 100;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// "Quit Drakefeast?" with Yes and No, drawn by the window over the frozen game. Canvas
+// coordinates, y up.
+class QuitQuestion {
+public:
+    enum class Answer { None, Yes, No };
+
+    QuitQuestion() = default;
+    QuitQuestion(const QuitQuestion&) = delete;
+    QuitQuestion& operator=(const QuitQuestion&) = delete;
+    ~QuitQuestion() { Free(); }
+
+    // Its textures belong to the renderer: freed before it goes.
+    void Free() {
+        for (Label& l : labels_) {
+            if (l.texture) SDL_DestroyTexture(l.texture);
+            l.texture = nullptr;
+            l.pixels = 0;
+        }
+        if (font_) TTF_CloseFont(font_);
+        font_ = nullptr;
+        if (ttfStarted_) TTF_Quit();
+        ttfStarted_ = false;
+    }
+
+    bool open() const { return open_; }
+    void Open() {
+        open_ = true;
+        pressed_ = Answer::None;
+    }
+    void Close() { open_ = false; }
+
+    void Press(Vec2 at) { pressed_ = ButtonAt(at); }
+    // The answer a release gives: the button it was pressed on, if it is released there too.
+    Answer Release(Vec2 at) {
+        Answer answer = ButtonAt(at) == pressed_ ? pressed_ : Answer::None;
+        pressed_ = Answer::None;
+        return answer;
+    }
+
+    void Draw(SDL_Renderer* target, float pixelScale) {
+        if (!open_) return;
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 150);
+        SDL_RenderFillRect(target, nullptr);  // the canvas, not the bars
+        FillRounded(target, kPanelCentre, kPanelSize + Vec2{12, 12}, {0.45f, 0.27f, 0.12f, 1});
+        FillRounded(target, kPanelCentre, kPanelSize, {0.98f, 0.92f, 0.78f, 1});
+        FillRounded(target, kYesCentre, kButtonSize, pressed_ == Answer::Yes ? kYesPressed : kYesColour);
+        FillRounded(target, kNoCentre, kButtonSize, pressed_ == Answer::No ? kNoPressed : kNoColour);
+        DrawLabel(target, labels_[0], pixelScale, kQuestionCentre, {0.3f, 0.17f, 0.07f, 1});
+        DrawLabel(target, labels_[1], pixelScale, kYesCentre, {1, 1, 1, 1});
+        DrawLabel(target, labels_[2], pixelScale, kNoCentre, {1, 1, 1, 1});
+    }
+
+    // Where things are, for tests and clicks.
+    static constexpr Vec2 kPanelCentre{640, 360}, kPanelSize{560, 280};
+    static constexpr Vec2 kQuestionCentre{640, 430};
+    static constexpr Vec2 kYesCentre{520, 310}, kNoCentre{760, 310}, kButtonSize{200, 84};
+
+private:
+    static constexpr Color kYesColour{0.82f, 0.27f, 0.2f, 1}, kYesPressed{0.62f, 0.18f, 0.13f, 1};
+    static constexpr Color kNoColour{0.22f, 0.62f, 0.25f, 1}, kNoPressed{0.15f, 0.45f, 0.17f, 1};
+
+    struct Label {
+        const char* text;
+        int fontSize;
+        int pixels = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+
+    static bool Inside(Vec2 p, Vec2 centre, Vec2 size) {
+        return std::abs(p.x - centre.x) <= size.x / 2 && std::abs(p.y - centre.y) <= size.y / 2;
+    }
+    static Answer ButtonAt(Vec2 p) {
+        if (Inside(p, kYesCentre, kButtonSize)) return Answer::Yes;
+        if (Inside(p, kNoCentre, kButtonSize)) return Answer::No;
+        return Answer::None;
+    }
+
+    static void FillRounded(SDL_Renderer* target, Vec2 centre, Vec2 size, Color color) {
+        constexpr int kSteps = 8;  // per corner
+        const float r = std::min(size.x, size.y) * 0.18f;
+        const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+        std::array<SDL_Vertex, 4 * (kSteps + 1)> points;
+        std::array<int, 3 * (points.size() - 2)> indices;
+        const Vec2 corners[4] = {{size.x / 2 - r, size.y / 2 - r}, {-size.x / 2 + r, size.y / 2 - r},
+                                 {-size.x / 2 + r, -size.y / 2 + r}, {size.x / 2 - r, -size.y / 2 + r}};
+        size_t n = 0;
+        for (int corner = 0; corner < 4; ++corner)
+            for (int i = 0; i <= kSteps; ++i) {
+                float a = (corner * 90.0f + 90.0f * i / kSteps) * std::numbers::pi_v<float> / 180;
+                Vec2 at = centre + corners[corner] + Vec2{std::cos(a) * r, std::sin(a) * r};
+                points[n++] = {{at.x, kCanvasHeight - at.y}, c, {0, 0}};
+            }
+        size_t k = 0;
+        for (size_t i = 1; i + 1 < n; ++i) {
+            indices[k++] = 0;
+            indices[k++] = static_cast<int>(i);
+            indices[k++] = static_cast<int>(i + 1);
+        }
+        SDL_RenderGeometry(target, nullptr, points.data(), static_cast<int>(n), indices.data(), static_cast<int>(k));
+    }
+
+    // Rasterised at the output's pixel size and placed on whole output pixels: sharp at any
+    // window size.
+    void DrawLabel(SDL_Renderer* target, Label& label, float pixelScale, Vec2 centre, Color color) {
+        int pixels = std::max(1, static_cast<int>(std::lround(label.fontSize * pixelScale)));
+        if (label.pixels != pixels) {
+            if (label.texture) SDL_DestroyTexture(label.texture);
+            label.texture = nullptr;
+            label.pixels = pixels;
+            if (TTF_Font* font = Font(pixels)) {
+                if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, label.text, SDL_Color{255, 255, 255, 255})) {
+                    label.texture = SDL_CreateTextureFromSurface(target, s);
+                    label.w = s->w;
+                    label.h = s->h;
+                    SDL_FreeSurface(s);
+                }
+            }
+            if (label.texture) SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (!label.texture) return;
+        SDL_SetTextureColorMod(label.texture, Channel(color.r), Channel(color.g), Channel(color.b));
+        const float w = label.w / pixelScale, h = label.h / pixelScale;
+        auto snap = [pixelScale](float v) { return std::round(v * pixelScale) / pixelScale; };
+        SDL_FRect dst{snap(centre.x - w / 2), snap(kCanvasHeight - centre.y - h / 2), w, h};
+        SDL_RenderCopyF(target, label.texture, nullptr, &dst);
+    }
+
+    TTF_Font* Font(int pixels) {
+        if (fontFailed_) return nullptr;
+        if (!ttfStarted_) {
+            ttfStarted_ = TTF_Init() == 0;
+            if (!ttfStarted_) return Fail(TTF_GetError());
+        }
+        if (!font_) {
+            font_ = TTF_OpenFont(kQuestionFont, pixels);
+            if (!font_) return Fail(TTF_GetError());
+        } else {
+            TTF_SetFontSize(font_, pixels);
+        }
+        return font_;
+    }
+    TTF_Font* Fail(const char* why) {
+        fontFailed_ = true;
+        std::fprintf(stderr, "window: the quit question has no text: font %s: %s\n", kQuestionFont, why);
+        return nullptr;
+    }
+
+    bool open_ = false;
+    Answer pressed_ = Answer::None;
+    std::array<Label, 3> labels_{{{"Quit Drakefeast?", 44}, {"Yes", 40}, {"No", 40}}};
+    TTF_Font* font_ = nullptr;
+    bool ttfStarted_ = false, fontFailed_ = false;
+};
+
+// The first size that fits the screen: the canvas's own, else the largest 16:9 within 90% of it.
+void StartSize(int& w, int& h) {
+    w = static_cast<int>(kCanvasWidth);
+    h = static_cast<int>(kCanvasHeight);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || (usable.w >= w && usable.h >= h)) return;
+    float scale = 0.9f * std::min(usable.w / kCanvasWidth, usable.h / kCanvasHeight);
+    w = std::max(kMinimumWidth, static_cast<int>(kCanvasWidth * scale));
+    h = std::max(kMinimumHeight, static_cast<int>(kCanvasHeight * scale));
+}
+
+void SetIcon(SDL_Window* window, const std::string& dataDir) {
+    std::string path = (dataDir.empty() ? std::string(".") : dataDir) + "/assets/icon.png";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        std::fprintf(stderr, "window icon %s: cannot be loaded (%s); the window has none\n", path.c_str(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 struct WindowBackend::Impl {
     SDL_Window* window = nullptr;
@@ -16,36 +216,72 @@ struct WindowBackend::Impl {
     Uint64 lastFrame = 0;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
+    bool focused = true, minimised = false, hidden = false, background = false;
+    bool pausedHere = false;  // the pause this window asked for (a test may pause on its own)
+    QuitQuestion question;
 
     ~Impl() {
         renderer.reset();  // its textures belong to the target
+        question.Free();   // likewise
         if (target) SDL_DestroyRenderer(target);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    bool pausing() const { return !focused || minimised || hidden || background || question.open(); }
+
     // With a logical size set, SDL already maps mouse positions onto the canvas in pixels and
     // finger positions onto it normalised, both with y down; the canvas has y up.
     static Vec2 FromMouse(int x, int y) { return {static_cast<float>(x), kCanvasHeight - static_cast<float>(y)}; }
     static Vec2 FromFinger(float x, float y) { return {x * kCanvasWidth, (1 - y) * kCanvasHeight}; }
+
+    void WindowEvent(const SDL_WindowEvent& e) {
+        switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden = false; break;
+        default: break;
+        }
+    }
+
+    // Esc: the topmost thing that can close closes; with nothing open, the question opens.
+    void Escape(Engine& engine) {
+        if (question.open()) {
+            question.Close();
+            return;
+        }
+        if (auto* ads = dynamic_cast<LocalAds*>(&engine.ads()); ads && ads->showing()) {
+            Button* close = ads->closeButton();
+            if (close && close->enabled && close->interactable) close->Click();
+            return;  // an advertisement that cannot be closed yet keeps the key
+        }
+        question.Open();
+    }
 };
 
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WindowBackend::~WindowBackend() = default;
 
-std::unique_ptr<WindowBackend> WindowBackend::Create(Engine&, std::string& error) {
+std::unique_ptr<WindowBackend> WindowBackend::Create(Engine& engine, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->window = SDL_CreateWindow("Drakefeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
+    int w = 0, h = 0;
+    StartSize(w, h);
+    impl->window = SDL_CreateWindow("Drakefeast", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(impl->window, kMinimumWidth, kMinimumHeight);
+    SetIcon(impl->window, engine.options().dataDir);
     impl->target = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->target) impl->target = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->target) {
@@ -54,53 +290,111 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(Engine&, std::string& error
     }
     SDL_RenderSetLogicalSize(impl->target, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
     impl->renderer = std::make_unique<Renderer>(impl->target);
+    Impl* raw = impl.get();
+    impl->renderer->SetOverlay([raw](float pixelScale) { raw->question.Draw(raw->target, pixelScale); });
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 
-float WindowBackend::BeginFrame(Engine&, Pointer& pointer) {
+float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
     Impl& w = *impl_;
+    auto answer = [&](QuitQuestion::Answer a) {
+        if (a == QuitQuestion::Answer::None) return;
+        if (a == QuitQuestion::Answer::Yes) closeRequested_ = true;
+        w.question.Close();
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
             closeRequested_ = true;
             break;
+        case SDL_WINDOWEVENT:
+            w.WindowEvent(e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            w.background = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            w.background = false;
+            break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            if (e.key.repeat) break;
+            switch (e.key.keysym.sym) {
+            case SDLK_F11: {
                 bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            }
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                w.Escape(engine);
+                break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if (w.question.open()) answer(QuitQuestion::Answer::Yes);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             // Touch also arrives as mouse events; the finger events below already count it.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || w.fingerDown) break;
-            pointer.deviceHeld = e.type == SDL_MOUSEBUTTONDOWN;
-            pointer.devicePosition = Impl::FromMouse(e.button.x, e.button.y);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const Vec2 at = Impl::FromMouse(e.button.x, e.button.y);
+            // The question takes clicks; a press the game had before it opened still ends.
+            if (w.question.open() && (down || !pointer.deviceHeld)) {
+                if (down) w.question.Press(at);
+                else answer(w.question.Release(at));
+                break;
+            }
+            pointer.deviceHeld = down;
+            pointer.devicePosition = at;
             break;
+        }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || w.fingerDown) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || w.fingerDown || w.question.open()) break;
             pointer.devicePosition = Impl::FromMouse(e.motion.x, e.motion.y);
             break;
-        case SDL_FINGERDOWN:
+        case SDL_FINGERDOWN: {
+            const Vec2 at = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
             if (w.fingerDown) break;
+            if (w.question.open()) {
+                w.question.Press(at);
+                break;
+            }
             w.fingerDown = true;
             w.finger = e.tfinger.fingerId;
             pointer.deviceHeld = true;
+            pointer.devicePosition = at;
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (!w.fingerDown || e.tfinger.fingerId != w.finger || w.question.open()) break;
             pointer.devicePosition = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
             break;
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            if (!w.fingerDown || e.tfinger.fingerId != w.finger) break;
-            pointer.devicePosition = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
-            if (e.type == SDL_FINGERUP) {
+        case SDL_FINGERUP: {
+            const Vec2 at = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
+            if (w.fingerDown && e.tfinger.fingerId == w.finger) {
                 w.fingerDown = false;
                 pointer.deviceHeld = false;
+                pointer.devicePosition = at;
+            } else if (w.question.open() && !w.fingerDown) {
+                answer(w.question.Release(at));
             }
             break;
+        }
         default:
             break;
         }
+    }
+
+    const bool pause = w.pausing() && !closeRequested_;
+    if (pause != w.pausedHere) {
+        w.pausedHere = pause;
+        engine.SetPaused(pause);
+        w.lastFrame = 0;  // the time away is not game time
     }
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = w.lastFrame ? static_cast<float>(static_cast<double>(now - w.lastFrame) / SDL_GetPerformanceFrequency())
@@ -114,8 +408,21 @@ void WindowBackend::Present(Engine& engine) {
     SDL_RenderPresent(impl_->target);
 }
 
+void WindowBackend::Idle() {
+    SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+    // The wait leaves a mark that would end the next frame's reading before the events behind it.
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+}
+
 bool WindowBackend::Screenshot(Engine& engine, const std::string& path) {
     return impl_->renderer->Capture(engine, path);
+}
+
+bool WindowBackend::askingToQuit() const { return impl_->question.open(); }
+
+void WindowBackend::Resize(int width, int height) {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_SetWindowSize(impl_->window, width, height);
 }
 
 }  // namespace df

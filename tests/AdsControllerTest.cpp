@@ -2,6 +2,7 @@
 // and a game that plays on with advertising switched off or without the controller at all.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -141,7 +142,7 @@ TEST_F(AdsControllerTest, InterstitialAfterTheEighthLossAndTheEleventhWinThenEve
     for (const auto& c : kInterstitials) {
         engine.store().EraseAll();
         for (int n = 1; n <= 2 * c.every + 1; ++n) {
-            (ads->*c.count)();
+            std::invoke(c.count, ads);  // not ads->*: GCC 12 UBSan takes that for a null access
             bool due = n == c.every + 1 || n == 2 * c.every + 1;
             EXPECT_EQ(Local().showing(), due) << c.what << " " << n;
             EXPECT_EQ(engine.store().Get(c.key), (n - 1) % c.every + 1) << c.what << " " << n;
@@ -155,7 +156,7 @@ TEST_F(AdsControllerTest, InterstitialAfterTheEighthLossAndTheEleventhWinThenEve
 TEST_F(NoAdsControllerTest, AnInterstitialThatIsNotReadyLosesItsTurn) {
     for (const auto& c : kInterstitials) {
         engine.store().Set(c.key, c.every);
-        (ads->*c.count)();
+        std::invoke(c.count, ads);  // not ads->*: GCC 12 UBSan takes that for a null access
         EXPECT_EQ(engine.store().Get(c.key), 1) << c.what << ": counting starts again";
         RunFor(engine, 1);  // a failed show would come back as a finished report: there is none
     }

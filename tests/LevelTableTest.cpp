@@ -241,6 +241,18 @@ TEST(LevelTable, EachChallengeFoodIsOneThePlayerCanHaveBoughtByThen) {
     }
 }
 
+TEST(LevelTable, EveryLevelLeavesASpareThrowAfterItsFirstFood) {
+    // Every level after the first starts with the plain food, before the selector can be touched:
+    // where neither challenge wants it, that throw is spent.
+    for (const LevelRow& r : Shipped().rows()) {
+        const DesafiosTxt& c = r.challenge;
+        const bool firstIsWanted = r.level <= 3 || c.desafio1Simples == "Food(Clone)" ||
+                                   c.desafio2Especial == "Food(Clone)";
+        const int32_t needed = c.desafioInt1Qtd + c.desafioInt2Qtd + (firstIsWanted ? 0 : 1);
+        EXPECT_GE(c.numeroJogadas, needed + 1) << "level " << r.level;
+    }
+}
+
 // ---- levels built from the table ----
 
 struct Patrol {

@@ -223,6 +223,17 @@ TEST_F(PhysicsTest, MovingAnObjectMovesItsCollider) {
     }
 }
 
+// A tap right after the camera jumps must hit the area that rode along with it, before any step.
+TEST_F(PhysicsTest, PointQueryFindsABodilessColliderWhereItsParentMovedItSinceTheStep) {
+    auto& camera = Make("camera", {0, 0});
+    auto& area = engine.CreateObject("area", &camera);
+    area.AddComponent<BoxCollider2D>();
+    Step();
+    camera.transform.localPosition = {4, 0, 0};
+    EXPECT_TRUE(physics.OverlapPoint({4, 0}));
+    EXPECT_FALSE(physics.OverlapPoint({0, 0}));
+}
+
 TEST_F(PhysicsTest, FixedStepsAt60FramesPerSecondWithA50thSecondStep) {
     auto& ball = Ball("ball", {0, 0});
     auto& counter = ball.AddComponent<PhysicsStepCounter>();

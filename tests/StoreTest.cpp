@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,17 @@ std::string RandomBytes(size_t count) {
     return bytes;
 }
 
+// A whole 1x1 PNG: a file of another format where the settings should be.
+std::string PngPicture() {
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+        0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4,
+        0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
+        0x1f, 0x00, 0x05, 0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+        0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 void RealStore(const std::string& path) {
     Store store(path);
     for (int i = 0; i < 400; ++i) store.Set("setting-" + std::to_string(i), i);
@@ -203,6 +216,7 @@ const Damage kDamages[] = {
     {"RandomBytes", [](const std::string& path) { WriteFile(path, RandomBytes(8192)); }},
     {"TextFile", [](const std::string& path) { WriteFile(path, "volume=7\nmusic=on\n"); }},
     {"OneByte", [](const std::string& path) { WriteFile(path, "x"); }},
+    {"PngPicture", [](const std::string& path) { WriteFile(path, PngPicture()); }},
     {"HeaderOnly",
      [](const std::string& path) {
          RealStore(path);
@@ -237,6 +251,27 @@ const Damage kDamages[] = {
          sqlite3_close(db);
          std::string bytes = ReadFile(path);
          bytes.replace(size_t(page - 1) * 4096, 4096, RandomBytes(4096));
+         WriteFile(path, bytes);
+     }},
+    {"KeyIndexOutOfStep",
+     [](const std::string& path) {
+         // A whole, well-formed index whose key no longer matches its row: a quick check passes
+         // it, and lookups by key would miss the setting.
+         Sql(path,
+             "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+             "INSERT INTO settings VALUES('coins', 5);");
+         sqlite3* db = nullptr;
+         sqlite3_stmt* query = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &query, nullptr);
+         ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+         const size_t page = size_t(sqlite3_column_int(query, 0));
+         sqlite3_finalize(query);
+         sqlite3_close(db);
+         std::string bytes = ReadFile(path);
+         const size_t key = bytes.find("coins", (page - 1) * 4096);
+         ASSERT_LT(key, page * 4096);
+         bytes.replace(key, 5, "cions");
          WriteFile(path, bytes);
      }},
     {"OtherSchema",
@@ -423,6 +458,116 @@ TEST_P(UnwritableStore, PlaysOnInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, testing::ValuesIn(kUnwritables),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game itself with a save it cannot use: it starts, says once on stderr what happened, and
+// plays; a damaged file is kept aside and a fresh one saves, an unwritable place plays unsaved.
+struct BadSave {
+    const char* name;
+    bool needsModes;  // relies on file modes, which root ignores
+    bool damaged;     // else: the place cannot be written
+    std::function<std::string(const fs::path& folder)> make;  // returns the save's path
+    friend void PrintTo(const BadSave& save, std::ostream* out) { *out << save.name; }
+};
+
+const BadSave kBadSaves[] = {
+    {"RandomBytes", false, true,
+     [](const fs::path& folder) {
+         WriteFile(folder / "save.db", RandomBytes(8192));
+         return (folder / "save.db").string();
+     }},
+    {"TruncatedDatabase", false, true,
+     [](const fs::path& folder) {
+         const std::string path = (folder / "save.db").string();
+         RealStore(path);
+         fs::resize_file(path, fs::file_size(path) / 2);
+         return path;
+     }},
+    {"PngPicture", false, true,
+     [](const fs::path& folder) {
+         WriteFile(folder / "save.db", PngPicture());
+         return (folder / "save.db").string();
+     }},
+    {"ParentIsAFile", false, false,
+     [](const fs::path& folder) {
+         WriteFile(folder / "file", "not a folder");
+         return (folder / "file" / "save.db").string();
+     }},
+    {"ReadOnlyFile", true, false,
+     [](const fs::path& folder) {
+         const std::string path = (folder / "save.db").string();
+         Store(path).Set("kept", 5);
+         fs::permissions(path, fs::perms::owner_read);
+         return path;
+     }},
+    {"ReadOnlyFolder", true, false,
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "locked");
+         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+         return (folder / "locked" / "save.db").string();
+     }},
+};
+
+class GameWithBadSave : public testing::TestWithParam<BadSave> {};
+
+TEST_P(GameWithBadSave, StartsSaysWhatHappenedOnceAndPlays) {
+    TempFolder folder;
+    const BadSave& bad = GetParam();
+    const std::string path = bad.make(folder.path);
+    if (bad.needsModes && !Locked(path)) GTEST_SKIP() << "file modes do not stop this user from writing";
+    const std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
+    const std::string script = folder / "play.script", errors = folder / "stderr.txt";
+    WriteFile(script, "load Menu_Fases\nframes 30\nset MOEDAS 7\nexpect /store/MOEDAS 7\nclick Shop\nframes 5\n"
+                      "expect /scene \"Loja\"\n");
+
+    const std::string command = std::string(DRAKEFEAST_EXE) + " --headless --ads none --save '" + path +
+                                "' --script '" + script + "' > /dev/null 2> '" + errors + "'";
+    const int status = std::system(command.c_str());
+    const std::string printed = ReadFile(errors);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+
+    std::vector<std::string> aboutTheSave;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(path) != std::string::npos) aboutTheSave.push_back(line);
+    ASSERT_EQ(aboutTheSave.size(), 1u) << printed;
+    const std::string& message = aboutTheSave[0];
+
+    if (bad.damaged) {
+        const auto aside = Named(folder.path, "save.db.damaged-");
+        ASSERT_EQ(aside.size(), 1u) << message;
+        EXPECT_EQ(ReadFile(aside[0]), before);
+        EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+        EXPECT_NE(message.find(aside[0]), std::string::npos) << message;
+        Store fresh(path);
+        EXPECT_EQ(fresh.warning(), "");
+        EXPECT_EQ(fresh.Get("MOEDAS"), 7) << "the fresh file saves";
+    } else {
+        EXPECT_NE(message.find("without saving"), std::string::npos) << message;
+        if (!before.empty()) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+        EXPECT_TRUE(Named(folder.path, "save.db.damaged").empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, GameWithBadSave, testing::ValuesIn(kBadSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// SQLite takes any bytes as text: a key written by another program need not be UTF-8. The game
+// keeps it, and its dump still comes out (the key shown with U+FFFD).
+TEST(Store, AKeyThatIsNotUtf8StillDumps) {
+    TempFolder folder;
+    const std::string path = folder / "save.db";
+    Store(path).Set("coins\xff", 3);
+    const std::string script = folder / "dump.script", out = folder / "dump.txt";
+    WriteFile(script, "dump\n");
+    const std::string command = std::string(DRAKEFEAST_EXE) + " --headless --ads none --save '" + path + "' --script '" +
+                                script + "' > '" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(out);
+    EXPECT_NE(ReadFile(out).find("\"coins\xef\xbf\xbd\":3"), std::string::npos) << ReadFile(out).substr(0, 300);
+    EXPECT_EQ(Store(path).Get("coins\xff"), 3);
+}
 
 TEST(Store, FailedWriteKeepsValuesInMemoryAndWarnsOnce) {
     TempFolder folder;

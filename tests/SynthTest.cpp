@@ -187,7 +187,10 @@ TEST_P(SoundFile, JoinsSilenceOrItselfWithoutAClick) {
 TEST_P(SoundFile, IsWhatTheSynthMakesOnEveryRun) {
     const std::vector<std::int16_t> made = synth::Generate(GetParam().file);
     EXPECT_TRUE(made == synth::Generate(GetParam().file)) << "two runs differ";
-    EXPECT_TRUE(made == wav().samples) << "the file is stale: the build didn't make it again";
+    // Every build folder writes the same assets/sound/, so one whose synthesizer was built from
+    // other sources (or kept a stale object) overwrites the files this one made.
+    EXPECT_TRUE(made == wav().samples) << "the file is stale: the build didn't make it again, or another "
+                                          "build folder's synthesizer, built from other sources, made it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Synth, SoundFile, testing::ValuesIn(kSounds), [](const auto& info) {

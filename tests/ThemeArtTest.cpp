@@ -64,7 +64,9 @@ Picture Draw(const std::string& file, int width = 0) {
         return missing;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    return FromSurface(rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr);
+    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);  // the loader leaves its source open
+    return FromSurface(raw);
 }
 
 // One sprite a level scene draws: where it lies and the size (in units) it is drawn at.

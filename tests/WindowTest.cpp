@@ -1,72 +1,40 @@
+// What a player sees and does through the window: screenshots of the canvas (headless and in the
+// window), the pointer from mouse and finger through the letterbox, sharp text at any window size,
+// the pause while the window is in the background, Esc and the quit question. The pause itself is
+// tested headless too: a paused frame runs no game time, and a paused run resumes as if it had
+// never stopped.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/Ads.h"
+#include "platform/Assets.h"
+#include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/Behaviour.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LocalAds.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "platform/WindowBackend.h"
+#include "tests/Picture.h"
 
 namespace df {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-// A screenshot read back, addressed in canvas pixels (origin bottom-left, y up) whatever its size.
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool loaded() const { return surface_ != nullptr; }
-
-    Rgb At(float x, float y) const {
-        int px = std::clamp(static_cast<int>(x * surface_->w / kCanvasWidth), 0, surface_->w - 1);
-        int py = std::clamp(static_cast<int>((kCanvasHeight - y) * surface_->h / kCanvasHeight), 0, surface_->h - 1);
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch + px * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-    bool Flat() const {
-        Rgb first = At(0, kCanvasHeight - 1);
-        for (float y = 0; y < kCanvasHeight; y += 3)
-            for (float x = 0; x < kCanvasWidth; x += 3) {
-                Rgb c = At(x, y);
-                if (c.r != first.r || c.g != first.g || c.b != first.b) return false;
-            }
-        return true;
-    }
-
-    int Count(Vec2 min, Vec2 max, const std::function<bool(Rgb)>& match) const {
-        int n = 0;
-        for (float y = min.y; y < max.y; y += 1)
-            for (float x = min.x; x < max.x; x += 1) n += match(At(x, y));
-        return n;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
 
 std::string ShotPath(const std::string& name) {
     return testing::TempDir() + "drakefeast-" + name + "-" + std::to_string(getpid()) + ".png";
@@ -350,6 +318,511 @@ TEST(WindowTest, MouseAndFirstFingerBecomeTheDevicePointer) {
     EXPECT_FALSE(window->closeRequested());
     window->BeginFrame(engine, pointer);
     EXPECT_TRUE(window->closeRequested());
+}
+
+// ---- the pause ----
+
+// Stands for everything that runs on game time: steps, a routine, a body, a delayed removal and a
+// sound.
+class PauseProbe : public Behaviour {
+public:
+    int updates = 0, fixedUpdates = 0;
+    double routineEndedAt = -1;
+    void Start() override { StartRoutine(Later()); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    Routine Later() {
+        co_await Wait(1.0f);
+        routineEndedAt = engine().time();
+    }
+};
+
+struct PauseWorld {
+    Engine engine{WithData()};
+    PauseProbe* probe = nullptr;
+    Rigidbody2D* body = nullptr;
+    Audio::Voice voice = -1;
+
+    PauseWorld() {
+        probe = &engine.CreateObject("probe").AddComponent<PauseProbe>();
+        body = &engine.CreateObject("ball").AddComponent<Rigidbody2D>();
+        engine.Destroy(engine.CreateObject("doomed"), 1.2f);
+        voice = engine.audio().OpenVoice();
+        engine.audio().Play(voice, AudioClip("demo/tone.wav"), 1, false);  // 0.4 s long
+    }
+    void Frames(int n) { engine.Run(n); }
+
+    struct State {
+        double time;
+        uint64_t frames;
+        int updates, fixedUpdates;
+        double routineEndedAt;
+        float height;
+        bool doomedThere, sounding;
+        bool operator==(const State&) const = default;
+    };
+    State Now() {
+        return {engine.time(), engine.frameCount(), probe->updates, probe->fixedUpdates, probe->routineEndedAt,
+                body->transform().position().y, engine.Find("doomed") != nullptr, engine.audio().IsPlaying(voice)};
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PauseWorld::State& s) {
+    return out << "{time " << s.time << ", frames " << s.frames << ", updates " << s.updates << ", fixed "
+               << s.fixedUpdates << ", routine ended " << s.routineEndedAt << ", height " << s.height << ", doomed "
+               << s.doomedThere << ", sounding " << s.sounding << "}";
+}
+
+TEST(PauseTest, APausedRunResumesAsIfItHadNeverStopped) {
+    PauseWorld straight, paused;
+    straight.Frames(90);
+
+    paused.Frames(12);
+    const PauseWorld::State before = paused.Now();
+    ASSERT_TRUE(before.sounding);
+    paused.engine.SetPaused(true);
+    paused.Frames(120);  // two seconds of frames: longer than the sound, the wait and the removal
+    EXPECT_EQ(paused.Now(), before) << "nothing runs while paused";
+    paused.engine.SetPaused(false);
+    paused.Frames(78);
+    EXPECT_EQ(paused.Now(), straight.Now());
+    EXPECT_GT(straight.probe->routineEndedAt, 0);
+    EXPECT_FALSE(straight.Now().doomedThere);
+}
+
+TEST(PauseTest, FramesDrivenByHandRunEvenWhilePaused) {
+    PauseWorld world;
+    world.engine.SetPaused(true);
+    for (int i = 0; i < 30; ++i) world.engine.Frame(1.0f / 60);  // as a script in a window left behind
+    EXPECT_EQ(world.engine.frameCount(), 30u);
+    EXPECT_EQ(world.probe->updates, 30);
+}
+
+TEST(PauseTest, TheGameGetsNoInputWhilePaused) {
+    Engine engine{EngineOptions{}};
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& o = engine.CreateObject("Button", &canvas);
+    o.transform.localPosition = {640, 360, 0};
+    auto& button = o.AddComponent<Button>();
+    button.size = {200, 100};
+    int clicks = 0;
+    button.AddListener([&] { ++clicks; });
+    Pointer& pointer = engine.pointer();
+    auto frame = [&](bool held) {
+        pointer.deviceHeld = held;
+        pointer.devicePosition = {640, 360};
+        engine.Run(1);
+    };
+    frame(false);
+
+    engine.SetPaused(true);
+    frame(true);
+    EXPECT_FALSE(pointer.held);
+    frame(false);
+    engine.SetPaused(false);
+    frame(false);
+    EXPECT_EQ(clicks, 0) << "a click made while paused";
+    frame(true);
+    EXPECT_TRUE(pointer.pressed);
+    frame(false);
+    EXPECT_EQ(clicks, 1);
+}
+
+// ---- the window: pause, Esc, letterbox, sharp text, icon ----
+
+SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 100000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// Window events a test pushes carry this; the X server's own are dropped (below).
+constexpr Sint32 kPushedByTheTest = 0x7e57;
+
+// Tests running at the same time share one display, and their windows take the focus from each
+// other: what the X server says about focus, visibility and the mouse does not reach these tests.
+int OnlyWhatTheTestSays(void*, SDL_Event* e) {
+    if (e->type == SDL_MOUSEMOTION) return 0;
+    if (e->type != SDL_WINDOWEVENT) return 1;
+    switch (e->window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return e->window.data1 == kPushedByTheTest;
+    default:
+        return 1;
+    }
+}
+
+void WindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(TheWindow());
+    e.window.data1 = kPushedByTheTest;
+    Push(e);
+}
+void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    Push(e);
+}
+// A mouse button at a point of the window, in its own pixels (origin top-left).
+void MouseAt(bool down, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(TheWindow());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<int>(std::lround(x));
+    e.button.y = static_cast<int>(std::lround(y));
+    Push(e);
+}
+// The same at a canvas point, the window being the canvas's size.
+void MouseOnCanvas(bool down, Vec2 at) { MouseAt(down, at.x, kCanvasHeight - at.y); }
+
+
+// An engine showing the demo scene in a real window, its frames as fast as they can go.
+class OpenWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        std::string error;
+        auto made = WindowBackend::Create(engine, error);
+        ASSERT_TRUE(made) << error;
+        window = made.get();
+        engine.SetBackend(std::move(made));
+        SDL_SetEventFilter(OnlyWhatTheTestSays, nullptr);
+        BuildDemoScene(engine);
+        Settle();
+    }
+
+    // Lets the window's own events (shown, exposed, focus, resized) go by.
+    void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            SDL_Delay(10);
+            Pump();
+        }
+        engine.Frame(1.0f / 60);
+    }
+    float Pump() { return window->BeginFrame(engine, engine.pointer()); }
+    void Frames(int n) { engine.Run(n); }
+
+    std::string Shot(const std::string& name) {
+        std::string path = ShotPath(name);
+        EXPECT_TRUE(window->Screenshot(engine, path));
+        shots_.push_back(path);
+        return path;
+    }
+    void TearDown() override {
+        SDL_SetEventFilter(nullptr, nullptr);
+        for (auto& path : shots_) std::remove(path.c_str());
+    }
+
+    Engine engine{WithData()};
+    WindowBackend* window = nullptr;
+
+private:
+    std::vector<std::string> shots_;
+};
+
+using WindowPauseTest = OpenWindow;
+
+TEST_F(WindowPauseTest, TheGamePausesWhileTheWindowIsInTheBackground) {
+    struct Step {
+        Uint8 event;
+        bool paused;
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false}},
+        {{SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_RESTORED, false}},
+        {{SDL_WINDOWEVENT_HIDDEN, true}, {SDL_WINDOWEVENT_SHOWN, false}},
+        // Back only when every reason is gone.
+        {{SDL_WINDOWEVENT_MINIMIZED, true},
+         {SDL_WINDOWEVENT_FOCUS_LOST, true},
+         {SDL_WINDOWEVENT_RESTORED, true},
+         {SDL_WINDOWEVENT_FOCUS_GAINED, false}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        for (const Step& step : cases[c]) {
+            WindowEvent(step.event);
+            const double time = engine.time();
+            const uint64_t frames = engine.frameCount();
+            const float dt = Pump();
+            ASSERT_EQ(engine.paused(), step.paused) << "case " << c << ", window event " << int(step.event);
+            Frames(2);
+            if (step.paused) {
+                EXPECT_EQ(engine.time(), time) << "case " << c;
+                EXPECT_EQ(engine.frameCount(), frames) << "case " << c;
+            } else {
+                EXPECT_FLOAT_EQ(dt, 1.0f / 60) << "case " << c << ": the time away is not game time";
+                EXPECT_GT(engine.time(), time) << "case " << c;
+            }
+        }
+    }
+}
+
+TEST_F(WindowPauseTest, APauseSetByHandOutlastsTheWindowsFrames) {
+    engine.SetPaused(true);
+    const double time = engine.time();
+    Frames(3);
+    EXPECT_TRUE(engine.paused());
+    EXPECT_EQ(engine.time(), time);
+}
+
+// What the question looks like: the panel, a red Yes, a green No, the game dimmed behind.
+void ExpectQuestionDrawn(const std::string& path) {
+    Picture shot(path);
+    ASSERT_TRUE(shot.loaded());
+    Rgb panel = shot.At(640, 470);
+    EXPECT_TRUE(panel.r > 230 && panel.g > 210 && panel.b > 170) << "the panel is cream: " << panel.r << ","
+                                                                  << panel.g << "," << panel.b;
+    Rgb yes = shot.At(440, 310), no = shot.At(840, 310);
+    EXPECT_TRUE(yes.r > 180 && yes.g < 100) << "Yes is red";
+    EXPECT_TRUE(no.g > 130 && no.r < 100) << "No is green";
+    auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    EXPECT_GT(shot.Count({480, 290}, {560, 330}, white), 60) << "Yes is written";
+    EXPECT_GT(shot.Count({730, 290}, {790, 330}, white), 40) << "No is written";
+    auto brown = [](Rgb c) { return c.r < 120 && c.g < 80 && c.b < 60; };
+    EXPECT_GT(shot.Count({400, 405}, {880, 455}, brown), 500) << "the question is written";
+    Rgb dimmed = shot.At(150, 650);
+    EXPECT_TRUE(dimmed.g > 60 && dimmed.g < 160 && dimmed.r < 10) << "the game's green panel, dimmed: " << dimmed.g;
+}
+
+struct Answer {
+    const char* name;
+    std::function<void()> give;
+    bool quits, stillAsking;
+};
+
+class QuitQuestionTest : public OpenWindow, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(QuitQuestionTest, EscAsksOverThePausedGameAndTheAnswerDecides) {
+    const Answer& answer = GetParam();
+    Key(SDLK_ESCAPE);
+    Pump();
+    ASSERT_TRUE(window->askingToQuit());
+    EXPECT_TRUE(engine.paused());
+    const double time = engine.time();
+    Frames(3);
+    EXPECT_EQ(engine.time(), time) << "the game is frozen behind the question";
+    ExpectQuestionDrawn(Shot("question"));
+
+    answer.give();
+    Pump();
+    EXPECT_EQ(window->closeRequested(), answer.quits);
+    EXPECT_FALSE(engine.pointer().deviceHeld) << "the question's clicks are not the game's";
+    if (answer.quits) return;
+    EXPECT_EQ(window->askingToQuit(), answer.stillAsking);
+    EXPECT_EQ(engine.paused(), answer.stillAsking);
+    if (!answer.stillAsking) {
+        Frames(2);
+        EXPECT_GT(engine.time(), time);
+    }
+}
+
+const Vec2 kYes{520, 310}, kNo{760, 310};
+
+void Click(Vec2 at) {
+    MouseOnCanvas(true, at);
+    MouseOnCanvas(false, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuitQuestionTest,
+    ::testing::Values(Answer{"Esc", [] { Key(SDLK_ESCAPE); }, false, false},
+                      Answer{"Enter", [] { Key(SDLK_RETURN); }, true, false},
+                      Answer{"ClickNo", [] { Click(kNo); }, false, false},
+                      Answer{"ClickYes", [] { Click(kYes); }, true, false},
+                      Answer{"ClickBesideTheButtons", [] { Click({640, 200}); }, false, true},
+                      Answer{"PressYesReleaseOnNo",
+                             [] {
+                                 MouseOnCanvas(true, kYes);
+                                 MouseOnCanvas(false, kNo);
+                             },
+                             false, true},
+                      Answer{"CloseButton",
+                             [] {
+                                 SDL_Event quit{};
+                                 quit.type = SDL_QUIT;
+                                 Push(quit);
+                             },
+                             true, false}),
+    [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+// ---- letterbox and sharp text ----
+
+struct Letterbox {
+    float scale, x, y;  // output pixels per canvas pixel; the canvas's top-left in the window
+};
+Letterbox LetterboxOf(int w, int h) {
+    float scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+    return {scale, (w - std::floor(kCanvasWidth * scale)) / 2, (h - std::floor(kCanvasHeight * scale)) / 2};
+}
+
+// How crisp white text on a plain background is: partly covered pixels per fully covered one.
+// Text rasterised at the drawn size has edges one pixel wide at any size, so the figure falls as
+// the text grows; a scaled-up bitmap grows its blurred edges with it.
+double EdgeRatio(const Picture& shot, Vec2 min, Vec2 max, Rgb background) {
+    int full = 0, partial = 0;
+    const float sx = shot.width() / kCanvasWidth, sy = shot.height() / kCanvasHeight;
+    for (int py = static_cast<int>((kCanvasHeight - max.y) * sy); py < static_cast<int>((kCanvasHeight - min.y) * sy); ++py)
+        for (int px = static_cast<int>(min.x * sx); px < static_cast<int>(max.x * sx); ++px) {
+            double cover = (shot.Pixel(px, py).r - background.r) / double(255 - background.r);
+            if (cover > 0.92) ++full;
+            else if (cover > 0.08) ++partial;
+        }
+    return full ? double(partial) / full : 1e9;
+}
+
+class LetterboxTest : public OpenWindow {};
+
+TEST_F(LetterboxTest, AnyWindowShapeShowsTheWholeCanvasAndThePointerFollowsIt) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1000, 800}, Size{1600, 600}, Size{640, 360}, Size{1280, 720}}) {
+        window->Resize(size.w, size.h);
+        Settle();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(TheWindow(), &w, &h);
+        ASSERT_EQ(w, size.w);
+        ASSERT_EQ(h, size.h);
+        const Letterbox box = LetterboxOf(w, h);
+        std::string path = Shot("letterbox");
+        {
+            Picture shot(path);
+            ASSERT_TRUE(shot.loaded());
+            EXPECT_NEAR(shot.width(), kCanvasWidth * box.scale, 1) << size.w << "x" << size.h;
+            EXPECT_NEAR(shot.height(), kCanvasHeight * box.scale, 1) << size.w << "x" << size.h;
+        }
+        ExpectDemoScene(path);
+
+        Pointer& pointer = engine.pointer();
+        MouseAt(true, box.x + 100 * box.scale, box.y + 100 * box.scale);
+        Pump();
+        EXPECT_NEAR(pointer.devicePosition.x, 100, 1.5) << size.w << "x" << size.h;
+        EXPECT_NEAR(pointer.devicePosition.y, 620, 1.5) << size.w << "x" << size.h;
+        MouseAt(false, box.x + 100 * box.scale, box.y + 100 * box.scale);
+        Pump();
+
+        SDL_Event finger{};
+        finger.type = SDL_FINGERDOWN;
+        finger.tfinger.fingerId = 3;
+        finger.tfinger.windowID = SDL_GetWindowID(TheWindow());
+        finger.tfinger.x = (box.x + 640 * box.scale) / w;
+        finger.tfinger.y = (box.y + 180 * box.scale) / h;
+        Push(finger);
+        Pump();
+        EXPECT_NEAR(pointer.devicePosition.x, 640, 1.5) << size.w << "x" << size.h;
+        EXPECT_NEAR(pointer.devicePosition.y, 540, 1.5) << size.w << "x" << size.h;
+        finger.type = SDL_FINGERUP;
+        Push(finger);
+        Pump();
+    }
+}
+
+TEST_F(LetterboxTest, TextIsDrawnAtTheWindowsOwnPixelSize) {
+    // The title: white letters on the blue background.
+    const Vec2 min{380, 580}, max{900, 660};
+    const Rgb background{51, 77, 204};
+    std::vector<double> ratios;
+    for (int width : {1280, 2560}) {
+        window->Resize(width, width * 9 / 16);
+        Settle();
+        Picture shot(Shot("sharp"));
+        ASSERT_TRUE(shot.loaded());
+        ratios.push_back(EdgeRatio(shot, min, max, background));
+    }
+    std::string headless = ShotPath("sharp-headless");
+    ASSERT_TRUE(HeadlessBackend().Screenshot(engine, headless));
+    double unscaled = EdgeRatio(Picture(headless), min, max, background);
+    std::remove(headless.c_str());
+    EXPECT_LT(ratios[0], unscaled * 1.15) << "as crisp in the window as offscreen: " << ratios[0] << " against "
+                                          << unscaled;
+    EXPECT_LT(ratios[1], ratios[0] * 0.7) << "twice the pixels, edges of the same width: " << ratios[1]
+                                          << " against " << ratios[0];
+}
+
+// ---- Esc over an advertisement; the icon ----
+
+using EscTest = OpenWindow;
+
+TEST_F(EscTest, ClosesTheAdvertisementOnceItCanBeClosedBeforeAskingToQuit) {
+    auto& ads = dynamic_cast<LocalAds&>(engine.ads());
+    ads.Initialize("1", true);
+    auto run = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) engine.Frame(1.0f / 60);
+    };
+    run(LocalAds::kReadyDelay + 0.1);
+    ads.Show("video");
+    engine.Frame(1.0f / 60);
+    ASSERT_TRUE(ads.showing());
+
+    Key(SDLK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(ads.showing()) << "its Close button cannot be clicked yet";
+    EXPECT_FALSE(window->askingToQuit()) << "the advertisement keeps the key";
+    run(LocalAds::kVideoClosableAfter);
+    Key(SDLK_ESCAPE);
+    Pump();
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_FALSE(window->askingToQuit());
+    Key(SDLK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(window->askingToQuit()) << "nothing else open: Esc asks";
+}
+
+class IconTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+        dir = std::filesystem::path(testing::TempDir()) / ("drakefeast-icon-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir / "assets");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The messages of opening a window on that data folder.
+    std::string Open() {
+        EngineOptions options;
+        options.dataDir = dir.string();
+        Engine engine{options};
+        std::string error;
+        testing::internal::CaptureStderr();
+        auto window = WindowBackend::Create(engine, error);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(window) << error;
+        return said;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(IconTest, TheWindowTakesTheIconWhenThereIsOneAndOpensAnyway) {
+    EXPECT_EQ(Open().find("icon"), std::string::npos) << "no icon file: nothing to say";
+
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(icon);
+    SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 200, 60, 40, 255));
+    ASSERT_EQ(IMG_SavePNG(icon, (dir / "assets/icon.png").c_str()), 0);
+    SDL_FreeSurface(icon);
+    EXPECT_EQ(Open().find("icon"), std::string::npos) << "a good icon: nothing to say";
+
+    std::ofstream(dir / "assets/icon.png") << "not a picture";
+    std::string said = Open();
+    EXPECT_NE(said.find((dir / "assets/icon.png").string()), std::string::npos) << "names the file: " << said;
 }
 
 }  // namespace

@@ -1,0 +1,453 @@
+#include "bot/Autoplay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
+#include "platform/Widgets.h"
+
+namespace df {
+
+namespace {
+
+constexpr float kForcePerPixel = 2;   // the throw's force per pixel of drag
+constexpr int kMinSteps = 18;         // the shortest flight tried, in physics steps
+constexpr int kMaxSteps = 110;        // the longest
+constexpr int kDragFrames = 9;        // frames from the plan to the launch
+constexpr int kLateFrames = 3;        // frames from the last correction to the launch
+constexpr float kDotSpacing = 0.05f;  // seconds of flight between two preview dots
+const std::string kWon = "YOU WIN - GO NEXT";
+
+// Where the pointer may act without touching the HUD's buttons and corners.
+constexpr float kLeft = 140, kRight = 1140, kBottom = 100, kTop = 630;
+
+bool InsideReach(Vec2 p) { return p.x >= kLeft && p.x <= kRight && p.y >= kBottom && p.y <= kTop; }
+
+}  // namespace
+
+struct Autoplay::Plan {
+    size_t dragon = 0;
+    int steps = 0;
+    Vec2 start, end;
+    bool clear = false;
+    bool sure = false;  // the mouth is foreseen over ground already watched
+    float radius = 0.45f;  // of the food
+};
+
+Autoplay::Autoplay(Engine& engine, PointerFrame frame)
+    : engine_(engine), frame_(std::move(frame)),       // The frame count makes a bot that plays a level again in the same game slip differently.
+      fingerState_((engine.options().seed ^ 0x5eedf1a9e2b0c3d7ull) + engine.frameCount() * 0x9e3779b97f4a7c15ull) {
+    dragons_.reserve(4);
+    selector_.reserve(64);
+}
+
+Autoplay::~Autoplay() = default;
+
+PointerFrame Autoplay::DirectFrames(Engine& engine) {
+    return [&engine](bool held, Vec2 at) {
+        if (engine.quitRequested()) return false;
+        engine.pointer().deviceHeld = held;
+        engine.pointer().devicePosition = at;
+        engine.Frame(1.0f / 60);
+        return !engine.quitRequested();
+    };
+}
+
+bool Autoplay::Frame(bool held, Vec2 at) {
+    if (stopped_) return false;
+    if (!frame_(held, at)) stopped_ = true;
+    WatchDragons();
+    return !stopped_;
+}
+
+void Autoplay::WatchDragons() {
+    const float dt = engine_.frameDeltaTime();
+    for (DragonWatcher& dragon : dragons_) dragon.Observe(dt);
+}
+
+bool Autoplay::Wait(double seconds) {
+    const double until = engine_.time() + seconds;
+    while (engine_.time() + 1e-6 < until)
+        if (!Idle()) return false;
+    return true;
+}
+
+bool Autoplay::WaitFor(const std::function<bool()>& seen, double seconds) {
+    const double until = engine_.time() + seconds;
+    while (!seen()) {
+        if (engine_.time() > until || !Idle()) return false;
+    }
+    return true;
+}
+
+bool Autoplay::Click(std::string_view nameOrTag) {
+    GameObject* o = engine_.Find(nameOrTag);
+    if (!o || !o->activeInHierarchy()) o = engine_.FindWithTag(nameOrTag);
+    if (!o || !o->activeInHierarchy()) return false;
+    Vec2 at;
+    if (!engine_.ui().ClickPointOf(*o, at)) return false;
+    return Frame(true, at) && Frame(false, at);
+}
+
+std::string Autoplay::Hud(std::string_view tag) const {
+    GameObject* o = engine_.FindWithTag(tag);
+    if (!o) return {};
+    auto* text = o->GetComponent<Text>();
+    return text ? text->text : std::string();
+}
+
+int Autoplay::HudNumber(std::string_view tag, int otherwise) const {
+    std::string text = Hud(tag);
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    int value = 0;
+    auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop != begin ? value : otherwise;
+}
+
+std::string Autoplay::HudPicture(std::string_view tag) const {
+    GameObject* o = engine_.FindWithTag(tag);
+    if (!o) return {};
+    auto* image = o->GetComponent<Image>();
+    return image ? image->sprite.path() : std::string();
+}
+
+bool Autoplay::EndPanelShows() const {
+    GameObject* panel = engine_.FindWithTag("TELA_WL");
+    return panel && panel->activeInHierarchy();
+}
+
+GameObject* Autoplay::RestingFood() const {
+    for (const auto& o : engine_.objects()) {
+        if (o->destroyed() || o->tag != "FOOD" || !o->activeInHierarchy()) continue;
+        auto* body = o->GetComponent<Rigidbody2D>();
+        if (body && body->bodyType == BodyType::Kinematic) return o.get();
+    }
+    return nullptr;
+}
+
+// A stream of its own (splitmix64), so that the finger leaves the game's random numbers alone.
+double Autoplay::FingerUniform() {
+    uint64_t z = (fingerState_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+Vec2 Autoplay::FingerSlip(float sigma) {
+    const double radius = std::sqrt(-2 * std::log(1 - FingerUniform())) * sigma;
+    const double angle = 2 * 3.14159265358979323846 * FingerUniform();
+    return {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))};
+}
+
+bool Autoplay::FreePoint(Vec2 canvas) {
+    if (!InsideReach(canvas) || engine_.ui().ButtonAt(canvas)) return false;
+    Camera* camera = engine_.mainCamera();
+    return camera && !engine_.physics().OverlapPoint(camera->ScreenToWorldPoint(canvas).xy());
+}
+
+constexpr int kCell = 8;  // canvas pixels
+constexpr int kCellsX = static_cast<int>(kCanvasWidth) / kCell, kCellsY = static_cast<int>(kCanvasHeight) / kCell;
+
+bool Autoplay::FreeCell(Vec2 canvas) {
+    if (!InsideReach(canvas)) return false;
+    Camera* camera = engine_.mainCamera();
+    if (!camera) return false;
+    const Vec3 at = camera->transform().position();
+    if (cells_.empty() || !(at == cellsCamera_)) {
+        cells_.assign(static_cast<size_t>(kCellsX * kCellsY), -1);
+        cellsCamera_ = at;
+    }
+    const int cx = std::clamp(static_cast<int>(canvas.x) / kCell, 0, kCellsX - 1);
+    const int cy = std::clamp(static_cast<int>(canvas.y) / kCell, 0, kCellsY - 1);
+    signed char& known = cells_[static_cast<size_t>(cy * kCellsX + cx)];
+    if (known < 0) known = FreePoint({(cx + 0.5f) * kCell, (cy + 0.5f) * kCell}) ? 1 : 0;
+    return known == 1;
+}
+
+LevelOutcome Autoplay::PlayLevel(int maxThrows) {
+    LevelOutcome out;
+    // The challenge panel, then the countdown; a level already in play goes straight on.
+    auto panelShows = [&] {
+        GameObject* ok = engine_.FindWithTag("BTN_ENTENDI");
+        return ok && ok->activeInHierarchy();
+    };
+    auto countdownOver = [&] {
+        GameObject* countdown = engine_.FindWithTag("TXT_CONTADOR");
+        if (!countdown || !countdown->activeInHierarchy()) return true;
+        auto* text = countdown->GetComponent<Text>();
+        return !text || !text->enabled;
+    };
+    if (!WaitFor([&] { return panelShows() || countdownOver(); }, 10)) {
+        out.why = stopped_ ? "the game stopped" : "no challenge panel (a button tagged BTN_ENTENDI) showed";
+        return out;
+    }
+    level_ = HudNumber("NUM_LEVEL", 0);
+    if (panelShows() && !Click("BTN_ENTENDI")) {
+        out.why = "the challenge panel's button could not be clicked";
+        return out;
+    }
+    if (!WaitFor(countdownOver, 15)) {
+        out.why = stopped_ ? "the game stopped" : "the countdown did not end";
+        return out;
+    }
+
+    dragons_.clear();
+    for (const auto& o : engine_.objects())
+        if (!o->destroyed() && o->name == "Mouth")
+            if (auto* trigger = o->GetComponent<Collider2D>(); trigger && trigger->isTrigger) dragons_.emplace_back(*o);
+    if (dragons_.empty()) {
+        out.why = "there is no dragon's mouth to throw at";
+        return out;
+    }
+    obstacles_.Collect(engine_);
+    Idle();  // a first look at how the dragons move
+
+    const double until = engine_.time() + levelTimeLimit;
+    Ref<GameObject> decided, thrown;
+    while (!stopped_) {
+        if (EndPanelShows()) {
+            out.ended = true;
+            out.won = Hud("TXT_WL") == kWon;
+            return out;
+        }
+        if (engine_.time() > until) {
+            out.why = "the level did not end within " + std::to_string(static_cast<int>(levelTimeLimit)) + " s";
+            return out;
+        }
+        const bool limitReached = maxThrows >= 0 && out.throws >= maxThrows;
+        if (limitReached && !thrown) return out;
+        GameObject* food = RestingFood();
+        if (!food || limitReached) {
+            Idle();
+            continue;
+        }
+        if (decided.get() != food) {
+            // The camera jumps to a new food; a press before the scene has caught up with it
+            // could begin an aim where a restricted area stood.
+            if (!Wait(0.1)) break;
+            ChooseNextFood(*food);
+            decided = food->Handle();
+            // A player takes a moment between seeing the shot and pressing.
+            reactionFrames_ = fingerError > 0 ? 9 + static_cast<int>(FingerUniform() * 10) : 0;
+            continue;
+        }
+        // Patience while there is time to throw: a mouth whose way is known, on a clear path; with
+        // less time a clear path; with the time nearly up any mouth, which may open on the way.
+        const int timeLeft = HudNumber("TXT_TEMPOJOGAR", 99);
+        const bool hurry = timeLeft <= 1;
+        Plan plan;
+        if (PlanThrow(*food, hurry, plan) && (hurry || (plan.clear && (plan.sure || timeLeft <= 6))) &&
+            FreePoint(plan.start) && FreePoint(plan.end)) {
+            if (Throw(*food, plan)) {
+                ++out.throws;
+                thrown = food->Handle();
+            }
+            continue;
+        }
+        Idle();
+    }
+    out.why = "the game stopped";
+    return out;
+}
+
+void Autoplay::ChooseNextFood(GameObject& food) {
+    const std::string simple = HudPicture("FOOD_SIMPLES"), special = HudPicture("FOOD_ESPECIAL");
+    int left1 = HudNumber("DESAFIO_1", 0), left2 = HudNumber("DESAFIO_2", 0);
+    auto* look = food.GetComponent<SpriteRenderer>();
+    const std::string hand = look ? look->sprite.path() : std::string();
+    // What the food in hand counts for if it lands: in the first three levels every catch counts
+    // for the first challenge, later only the named foods count.
+    const bool early = level_ >= 1 && level_ <= 3;
+    if (early) {
+        --left1;
+        if (hand == special) --left2;
+    } else if (hand == simple) {
+        --left1;
+    } else if (hand == special) {
+        --left2;
+    }
+    std::string want;
+    if (early) {
+        if (left2 > 0) want = special;
+    } else if (left1 > 0 && left2 > 0) {
+        want = left2 >= left1 ? special : simple;
+    } else if (left1 > 0) {
+        want = simple;
+    } else if (left2 > 0) {
+        want = special;
+    }
+    if (want.empty() || HudPicture("IMG_BOLAS_LOJA") == want) return;
+    if (!StepSelectorTo(want) && !early && left1 > 0 && left2 > 0) StepSelectorTo(want == special ? simple : special);
+}
+
+bool Autoplay::StepSelectorTo(const std::string& picture) {
+    auto shown = [&] { return HudPicture("IMG_BOLAS_LOJA"); };
+    if (selector_.empty()) {
+        // Find the top of the list first: the level may have been played on already.
+        for (int guard = 0; guard < 60 && !stopped_; ++guard) {
+            const std::string before = shown();
+            if (!Click("BTN_CIMA") || shown() == before) break;
+        }
+        selector_.push_back(shown());
+        selectorAt_ = 0;
+    }
+    for (int guard = 0; guard < 130 && !stopped_; ++guard) {
+        if (shown() == picture) return true;
+        auto known = std::find(selector_.begin(), selector_.end(), picture);
+        bool down;
+        if (known != selector_.end()) down = static_cast<size_t>(known - selector_.begin()) > selectorAt_;
+        else if (!selectorComplete_) down = true;
+        else return false;  // not among the foods owned
+        if (!down && selectorAt_ == 0) return false;
+        const std::string before = shown();
+        if (!Click(down ? "BTN_BAIXO" : "BTN_CIMA")) return false;
+        const std::string after = shown();
+        if (after == before) {
+            if (down) selectorComplete_ = true;
+            else return false;
+            continue;
+        }
+        if (down) {
+            ++selectorAt_;
+            if (selectorAt_ >= selector_.size()) selector_.push_back(after);
+        } else {
+            --selectorAt_;
+        }
+    }
+    return shown() == picture;
+}
+
+bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
+    auto* body = food.GetComponent<Rigidbody2D>();
+    const float mass = body && body->mass > 0 ? body->mass : 1;
+    float radius = 0.45f;
+    if (auto* circle = food.GetComponent<CircleCollider2D>())
+        radius = circle->radius * std::max(std::abs(food.transform.lossyScale().x), std::abs(food.transform.lossyScale().y));
+    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
+    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * kForcePerPixel);
+    const float lead = static_cast<float>(kDragFrames + reactionFrames_) / 60.0f;
+    // Better plans first: an open mouth on a clear path to a place already watched.
+    auto quality = [](const Plan& p, bool open) { return (p.clear ? 4 : 0) + (p.sure ? 2 : 0) + (open ? 1 : 0); };
+
+    bool found = false;
+    int bestQuality = -1;
+    for (size_t i = 0; i < dragons_.size(); ++i) {
+        DragonWatcher& dragon = dragons_[i];
+        const bool open = dragon.open();
+        if (!dragon.alive() || (!open && !anyMouth)) continue;
+        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+            bool sure = true;
+            const Vec2 target = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
+            const Vec2 u = flight.LaunchTo(target, n);
+            const Vec2 drag = u * pixelsPerVelocity;  // from the release back to the press
+            Vec2 start, end;
+            bool fits = false;
+            static constexpr Vec2 kCentres[] = {{640, 370}, {640, 300}, {640, 450}, {480, 370}, {800, 370},
+                                                {420, 260}, {860, 260}, {420, 480}, {860, 480}};
+            for (Vec2 centre : kCentres) {
+                start = centre + drag * 0.5f;
+                end = centre - drag * 0.5f;
+                if (InsideReach(start) && InsideReach(end) && FreeCell(start) && FreeCell(end)) {
+                    fits = true;
+                    break;
+                }
+            }
+            if (!fits) continue;
+            Plan candidate{i, n, start, end, true, sure, radius};
+            if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
+            candidate.clear = !obstacles_.Blocks(flight, u, n, radius);
+            const int q = quality(candidate, open);
+            if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
+                plan = candidate;
+                bestQuality = q;
+                found = true;
+            }
+            if (candidate.clear && candidate.sure) break;  // nothing longer beats it for this dragon
+        }
+    }
+    return found;
+}
+
+bool Autoplay::Throw(GameObject& food, Plan plan) {
+    Ref<GameObject> handle = food.Handle();
+    auto* body = food.GetComponent<Rigidbody2D>();
+    const float mass = body && body->mass > 0 ? body->mass : 1;
+    const float dt = engine_.fixedDeltaTime;
+    const float pixelsPerVelocity = mass / (dt * kForcePerPixel);
+    const Vec2 start = plan.start;
+    Vec2 end = plan.end;
+
+    for (int i = 0; i < reactionFrames_; ++i)
+        if (!Idle()) return false;
+    if (!handle) return false;
+    // Press and hold until a physics step has begun the aim, then drag back.
+    if (!Frame(true, start) || !Frame(true, start)) return false;
+    if (!Frame(true, start + (end - start) * 0.5f) || !Frame(true, end) || !Frame(true, end)) return false;
+    if (!handle) return false;
+
+    // Aim again at the mouth as it moves now, and let the preview dots say what the drag gives.
+    DragonWatcher& dragon = dragons_[plan.dragon];
+    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), dt};
+    Vec2 shown;
+    bool dotsShown = false;
+    if (GameObject* dots = engine_.FindWithTag("DOTS"); dots && dots->children().size() >= 2) {
+        GameObject* first = dots->children()[0];
+        GameObject* second = dots->children()[1];
+        auto* look = first->GetComponent<SpriteRenderer>();
+        if (look && look->enabled) {
+            shown = (second->transform.position().xy() - first->transform.position().xy() -
+                     flight.gravity * (0.5f * kDotSpacing * kDotSpacing)) /
+                    kDotSpacing;
+            dotsShown = true;
+        }
+    }
+    auto releaseFor = [&](Vec2 launch) { return dotsShown ? end + (shown - launch) * pixelsPerVelocity : start - launch * pixelsPerVelocity; };
+    auto aim = [&](int steps) {
+        return flight.LaunchTo(dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt), steps);
+    };
+    // The dragon may have changed its motion since the plan: keep the flight time if its path is
+    // still clear, else find another from the same press (a player's finger only follows the
+    // mouth: it keeps the throw it began).
+    Vec2 launch = aim(plan.steps);
+    Vec2 release = releaseFor(launch);
+    if (fingerError <= 0 && plan.clear && (obstacles_.Blocks(flight, launch, plan.steps, plan.radius) || !FreePoint(release))) {
+        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+            const Vec2 u = aim(n);
+            const Vec2 r = releaseFor(u);
+            if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius)) {
+                release = r;
+                break;
+            }
+        }
+    }
+    if (FreePoint(release)) end = release;
+    if (fingerError > 0) {
+        // The finger lets go a little off, the more so the longer the drag.
+        const Vec2 drag = end - start;
+        const float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
+        const Vec2 slipped = end + FingerSlip(fingerError * (0.5f + length / 400));
+        if (FreePoint(slipped)) end = slipped;
+    }
+    if (!Frame(true, end) || !Frame(true, end)) return false;
+    // Let go; the launch comes with the next physics step.
+    for (int i = 0; i < 4; ++i) {
+        if (!Frame(false, end)) return false;
+        if (!handle) return true;
+        if (body->bodyType == BodyType::Dynamic) return true;
+    }
+    return false;
+}
+
+}  // namespace df

@@ -1,0 +1,99 @@
+#pragma once
+// The autoplay bot: plays the running level the way a player does, through the pointer alone.
+// It watches the screen (dragons and their mouths, the food, the solid shapes, the HUD counts,
+// the selector's picture), confirms the challenge panel, waits out the countdown, picks the food
+// a challenge still needs with the selector, and throws with drags worked out from the game's
+// force rule (force = 2 per pixel of drag, held for one physics step), aiming where the mouth will
+// be when the food gets there along a path that clears the obstacles. It never touches game
+// state: every act is a pointer frame. With a finger error it plays like a player's hand.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bot/DragonWatcher.h"
+#include "bot/Flight.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace df {
+
+class Engine;
+class GameObject;
+
+// One frame with the pointer held or not at a canvas point; false once the game has stopped.
+using PointerFrame = std::function<bool(bool held, Vec2 at)>;
+
+struct LevelOutcome {
+    bool ended = false;   // the end panel showed
+    bool won = false;     // ... saying the level was won
+    int throws = 0;       // throws the bot made
+    std::string why;      // when it could not play: what was missing
+};
+
+class Autoplay {
+public:
+    Autoplay(Engine& engine, PointerFrame frame);
+    ~Autoplay();
+    // Frames straight on the engine (headless): the device pointer, then a 1/60 s frame.
+    static PointerFrame DirectFrames(Engine& engine);
+
+    // From the challenge panel of the loaded level to its end panel, or until `maxThrows` throws
+    // (-1: no limit) have been made and landed.
+    LevelOutcome PlayLevel(int maxThrows = -1);
+
+    // Press and release on the widget of an object found by name or tag; false when there is none
+    // on the screen.
+    bool Click(std::string_view nameOrTag);
+    // Frames with the pointer up, `seconds` of game time.
+    bool Wait(double seconds);
+    // Frames until `seen` holds (checked after each) or `seconds` pass; false on time out.
+    bool WaitFor(const std::function<bool()>& seen, double seconds);
+    bool stopped() const { return stopped_; }
+
+    // Game seconds of play after which a level that has not ended counts as stuck.
+    double levelTimeLimit = 400;
+    // A player's finger, in canvas pixels: the release lands off by a normal error of about this
+    // much (more on long drags), each throw waits a reaction time, and a drag once begun keeps its
+    // flight time. 0: the perfect hand. Its randomness comes from the game's seed.
+    float fingerError = 0;
+
+private:
+    struct Plan;
+    bool Frame(bool held, Vec2 at);
+    bool Idle() { return Frame(false, rest_); }
+    void WatchDragons();
+    GameObject* RestingFood() const;
+    std::string Hud(std::string_view tag) const;
+    int HudNumber(std::string_view tag, int otherwise) const;
+    std::string HudPicture(std::string_view tag) const;
+    bool EndPanelShows() const;
+    void ChooseNextFood(GameObject& food);
+    bool StepSelectorTo(const std::string& picture);
+    bool PlanThrow(GameObject& food, bool anyMouth, Plan& plan);
+    bool Throw(GameObject& food, Plan plan);
+    // Where the pointer may press or let go: within reach, on no button, over no solid collider.
+    bool FreePoint(Vec2 canvas);
+    bool FreeCell(Vec2 canvas);  // FreePoint at the centre of the point's cell, remembered
+    double FingerUniform();      // in [0, 1)
+    Vec2 FingerSlip(float sigma);
+
+    Engine& engine_;
+    PointerFrame frame_;
+    bool stopped_ = false;
+    Vec2 rest_{640, 360};
+    std::vector<DragonWatcher> dragons_;
+    Obstacles obstacles_;
+    int level_ = 0;
+    std::vector<std::string> selector_;  // the pictures seen at each selector position
+    size_t selectorAt_ = 0;
+    bool selectorComplete_ = false;
+    // FreePoint by cells of the canvas, for the camera where it was when they were found.
+    std::vector<signed char> cells_;
+    Vec3 cellsCamera_;
+    uint64_t fingerState_;
+    int reactionFrames_ = 0;  // for the food in hand
+};
+
+}  // namespace df

@@ -1,0 +1,138 @@
+#include "bot/Flight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
+
+namespace df {
+
+Vec2 Flight::At(Vec2 u, int n) const {
+    const float t = static_cast<float>(n) * step;
+    const float fall = 0.5f * step * step * static_cast<float>(n) * static_cast<float>(n + 1);
+    return from + u * t + gravity * fall;
+}
+
+Vec2 Flight::LaunchTo(Vec2 to, int n) const {
+    const float fall = 0.5f * step * step * static_cast<float>(n) * static_cast<float>(n + 1);
+    return (to - from - gravity * fall) / (static_cast<float>(n) * step);
+}
+
+namespace {
+
+bool UnderCamera(const GameObject& object, const GameObject* camera) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == camera) return true;
+    return false;
+}
+
+Vec2 Abs(Vec2 v) { return {std::abs(v.x), std::abs(v.y)}; }
+
+}  // namespace
+
+void Obstacles::Collect(Engine& engine) {
+    boxes_.clear();
+    Camera* camera = engine.mainCamera();
+    const GameObject* cameraObject = camera ? &camera->gameObject() : nullptr;
+    for (const auto& object : engine.objects()) {
+        if (object->destroyed() || !object->activeInHierarchy() || UnderCamera(*object, cameraObject)) continue;
+        for (const auto& component : object->components()) {
+            auto* collider = dynamic_cast<Collider2D*>(component.get());
+            if (!collider || !collider->enabled || collider->isTrigger) continue;
+            if (Rigidbody2D* body = collider->attachedRigidbody(); body && body->bodyType == BodyType::Dynamic) continue;
+            const Transform& t = object->transform;
+            const Vec2 scale = Abs(t.lossyScale().xy());
+            const float angle = t.rotation() * 3.14159265f / 180;
+            Box box;
+            box.cosA = std::cos(angle);
+            box.sinA = std::sin(angle);
+            if (auto* b = dynamic_cast<BoxCollider2D*>(collider)) {
+                box.centre = t.TransformPoint(Vec3(b->offset)).xy();
+                box.half = {b->size.x * scale.x / 2, b->size.y * scale.y / 2};
+            } else if (auto* c = dynamic_cast<CircleCollider2D*>(collider)) {
+                box.centre = t.TransformPoint(Vec3(c->offset)).xy();
+                const float r = c->radius * std::max(scale.x, scale.y);
+                box.half = {r, r};
+            } else if (auto* p = dynamic_cast<PolygonCollider2D*>(collider)) {
+                if (p->points.empty()) continue;
+                Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+                for (Vec2 point : p->points) {
+                    Vec2 w = t.TransformPoint(Vec3(point + p->offset)).xy();
+                    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+                    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+                }
+                box.centre = (lo + hi) * 0.5f;
+                box.half = (hi - lo) * 0.5f;
+                box.cosA = 1;
+                box.sinA = 0;
+            } else {
+                continue;
+            }
+            boxes_.push_back(box);
+        }
+    }
+}
+
+// The segment against the box grown by the radius, in the box's own frame (slab test).
+bool Obstacles::SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const {
+    auto local = [&](Vec2 p) {
+        Vec2 d = p - box.centre;
+        return Vec2{d.x * box.cosA + d.y * box.sinA, -d.x * box.sinA + d.y * box.cosA};
+    };
+    const Vec2 p = local(a), q = local(b), d = q - p;
+    const float ext[2] = {box.half.x + radius, box.half.y + radius};
+    const float start[2] = {p.x, p.y}, dir[2] = {d.x, d.y};
+    float t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(dir[axis]) < 1e-9f) {
+            if (std::abs(start[axis]) > ext[axis]) return false;
+            continue;
+        }
+        float near = (-ext[axis] - start[axis]) / dir[axis], far = (ext[axis] - start[axis]) / dir[axis];
+        if (near > far) std::swap(near, far);
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius) const {
+    // The arc's bounds first: x moves one way, y turns at most once.
+    const Vec2 last = flight.At(u, steps);
+    Vec2 lo{std::min(flight.from.x, last.x), std::min(flight.from.y, last.y)};
+    Vec2 hi{std::max(flight.from.x, last.x), std::max(flight.from.y, last.y)};
+    if (flight.gravity.y != 0) {
+        const float turn = -u.y / (flight.gravity.y * flight.step);
+        if (turn > 0 && turn < static_cast<float>(steps)) {
+            const float y = flight.At(u, static_cast<int>(turn)).y;
+            const float y2 = flight.At(u, static_cast<int>(turn) + 1).y;
+            lo.y = std::min({lo.y, y, y2});
+            hi.y = std::max({hi.y, y, y2});
+        }
+    }
+    nearby_.clear();
+    for (const Box& box : boxes_) {
+        const float reach = std::abs(box.half.x * box.cosA) + std::abs(box.half.y * box.sinA) + radius;
+        const float reachY = std::abs(box.half.x * box.sinA) + std::abs(box.half.y * box.cosA) + radius;
+        if (box.centre.x + reach < lo.x || box.centre.x - reach > hi.x || box.centre.y + reachY < lo.y ||
+            box.centre.y - reachY > hi.y)
+            continue;
+        nearby_.push_back(&box);
+    }
+    if (nearby_.empty()) return false;
+    Vec2 previous = flight.from;
+    for (int n = 1; n <= steps; ++n) {
+        const Vec2 next = flight.At(u, n);
+        for (const Box* box : nearby_)
+            if (SegmentHits(*box, previous, next, radius)) return true;
+        previous = next;
+    }
+    return false;
+}
+
+}  // namespace df

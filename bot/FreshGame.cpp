@@ -1,0 +1,87 @@
+#include "bot/FreshGame.h"
+
+#include <charconv>
+
+#include "flight/FoodMorte_Script.h"
+#include "flight/SegueFood_Script.h"
+#include "flow/GameManager_Script.h"
+#include "interface/UiManager_Script.h"
+#include "platform/SceneData.h"
+#include "platform/Store.h"
+#include "throwing/Shoot_Script.h"
+
+namespace df {
+
+EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
+    EngineOptions o;
+    o.dataDir = dataDir;
+    o.savePath = ":memory:";
+    o.seed = seed;
+    o.headless = true;
+    o.ads = "none";
+    return o;
+}
+
+void ResetClassWideFlags() {
+    Shoot_Script::fezPonto = false;
+    Shoot_Script::fezEspecialPonto = false;
+    Shoot_Script::fezEspecialPonto3 = false;
+    FoodMorte_Script::tocouPiso = false;
+    FoodMorte_Script::tocouPonto = false;
+    SegueFood_Script::alvoInvisivel = false;
+    UiManager_Script::varEstouLoja = false;
+    UiManager_Script::varVimDe = 0;
+}
+
+int FoodId(const std::string& name) {
+    const std::string head = "Food", tail = "(Clone)";
+    if (name.size() < head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return -1;
+    const char* begin = name.data() + head.size();
+    const char* end = name.data() + name.size() - tail.size();
+    if (begin == end) return 0;
+    int id = -1;
+    auto [stop, error] = std::from_chars(begin, end, id);
+    if (error != std::errc() || stop != end || *begin == '0' || id < 1 || id > 52) return -1;
+    return id;
+}
+
+void OwnFoods(Store& store, int last) {
+    store.Set("Bola0", 0);
+    store.Set("LIST_COUNT", last + 1);
+    for (int k = 1; k <= last; ++k) store.Set("Bola" + std::to_string(k), k);
+}
+
+bool OpenLevel(Engine& engine, int level) {
+    if (!engine.LoadSceneNow(0)) return false;
+    engine.Frame(1.0f / 60);
+    if (engine.scenes().IndexOf("LEVEL" + std::to_string(level)) < 0) return false;
+    if (!engine.LoadScene("LEVEL" + std::to_string(level))) return false;
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    return true;
+}
+
+std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
+    ResetClassWideFlags();
+    std::vector<ChallengeRow> rows;
+    {
+        Engine engine(FreshGameOptions(dataDir, 1));
+        if (OpenLevel(engine, 1) && GameManager_Script::instance) {
+            for (const DesafiosTxt& d : GameManager_Script::instance->desafiosList)
+                rows.push_back({d.ondeEstou - 2, FoodId(d.desafio1Simples), FoodId(d.desafio2Especial), d.desafioInt1Qtd,
+                                d.desafioInt2Qtd, d.numeroJogadas});
+        }
+    }
+    ResetClassWideFlags();
+    return rows;
+}
+
+const ChallengeRow* RowOf(const std::vector<ChallengeRow>& rows, int level) {
+    for (const ChallengeRow& row : rows)
+        if (row.level == level) return &row;
+    return nullptr;
+}
+
+}  // namespace df

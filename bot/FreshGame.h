@@ -1,0 +1,38 @@
+#pragma once
+// Set-up for a bot run, outside play: a fresh headless game with its settings in memory, the
+// game's class-wide flags back at their defaults (they outlive an engine), the designers' challenge
+// rows, and the owned foods a level needs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace df {
+
+class Store;
+
+EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed);
+void ResetClassWideFlags();
+
+struct ChallengeRow {
+    int level = 0;
+    int food1 = 0, food2 = 0;  // food ids; -1 for a name that is no food
+    int count1 = 0, count2 = 0, throws = 0;
+};
+
+// The rows of the level controller's designer list, as the shipped data gives them (read from a
+// controller brought to life in LEVEL1). Throws DataError on broken data.
+std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir);
+const ChallengeRow* RowOf(const std::vector<ChallengeRow>& rows, int level);
+
+// The food id of a copy's name: "Food(Clone)" 0, "Food<N>(Clone)" N, anything else -1.
+int FoodId(const std::string& name);
+// The stored settings of a player who owns foods 0..last.
+void OwnFoods(Store& store, int last);
+
+// The title first (it makes the managers that every scene needs), then the level; the level's
+// first frame has run when this returns. False when there is no such level.
+bool OpenLevel(Engine& engine, int level);
+
+}  // namespace df

@@ -1,0 +1,324 @@
+#include "bot/LevelVerifier.h"
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "bot/Autoplay.h"
+#include "bot/FreshGame.h"
+#include "bot/SvgPlot.h"
+#include "platform/Engine.h"
+#include "platform/Store.h"
+
+namespace df {
+
+namespace {
+
+uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
+    return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
+}
+
+int LastFoodOf(const std::vector<ChallengeRow>& rows, int level) {
+    const ChallengeRow* row = RowOf(rows, level);
+    return row ? std::max({0, row->food1, row->food2}) : 0;
+}
+
+bool ParseWhole(std::string_view text, int& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+double Median(std::vector<int> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+struct Job {
+    int level, attempt;
+};
+
+std::string ResultLine(const AttemptResult& r) {
+    std::ostringstream line;
+    line << r.level << ' ' << r.attempt << ' ' << (r.won ? 1 : 0) << ' ' << r.throws << ' ' << r.stars << ' ' << r.why;
+    return line.str();
+}
+
+bool ParseResultLine(const std::string& line, AttemptResult& r) {
+    std::istringstream in(line);
+    int won = 0;
+    if (!(in >> r.level >> r.attempt >> won >> r.throws >> r.stars)) return false;
+    r.won = won != 0;
+    std::getline(in, r.why);
+    if (!r.why.empty() && r.why.front() == ' ') r.why.erase(0, 1);
+    return true;
+}
+
+class ProgressBar {
+public:
+    ProgressBar(std::ostream& out, size_t total, bool live)
+        : out_(out), total_(total), live_(live), begun_(std::chrono::steady_clock::now()) {}
+    void Done(size_t done) {
+        const int width = 40;
+        const int filled = total_ ? static_cast<int>(width * done / total_) : width;
+        const int tenth = total_ ? static_cast<int>(10 * done / total_) : 10;
+        if (!live_ && tenth == shownTenth_) return;
+        shownTenth_ = tenth;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun_).count();
+        out_ << (live_ ? "\r[" : "[") << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done << '/'
+             << total_ << " attempts, " << std::fixed << std::setprecision(1) << seconds << " s" << std::defaultfloat;
+        if (!live_ || done == total_) out_ << '\n';
+        out_ << std::flush;
+    }
+
+private:
+    std::ostream& out_;
+    size_t total_;
+    bool live_;
+    int shownTenth_ = -1;
+    std::chrono::steady_clock::time_point begun_;
+};
+
+// Runs the jobs in `workers` child processes of `exe`, each handed every n-th job.
+bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int workers, std::vector<AttemptResult>& results,
+                  ProgressBar& bar) {
+    struct Child {
+        pid_t pid = -1;
+        int fd = -1;
+        std::string pending;
+    };
+    std::vector<Child> children;
+    for (int w = 0; w < workers; ++w) {
+        std::string list;
+        for (size_t i = w; i < jobs.size(); i += workers) {
+            if (!list.empty()) list += ',';
+            list += std::to_string(jobs[i].level);
+            list += ':';
+            list += std::to_string(jobs[i].attempt);
+        }
+        if (list.empty()) continue;
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return false;
+        std::cout.flush();
+        std::cerr.flush();
+        pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            std::string seed = std::to_string(o.seed);
+            std::ostringstream finger;
+            finger << o.finger;
+            const std::string fingerText = finger.str();
+            std::vector<const char*> argv = {o.exe.c_str(), "--verify-worker", list.c_str(), "--data", o.dataDir.c_str(),
+                                             "--seed", seed.c_str(), "--finger", fingerText.c_str(), nullptr};
+            execv(o.exe.c_str(), const_cast<char* const*>(argv.data()));
+            std::fprintf(stderr, "drakefeast: cannot start the worker %s\n", o.exe.c_str());
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        children.push_back({pid, pipeFds[0], {}});
+    }
+    size_t open = children.size();
+    std::vector<pollfd> fds;
+    char buffer[4096];
+    while (open > 0) {
+        fds.clear();
+        for (const Child& c : children)
+            if (c.fd >= 0) fds.push_back({c.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (Child& c : children) {
+            if (c.fd < 0) continue;
+            auto it = std::find_if(fds.begin(), fds.end(), [&](const pollfd& p) { return p.fd == c.fd; });
+            if (it == fds.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t got = read(c.fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                close(c.fd);
+                c.fd = -1;
+                --open;
+                continue;
+            }
+            c.pending.append(buffer, static_cast<size_t>(got));
+            size_t newline;
+            while ((newline = c.pending.find('\n')) != std::string::npos) {
+                AttemptResult r;
+                if (ParseResultLine(c.pending.substr(0, newline), r)) {
+                    results.push_back(r);
+                    bar.Done(results.size());
+                }
+                c.pending.erase(0, newline + 1);
+            }
+        }
+    }
+    bool fine = true;
+    for (const Child& c : children) {
+        int status = 0;
+        waitpid(c.pid, &status, 0);
+        fine &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return fine;
+}
+
+}  // namespace
+
+AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
+                          float finger, const LevelChange& change) {
+    AttemptResult r;
+    r.level = level;
+    r.attempt = attempt;
+    ResetClassWideFlags();
+    {
+        Engine engine(FreshGameOptions(dataDir, seed));
+        OwnFoods(engine.store(), lastFood);
+        if (!OpenLevel(engine, level)) {
+            r.why = "there is no scene LEVEL" + std::to_string(level);
+        } else {
+            if (change) change(engine);
+            Autoplay bot(engine, Autoplay::DirectFrames(engine));
+            bot.levelTimeLimit = 300;
+            bot.fingerError = finger;
+            LevelOutcome outcome = bot.PlayLevel();
+            r.won = outcome.ended && outcome.won;
+            r.throws = outcome.throws;
+            r.why = outcome.why;
+            const std::string stars = "LEVEL" + std::to_string(level) + "estrelas";
+            r.stars = r.won ? engine.store().Get(stars) : 0;
+        }
+    }
+    ResetClassWideFlags();
+    return r;
+}
+
+bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::string& why) {
+    levels.clear();
+    size_t dash = text.find('-');
+    int from = 0, to = 0;
+    bool ok = dash == std::string::npos ? ParseWhole(text, from) && (to = from, true)
+                                        : ParseWhole(std::string_view(text).substr(0, dash), from) &&
+                                              ParseWhole(std::string_view(text).substr(dash + 1), to);
+    if (!ok || from < 1 || to < from) {
+        why = "\"" + text + "\" is not a level range (like 1-199 or 37)";
+        return false;
+    }
+    for (int level = from; level <= to; ++level) levels.push_back(level);
+    return true;
+}
+
+int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const std::string& jobs, std::ostream& out) {
+    std::vector<ChallengeRow> rows = ReadChallengeRows(dataDir);
+    std::istringstream list(jobs);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        size_t colon = item.find(':');
+        int level = 0, attempt = 0;
+        if (colon == std::string::npos || !ParseWhole(std::string_view(item).substr(0, colon), level) ||
+            !ParseWhole(std::string_view(item).substr(colon + 1), attempt)) {
+            std::cerr << "drakefeast: --verify-worker: \"" << item << "\" is not LEVEL:ATTEMPT\n";
+            return 2;
+        }
+        AttemptResult r = PlayAttempt(dataDir, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), finger);
+        out << ResultLine(r) << '\n' << std::flush;
+    }
+    return 0;
+}
+
+int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& progress) {
+    if (o.levels.empty() || o.attempts < 1) {
+        progress << "drakefeast: --verify-levels: nothing to play\n";
+        return 2;
+    }
+    std::vector<Job> jobs;
+    for (int level : o.levels)
+        for (int a = 0; a < o.attempts; ++a) jobs.push_back({level, a});
+    std::vector<AttemptResult> results;
+    results.reserve(jobs.size());
+    ProgressBar bar(progress, jobs.size(), o.liveProgress);
+    bar.Done(0);
+    int workers = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    workers = std::min<int>(workers, static_cast<int>(jobs.size()));
+    bool fine = true;
+    if (o.exe.empty() || workers <= 1) {
+        std::vector<ChallengeRow> rows = ReadChallengeRows(o.dataDir);
+        for (const Job& job : jobs) {
+            results.push_back(PlayAttempt(o.dataDir, job.level, job.attempt, AttemptSeed(o.seed, job.level, job.attempt),
+                                          LastFoodOf(rows, job.level), o.finger, o.change));
+            bar.Done(results.size());
+        }
+    } else {
+        fine = RunInWorkers(o, jobs, workers, results, bar);
+    }
+    if (!fine || results.size() < jobs.size())
+        progress << "drakefeast: --verify-levels: " << jobs.size() - std::min(jobs.size(), results.size())
+                 << " attempts did not report (a worker failed)\n";
+
+    int told = 0;
+    for (const AttemptResult& r : results)
+        if (!r.why.empty() && told++ < 10)
+            progress << "drakefeast: LEVEL" << r.level << ", attempt " << r.attempt + 1 << ": " << r.why << '\n';
+
+    std::map<int, std::vector<AttemptResult>> byLevel;
+    for (int level : o.levels) byLevel[level];
+    for (const AttemptResult& r : results) byLevel[r.level].push_back(r);
+
+    std::filesystem::path dir(o.outDir.empty() ? "." : o.outDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream csv(dir / "verify-levels.csv");
+    csv << "level,attempts,wins,win_rate,median_throws,median_stars\n";
+    table << "finger: " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)") << '\n';
+    table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(15) << "median throws"
+          << "median stars\n";
+    std::vector<double> xs, rates, throwsMedian;
+    std::vector<int> neverWon;
+    for (auto& [level, list] : byLevel) {
+        int wins = 0;
+        std::vector<int> throws, stars;
+        for (const AttemptResult& r : list) {
+            wins += r.won;
+            throws.push_back(r.throws);
+            stars.push_back(r.stars);
+        }
+        const double rate = list.empty() ? 0 : static_cast<double>(wins) / list.size();
+        if (wins == 0) neverWon.push_back(level);
+        std::ostringstream rateText;
+        rateText << wins << '/' << list.size();
+        table << std::setw(7) << level << std::setw(10) << rateText.str() << std::setw(15) << Median(throws) << Median(stars)
+              << '\n';
+        csv << level << ',' << list.size() << ',' << wins << ',' << rate << ',' << Median(throws) << ',' << Median(stars) << '\n';
+        xs.push_back(level);
+        rates.push_back(rate);
+        throwsMedian.push_back(Median(throws));
+    }
+    std::ostringstream title;
+    title << "Levels played by the bot: " << o.attempts << " attempts each, finger " << o.finger << " px";
+    SvgPlot plot(title.str(), "level");
+    plot.AddSeries("win rate", "#1f77b4", xs, rates, 1);
+    double top = 1;
+    for (double t : throwsMedian) top = std::max(top, t);
+    plot.AddSeries("median throws used", "#d62728", xs, throwsMedian, std::ceil(top));
+    plot.Write((dir / "verify-levels.svg").string());
+
+    if (!neverWon.empty()) {
+        table << "never won:";
+        for (int level : neverWon) table << ' ' << level;
+        table << '\n';
+    }
+    return neverWon.empty() && fine ? 0 : 1;
+}
+
+}  // namespace df

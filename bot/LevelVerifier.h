@@ -1,0 +1,56 @@
+#pragma once
+// The level verifier: plays each level of a range several times with the bot, each attempt from a
+// fresh in-memory game that owns the foods the level's challenge row names, across worker
+// processes, with a player's finger unless told otherwise; prints a table (the finger, then win
+// rate, median throws used, median stars by level), writes it as CSV and as an SVG plot, and
+// fails when some level was never won.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace df {
+
+class Engine;
+
+struct AttemptResult {
+    int level = 0, attempt = 0;
+    bool won = false;
+    int throws = 0, stars = 0;
+    std::string why;  // when the bot could not play it to the end
+};
+
+// Changes a level after it has loaded and before the bot plays (tests make impossible levels).
+using LevelChange = std::function<void(Engine&)>;
+
+// The bot's finger error (canvas pixels) the verifier plays with unless told otherwise: a fair
+// player's hand, so that the win rates show how hard the levels are.
+constexpr float kPlayerFinger = 12;
+
+AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
+                          float finger = 0, const LevelChange& change = {});
+
+struct VerifyOptions {
+    std::vector<int> levels;
+    int attempts = 5;
+    int jobs = 0;            // worker processes; 0: one per core
+    std::string outDir = ".";
+    std::string dataDir;
+    uint64_t seed = 1;
+    float finger = kPlayerFinger;  // 0: the perfect bot
+    std::string exe;         // the program to start as workers; empty: play in this process
+    LevelChange change;      // in this process only
+    bool liveProgress = false;  // redraw the progress bar in place (a terminal); else a line per tenth
+};
+
+// "1-199" or "37"; false with `why` for anything else.
+bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::string& why);
+
+// Returns 0 when every level was won at least once, 1 when one was never won, 2 on bad input.
+int VerifyLevels(const VerifyOptions& options, std::ostream& table, std::ostream& progress);
+
+// A worker: plays the attempts "LEVEL:ATTEMPT,..." and prints one result line for each.
+int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const std::string& jobs, std::ostream& out);
+
+}  // namespace df
