@@ -37,7 +37,8 @@ clean:
 FUZZ_SECONDS ?= 600
 .PHONY: fuzz soak
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps clang libclang-rt-14-dev
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 soak: deps

@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
                    "The bot's finger error in canvas pixels, 0 for the perfect bot (default: " +
                        std::to_string(static_cast<int>(df::kPlayerFinger)) +
                        " with --verify-levels, else 0)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0.0, 100.0));
     app.add_option("--verify-worker", o.verifyWorker)->group("");
     app.add_option("--data", o.data, "The folder holding scenes/ and assets/ (default: the build tree's, else the installed)");
     try {

@@ -144,7 +144,11 @@ const CommandSpec* FindSpec(std::string_view name) {
     return nullptr;
 }
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+    std::string quoted;  // not "\"" + text + "\"": g++ 12 warns falsely on that at -O3 (-Wrestrict)
+    quoted.reserve(text.size() + 2);
+    return quoted.append(1, '"').append(text).append(1, '"');
+}
 
 // Fills `command` from one line (already without its comment); false with `why` when malformed.
 bool ParseLine(std::string_view line, Command& command, std::string& why) {

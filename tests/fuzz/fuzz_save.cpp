@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/Store.h"
 
@@ -17,20 +18,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Removed at exit with what the inputs left in it.
+struct TempFolder {
+    fs::path path;
+    TempFolder(fs::path p) : path(std::move(p)) {}
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 // On a memory file system when there is one: the store syncs every write.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
+    static const TempFolder folder = [] {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path dir = base / ("drakefeast-fuzz-save-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(Folder(), ignored);
-        });
         return dir;
     }();
-    return folder;
+    return folder.path;
 }
 
 }  // namespace

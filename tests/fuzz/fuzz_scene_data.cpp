@@ -7,12 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "platform/Dump.h"
 #include "platform/Engine.h"
@@ -22,6 +23,16 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Removed at exit with what the inputs left in it.
+struct TempFolder {
+    fs::path path;
+    TempFolder(fs::path p) : path(std::move(p)) {}
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
 
 // The folder's files as they are when no input replaces them: a little of everything the
 // loader reads, using sprites and sounds of the shipped assets.
@@ -68,7 +79,7 @@ void Write(const fs::path& file, std::string_view text) {
 }
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
+    static const TempFolder folder = [] {
         const fs::path dir = fs::temp_directory_path() / ("drakefeast-fuzz-scenes-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes" / "levels");
@@ -76,13 +87,9 @@ const fs::path& Folder() {
         fs::create_directories(dir / "scenes" / "clips");
         fs::create_directory_symlink(fs::path(DRAKEFEAST_SOURCE_DATA) / "assets", dir / "assets");
         for (const auto& [file, text] : kDefaults) Write(dir / file, text);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(Folder(), ignored);
-        });
         return dir;
     }();
-    return folder;
+    return folder.path;
 }
 
 // 0..4: an index into kRoles.
