@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "bot/FreshGame.h"
 #include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/GameManager_Script.h"
@@ -27,17 +28,6 @@ inline EngineOptions ShippedOptions() {
     return o;
 }
 
-// Class-wide flags outlive an engine; every run starts from their defaults.
-inline void ResetGameFlags() {
-    Shoot_Script::fezPonto = false;
-    Shoot_Script::fezEspecialPonto = false;
-    Shoot_Script::fezEspecialPonto3 = false;
-    FoodMorte_Script::tocouPiso = false;
-    FoodMorte_Script::tocouPonto = false;
-    SegueFood_Script::alvoInvisivel = false;
-    UiManager_Script::varEstouLoja = false;
-    UiManager_Script::varVimDe = 0;
-}
 
 inline int CountDragons(const Engine& engine) {
     int n = 0;
@@ -58,7 +48,7 @@ inline GameObject* FirstMouth(const Engine& engine) {
 
 struct ShippedGame {
     // From the title scene, as the game starts: it makes the managers that live across loads.
-    ShippedGame() : engine((ResetGameFlags(), ShippedOptions())) {
+    ShippedGame() : engine((ResetClassWideFlags(), ShippedOptions())) {
         engine.LoadSceneNow(0);
         Frames(1);
     }

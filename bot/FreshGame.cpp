@@ -1,9 +1,9 @@
 #include "bot/FreshGame.h"
 
-#include <charconv>
 
 #include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
+#include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/SceneData.h"
@@ -34,17 +34,8 @@ void ResetClassWideFlags() {
 }
 
 int FoodId(const std::string& name) {
-    const std::string head = "Food", tail = "(Clone)";
-    if (name.size() < head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return -1;
-    const char* begin = name.data() + head.size();
-    const char* end = name.data() + name.size() - tail.size();
-    if (begin == end) return 0;
-    int id = -1;
-    auto [stop, error] = std::from_chars(begin, end, id);
-    if (error != std::errc() || stop != end || *begin == '0' || id < 1 || id > 52) return -1;
-    return id;
+    const int32_t picture = FoodPictureNumber(name);
+    return picture <= 52 ? picture : -1;  // 53 is the picture of anything that is no food
 }
 
 void OwnFoods(Store& store, int last) {

@@ -45,7 +45,7 @@ struct FlightTest : GameFixture {
         for (auto& o : engine.objects())
             if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
         Frames(1);
-        ResetGameFlags();
+        ResetClassWideFlags();
     }
     size_t FoodsInPlay() const { return engine.FindAllWithTag("FOOD").size(); }
     float LimitX(const char* name) const { return engine.Find(name)->transform.position().x; }
@@ -437,7 +437,7 @@ TEST_F(FlightCameraTest, CameraRestsWhilePlayIsOffOrNoFoodIsInTheScene) {
 
 // Pieces a scene may lack: each step that needs one is skipped, and nothing breaks.
 TEST(FlightAloneTest, MissingPiecesAreSkipped) {
-    ResetGameFlags();
+    ResetClassWideFlags();
     Engine engine(EngineOptions{});
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
@@ -488,7 +488,7 @@ TEST(FlightAloneTest, MissingPiecesAreSkipped) {
     target.AddComponent<CircleCollider2D>();
     frames(60);
     EXPECT_TRUE(engine.audio().TakePlayed().empty());
-    ResetGameFlags();
+    ResetClassWideFlags();
 }
 
 TEST(FlightAloneTest, SceneDataReachesEveryClassByName) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bot/FreshGame.h"
 #include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "interface/UiManager_Script.h"
@@ -19,20 +20,9 @@ inline EngineOptions GameOptions() {
     return o;
 }
 
-// Class-wide flags outlive an engine; every test starts from their defaults.
-inline void ResetGameFlags() {
-    Shoot_Script::fezPonto = false;
-    Shoot_Script::fezEspecialPonto = false;
-    Shoot_Script::fezEspecialPonto3 = false;
-    FoodMorte_Script::tocouPiso = false;
-    FoodMorte_Script::tocouPonto = false;
-    SegueFood_Script::alvoInvisivel = false;
-    UiManager_Script::varEstouLoja = false;
-    UiManager_Script::varVimDe = 0;
-}
-
+// Class-wide flags outlive an engine: every test starts from their defaults.
 struct GameFixture : ::testing::Test {
-    GameFixture() : engine((ResetGameFlags(), GameOptions())) {
+    GameFixture() : engine((ResetClassWideFlags(), GameOptions())) {
         engine.LoadSceneNow(0);
         Frames(1);
     }

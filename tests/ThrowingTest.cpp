@@ -54,7 +54,7 @@ struct ThrowingTest : GameFixture {
         for (auto& o : engine.objects())
             if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
         Frames(1);
-        ResetGameFlags();
+        ResetClassWideFlags();
     }
     void StartPlay() {
         GameObject* ok = engine.FindWithTag("BTN_ENTENDI");
