@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/Autoplay.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Animator.h"
@@ -221,41 +222,11 @@ protected:
         Vec2 velocity{(target.x - food.x) / t, (target.y - food.y - 0.5f * g * t * t) / t};
         return velocity * (mass / dt) / forca;
     }
-    void ThrowAt(Vec3 food, Vec3 target, float t) {
-        Vec2 end = kAimFrom - DragFor(food, target, t);
-        Pointer(true, kAimFrom);
-        for (int i = 1; i <= 10; ++i) Pointer(true, kAimFrom + (end - kAimFrom) * (i / 10.0f));
-        Pointer(false, end);
-    }
     // Confirms the challenge panel and waits out the countdown.
     void StartPlay() {
         Click("BTN_ENTENDI");
         Frames(220);
         ASSERT_TRUE(GameManager_Script::instance->jogoExecutando);
-    }
-    // Throws at the open mouth, leading it, until the level ends; then the end panel comes.
-    void PlayToTheEnd() {
-        auto& game = *GameManager_Script::instance;
-        GameObject* dragon = engine.Find("Dragon1");
-        ASSERT_NE(dragon, nullptr);
-        GameObject* mouth = dragon->FindChild("Mouth");
-        ASSERT_NE(mouth, nullptr);
-        auto* anim = dragon->GetComponent<Animator>();
-        const float flight = 0.7f;
-        for (int frames = 0; frames < 60 * 90 && game.jogoExecutando; ++frames) {
-            GameObject* food = RestingFood();
-            bool open = anim && anim->currentState().find("Aberto") != std::string::npos;
-            if (!food || !open) {
-                Frames(1);
-                continue;
-            }
-            Vec3 before = mouth->transform.position();
-            Frames(1);
-            Vec3 now = mouth->transform.position();
-            ThrowAt(food->transform.position(), now + (now - before) * (flight * 60), flight);
-        }
-        ASSERT_FALSE(game.jogoExecutando) << "the level did not end";
-        Frames(90);
     }
 
     static constexpr Vec2 kAimFrom{400, 420};  // open sky: no collider under it
@@ -331,8 +302,11 @@ TEST_F(WindowScreensTest, WhileAimingTheDotsShowAndVanishOnRelease) {
 TEST_F(WindowScreensTest, EndPanelAfterAWin) {
     // Played headless, at full speed; the window opens on the end panel.
     Load("LEVEL1");
-    StartPlay();
-    PlayToTheEnd();
+    Autoplay bot(engine, [this](bool held, Vec2 at) {
+        Pointer(held, at);
+        return true;
+    });
+    ASSERT_TRUE(bot.PlayLevel().won);
     ASSERT_EQ(UiManager_Script::instance->txtWL->text, "YOU WIN - GO NEXT");
     OpenWindow();
     WindowFrames(100);  // the stars come one by one
