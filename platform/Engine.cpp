@@ -50,6 +50,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     ads_ = MakeAdsService(options_.ads, *this);
     scenes_ = std::make_unique<SceneLibrary>(*this, options_.dataDir);
     backend_ = std::make_unique<HeadlessBackend>();
+    updaters_.reserve(512);
+    fixedUpdaters_.reserve(512);
+    routines_.reserve(256);  // the dragons' chains of timed steps pile up over play
 }
 
 Engine::~Engine() {
@@ -60,6 +63,7 @@ Engine::~Engine() {
     removalsPending_ = true;
     RunRemovals();
     objects_.clear();
+    ++objectsVersion_;
     staged_.clear();
 }
 
@@ -134,18 +138,8 @@ void Engine::RunFixedSteps(float dt) {
         accumulator_ -= fixedDeltaTime;
         ++steps;
         inFixedStep_ = true;
-        size_t n = objects_.size();
-        for (size_t i = 0; i < n; ++i) {
-            GameObject* o = objects_[i].get();
-            if (o->destroyed_ || !o->activeInHierarchy()) continue;
-            for (size_t j = 0; j < o->components_.size(); ++j) {
-                Component* c = o->components_[j].get();
-                if (c->started_ && c->enabled && c->type_->hasFixedUpdate) {
-                    c->FixedUpdate();
-                    if (!o->activeInHierarchy()) break;
-                }
-            }
-        }
+        RefreshHookLists();
+        RunHook(fixedUpdaters_, &Component::FixedUpdate);
         physics_->Step(fixedDeltaTime);
         inFixedStep_ = false;
     }
@@ -153,17 +147,40 @@ void Engine::RunFixedSteps(float dt) {
 }
 
 void Engine::RunUpdates() {
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (size_t j = 0; j < o->components_.size(); ++j) {
-            Component* c = o->components_[j].get();
-            if (c->started_ && c->enabled && c->type_->hasUpdate) {
-                c->Update();
-                if (!o->activeInHierarchy()) break;
-            }
+    RefreshHookLists();
+    RunHook(updaters_, &Component::Update);
+}
+
+void Engine::RefreshHookLists() {
+    if (hookListsVersion_ == objectsVersion_) return;
+    hookListsVersion_ = objectsVersion_;
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            if (c->type_->hasUpdate) updaters_.push_back(c.get());
+            if (c->type_->hasFixedUpdate) fixedUpdaters_.push_back(c.get());
         }
+}
+
+// Objects made by the hooks are not in the list: they have not started, so they would be passed
+// over anyway. An object that goes inactive gets no more hooks this pass; one removed by an
+// earlier hook still gets the rest (removal waits for the end of the frame).
+void Engine::RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+    const uint64_t removals = removalsVersion_;
+    const GameObject* current = nullptr;
+    bool skip = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        GameObject* o = c->object_;
+        if (o != current) {
+            current = o;
+            skip = o->destroyed_ || !o->activeInHierarchy();
+        }
+        if (skip || !c->started_ || !c->enabled) continue;
+        (c->*hook)();
+        if (removalsVersion_ != removals) return;  // objects were freed under the list
+        if (!o->activeInHierarchy()) skip = true;
     }
 }
 
@@ -230,6 +247,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     o->serial_ = ++serial_;
     o->SetParent(parent);
     objects_.push_back(o);
+    ++objectsVersion_;
     if (o->activeInHierarchy()) needStart_.push_back(o->Handle());
     return *o;
 }
@@ -247,6 +265,7 @@ void Engine::Spawn(GameObject& root) {
         o->serial_ = ++serial_;
         objects_.push_back(o->shared_from_this());
     }
+    ++objectsVersion_;
     std::erase_if(staged_, [](const std::shared_ptr<GameObject>& o) { return o->alive_; });
     Wake(root);
 }
@@ -267,6 +286,7 @@ void Engine::Wake(GameObject& object) {
 }
 
 void Engine::ComponentAdded(GameObject& object, Component& c) {
+    ++objectsVersion_;
     if (object.destroyed_ || !object.activeInHierarchy()) return;
     c.awake_ = true;
     c.Awake();
@@ -329,6 +349,8 @@ void Engine::RunRemovals() {
     }
     SweepRoutines();
     std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->removed_; });
+    ++objectsVersion_;
+    ++removalsVersion_;
 }
 
 void Engine::RemoveNow(GameObject& object) {

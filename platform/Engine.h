@@ -124,6 +124,9 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    // Goes up whenever an object joins or leaves the world or a live object gains a component:
+    // lists worked out from objects() stay good while it holds.
+    uint64_t objectsVersion() const { return objectsVersion_; }
     template <class T>
     T* FindComponent() const {
         for (auto& o : objects_)
@@ -182,6 +185,8 @@ private:
     void DoSceneLoad(int index);
     void Wake(GameObject& object);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    void RefreshHookLists();
+    void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
 
     EngineOptions options_;
     double time_ = 0;
@@ -201,6 +206,11 @@ private:
     std::vector<DelayedRemoval> delayedRemovals_;
     std::vector<GameObject*> removalScratch_;
     bool removalsPending_ = false;
+    uint64_t objectsVersion_ = 1;
+    uint64_t removalsVersion_ = 0;  // objects were freed
+    // Components whose kind has an Update / FixedUpdate, objects in creation order.
+    uint64_t hookListsVersion_ = 0;
+    std::vector<Component*> updaters_, fixedUpdaters_;
 
     int sceneIndex_ = -1;
     std::string sceneName_;

@@ -50,6 +50,21 @@ Pose WorldPose(const Transform& t) {
 
 Transform::Pose Transform::world() const { return WorldPose(*this); }
 
+// The same walk from the root down as WorldPose, each step kept for the next caller.
+Transform::Pose Transform::world(uint64_t stamp) const {
+    if (poseStamp_ != stamp) {
+        const Transform* up = parent();
+        pose_ = up ? Child(up->world(stamp), *this) : Pose{localPosition, localScale, localRotation};
+        poseStamp_ = stamp;
+    }
+    return pose_;
+}
+
+uint64_t Transform::NewPoseStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Pose p = WorldPose(*this);

@@ -33,6 +33,10 @@ public:
         float rotation = 0;
     };
     Pose world() const;
+    // world(), remembered along the way up under `stamp`: good while no transform changes. Take
+    // a new stamp from NewPoseStamp() whenever one may have.
+    Pose world(uint64_t stamp) const;
+    static uint64_t NewPoseStamp();
     Vec3 InverseTransformPoint(Vec3 world) const;
 
     GameObject& gameObject() const { return *object_; }
@@ -41,6 +45,8 @@ public:
 private:
     friend class GameObject;
     GameObject* object_ = nullptr;
+    mutable uint64_t poseStamp_ = 0;
+    mutable Pose pose_;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {

@@ -12,33 +12,46 @@ namespace df {
 Graphics::Graphics(Engine& engine) : engine_(engine) {
     entries_.reserve(256);
     order_.reserve(256);
+    sprites_.reserve(512);
 }
 
 void Graphics::ReportVisibility() {
     const Camera* camera = engine_.mainCamera();
     Rect view = camera ? camera->ViewRect() : Rect{};
-    // Hooks may create objects (the list grows, never shrinks, until the removal step).
-    const auto& objects = engine_.objects();
-    const size_t count = objects.size();
-    const ComponentType& sprites = TypeOf<SpriteRenderer>();  // a final class: its kind says it
-    for (size_t i = 0; i < count; ++i) {
-        GameObject& object = *objects[i];
-        if (object.destroyed() || !object.activeInHierarchy()) continue;
-        const auto& components = object.components();
-        for (size_t j = 0; j < components.size(); ++j) {
-            if (&components[j]->type() != &sprites) continue;
-            auto* renderer = static_cast<SpriteRenderer*>(components[j].get());
-            bool visible = camera && renderer->enabled && renderer->WorldBounds().Overlaps(view);
-            if (visible == renderer->visible_) continue;
-            renderer->visible_ = visible;
-            // Every component of a live, active object is awake: the engine wakes them all
-            // before such an object takes part in a frame.
-            for (size_t k = 0; k < components.size(); ++k) {
-                if (visible) components[k]->OnBecameVisible();
-                else components[k]->OnBecameInvisible();
-            }
-            if (object.destroyed() || !object.activeInHierarchy()) break;
+    const ComponentType& kind = TypeOf<SpriteRenderer>();  // a final class: its kind says it
+    if (spritesVersion_ != engine_.objectsVersion()) {
+        spritesVersion_ = engine_.objectsVersion();
+        sprites_.clear();
+        for (const auto& object : engine_.objects())
+            for (const auto& component : object->components())
+                if (&component->type() == &kind) sprites_.push_back(static_cast<SpriteRenderer*>(component.get()));
+    }
+    // Hooks may create objects: those wait for the next frame (the list is not remade meanwhile).
+    // Nothing is freed before the removal step, after this one.
+    // World poses are shared along the way (many sprites hang from the same parents) until a
+    // hook runs: it may move anything.
+    uint64_t poses = Transform::NewPoseStamp();
+    const GameObject* current = nullptr;
+    bool skip = false;
+    for (SpriteRenderer* renderer : sprites_) {
+        GameObject& object = renderer->gameObject();
+        if (&object != current) {
+            current = &object;
+            skip = object.destroyed() || !object.activeInHierarchy();
         }
+        if (skip) continue;
+        bool visible = camera && renderer->enabled && renderer->BoundsAt(object.transform.world(poses)).Overlaps(view);
+        if (visible == renderer->visible_) continue;
+        renderer->visible_ = visible;
+        // Every component of a live, active object is awake: the engine wakes them all
+        // before such an object takes part in a frame.
+        const auto& components = object.components();
+        for (size_t k = 0; k < components.size(); ++k) {
+            if (visible) components[k]->OnBecameVisible();
+            else components[k]->OnBecameInvisible();
+        }
+        poses = Transform::NewPoseStamp();
+        if (object.destroyed() || !object.activeInHierarchy()) skip = true;
     }
 }
 

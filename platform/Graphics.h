@@ -1,6 +1,7 @@
 #pragma once
 // Sprites and what the camera sees: visibility reports, and the draw list the renderer paints.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace df {
@@ -28,6 +29,9 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<SpriteRenderer*> order_;
+    // Every sprite, objects in creation order, good while the engine's objects version holds.
+    std::vector<SpriteRenderer*> sprites_;
+    uint64_t spritesVersion_ = 0;
 };
 
 }  // namespace df

@@ -35,8 +35,9 @@ void SpriteRenderer::SetColor(std::string_view property, Color c) {
     if (IsColorProperty(*this, property)) color = c;
 }
 
-Rect SpriteRenderer::WorldBounds() const {
-    const Transform::Pose pose = transform().world();
+Rect SpriteRenderer::WorldBounds() const { return BoundsAt(transform().world()); }
+
+Rect SpriteRenderer::BoundsAt(const Transform::Pose& pose) const {
     const Vec3 centre = pose.position, scale = pose.scale;
     float hw = std::abs(size.x * scale.x) / 2, hh = std::abs(size.y * scale.y) / 2;
     if (float degrees = pose.rotation; degrees != 0 && std::fmod(degrees, 360.0f) != 0) {

@@ -6,6 +6,7 @@
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace df {
@@ -33,6 +34,7 @@ public:
 private:
     friend class Graphics;
     bool visible_ = false;
+    Rect BoundsAt(const Transform::Pose& pose) const;
 };
 
 }  // namespace df

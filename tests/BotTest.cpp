@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/GameFixture.h"
+#include "tests/RunGame.h"
 
 #include <sys/wait.h>
 
@@ -335,29 +336,16 @@ TEST(BotCampaignTest, PlaysFromTheTitleAndBuysTheFoodTheNextLevelNeeds) {
 
 // ---- the command line ----
 
-struct ExeRun { int code; std::string output; };
-
-ExeRun Exe(const std::string& arguments) {
-    std::string command = std::string(DRAKEFEAST_EXE) + " " + arguments + " 2>&1";
-    ExeRun r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(BotCommandLineTest, AutoplayPlaysTheLevelHeadless) {
-    ExeRun r = Exe("--headless --save :memory: --ads none --autoplay --scene LEVEL1");
+    GameRun r = RunGame("--headless --save :memory: --ads none --autoplay --scene LEVEL1");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("LEVEL1: won with"), std::string::npos) << r.output;
 }
 
 TEST(BotCommandLineTest, VerifierWorkersReportEveryAttempt) {
     const std::string out = (std::filesystem::path(::testing::TempDir()) / "verify-levels-exe").string();
-    ExeRun r = Exe("--verify-levels 1-2 --attempts 2 --jobs 2 --out " + out);
+    GameRun r = RunGame("--verify-levels 1-2 --attempts 2 --jobs 2 --out " + out);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("4/4 attempts"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\n1      2/2"), std::string::npos) << r.output;
@@ -370,7 +358,7 @@ TEST(BotCommandLineTest, BadVerifierInputExitsTwoSayingWhy) {
     for (Case c : {Case{"--verify-levels 5-2", "\"5-2\" is not a level range"},
                    Case{"--verify-levels 198-200", "there is no scene LEVEL200"},
                    Case{"--verify-levels 1 --attempts 0", "--attempts"}, Case{"--attempts 3", "--verify-levels"}}) {
-        ExeRun r = Exe(c.arguments);
+        GameRun r = RunGame(c.arguments);
         EXPECT_EQ(r.code, 2) << c.arguments << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << ": " << r.output;
     }

@@ -99,6 +99,36 @@ TEST_F(VisibilityTest, WithoutACameraNothingIsVisible) {
     EXPECT_EQ(log.events, (Events{"visible", "invisible"}));
 }
 
+// Moves another object when its own sprite comes into view.
+class MoveOnSight : public Component {
+public:
+    Transform* target = nullptr;
+    Vec3 to;
+    void OnBecameVisible() override { target->localPosition = to; }
+};
+
+// Sprites that share a parent are judged from one pose of it per pass, yet a report that moves
+// the parent is seen by the sprites after it in the same pass.
+TEST_F(VisibilityTest, AReportThatMovesAParentIsSeenByTheSpritesAfterIt) {
+    GameObject& rig = engine.CreateObject("rig");
+    GameObject& near = engine.CreateObject("near", &rig);
+    GameObject& far = engine.CreateObject("far", &rig);
+    near.AddComponent<SpriteRenderer>();
+    auto& mover = near.AddComponent<MoveOnSight>();
+    mover.target = &rig.transform;
+    mover.to = {40, 0, 0};
+    far.AddComponent<SpriteRenderer>();
+    auto& farLog = far.AddComponent<VisibilityLog>();
+    far.transform.localPosition = {1, 0, 0};
+    Step();
+    EXPECT_TRUE(near.GetComponent<SpriteRenderer>()->isVisible()) << "judged before the move";
+    EXPECT_FALSE(far.GetComponent<SpriteRenderer>()->isVisible()) << "judged after the move";
+    EXPECT_EQ(farLog.events, Events{});
+    rig.transform.localPosition = {-1, 0, 0};
+    Step();
+    EXPECT_TRUE(far.GetComponent<SpriteRenderer>()->isVisible()) << "the parent moved back between frames";
+}
+
 TEST_F(VisibilityTest, BoundsAreTheSizeTimesTheWorldScaleTurnedWithTheObject) {
     struct Case {
         float x, y, scale, degrees, parentScale;

@@ -16,6 +16,7 @@
 #include "platform/Dump.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
+#include "tests/RunGame.h"
 
 namespace df {
 namespace {
@@ -136,15 +137,9 @@ TEST(StartScene, EverySceneCanBeWhereTheGameStarts) {
 // The command line's start scene is a name like any other.
 TEST(StartScene, ABadNameOnTheCommandLineIsBadInputSaidOnce) {
     for (const std::string& name : {std::string("../../etc/passwd"), std::string(""), std::string(10000, 'x')}) {
-        const std::string command = std::string(DRAKEFEAST_EXE) + " --headless --save :memory: --frames 5 --scene '" +
-                                    name + "' 2>&1 >/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string printed;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << name.substr(0, 40) << ": " << printed;
+        const GameRun run = RunGame("--headless --save :memory: --frames 5 --scene '" + name + "'");
+        const std::string& printed = run.output;
+        EXPECT_EQ(run.code, 2) << name.substr(0, 40) << ": " << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed.substr(0, 300);
         EXPECT_NE(printed.find("no such scene"), std::string::npos) << printed.substr(0, 300);
     }

@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Store.h"
 #include "platform/Widgets.h"
+#include "tests/RunGame.h"
 
 namespace df {
 namespace {
@@ -440,33 +441,20 @@ TEST(JsonWriterTest, WritesEveryFieldKind) {
 
 // ---- the executable ----
 
-struct Result { int code; std::string output; };
-
-Result Exe(const std::string& arguments) {
-    std::string command = std::string(DRAKEFEAST_EXE) + " " + arguments + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string Fixture(const char* name) { return std::string(DRAKEFEAST_TEST_DATA) + "/scripts/" + name; }
 
 TEST(DrakefeastExe, RunsTheTitleSceneHeadless) {
-    Result r = Exe("--headless --save :memory: --scene 0 --frames 60");
+    GameRun r = RunGame("--headless --save :memory: --scene 0 --frames 60");
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST(DrakefeastExe, HelpListsTheOptions) {
-    Result r = Exe("--help");
+    GameRun r = RunGame("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--headless", "--save", "--seed", "--scene", "--frames", "--script", "--ads", "--data", "--version"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
-    r = Exe("--version");
+    r = RunGame("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.output.find(DRAKEFEAST_VERSION), std::string::npos) << r.output;
 }
@@ -474,7 +462,7 @@ TEST(DrakefeastExe, HelpListsTheOptions) {
 TEST(DrakefeastExe, BadInputExitsTwo) {
     for (const char* arguments : {"--scene NoSuchScene", "--scene 999", "--ads everywhere", "--frames 0",
                                   "--script /nonexistent/x.script", "--frames 3 --script x.script"}) {
-        Result r = Exe(std::string("--headless --save :memory: ") + arguments);
+        GameRun r = RunGame(std::string("--headless --save :memory: ") + arguments);
         EXPECT_EQ(r.code, 2) << arguments << ": " << r.output;
         EXPECT_FALSE(r.output.empty()) << arguments << ": says why";
     }
@@ -494,7 +482,7 @@ TEST(DrakefeastExe, ScriptExitCodes) {
         {"rewarded-restart.script", 0, "", " --ads none"},
     };
     for (const Case& c : cases) {
-        Result r = Exe(std::string("--headless --save :memory:") + c.extra + " --script " + Fixture(c.fixture));
+        GameRun r = RunGame(std::string("--headless --save :memory:") + c.extra + " --script " + Fixture(c.fixture));
         EXPECT_EQ(r.code, c.code) << c.fixture << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.fixture << ": " << r.output;
     }
@@ -503,7 +491,7 @@ TEST(DrakefeastExe, ScriptExitCodes) {
 TEST(DrakefeastExe, ScriptDrivesTheWindow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs a display; make test runs the tests under xvfb-run";
-    Result r = Exe("--save :memory: --script " + Fixture("store.script"));
+    GameRun r = RunGame("--save :memory: --script " + Fixture("store.script"));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("\"store\":{\"LEVEL\":2}"), std::string::npos) << r.output;
 }
