@@ -69,6 +69,15 @@ GameObject* FindPath(GameObject& root, std::string_view path) {
 }  // namespace
 
 void Animator::Awake() {
+    // Room for the largest clip of any state: switching states in play allocates nothing.
+    size_t tracks = 0, events = 0;
+    for (const AnimatorState& s : states) {
+        if (!s.clip) continue;
+        tracks = std::max(tracks, s.clip.get()->tracks.size());
+        events = std::max(events, s.clip.get()->events.size());
+    }
+    targets_.reserve(tracks);
+    eventArgs_.reserve(events);
     if (!defaultState.empty()) Play(defaultState);
 }
 

@@ -17,17 +17,24 @@ std::vector<void*>& FreeList(std::size_t size) {
     static auto* const lists = new std::vector<void*>[kClasses];
     return lists[(size + kGrain - 1) / kGrain];
 }
+// Frames of a size are made a batch at a time, and the list keeps room for every frame of its
+// size: as the dragons' timed chains multiply in play, their routines allocate nothing.
+constexpr std::size_t kBatch = 16;
+std::size_t made[kClasses] = {};  // frames made so far, by size class
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
-    if ((size + kGrain - 1) / kGrain < kClasses) {
+    const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
+    if (sizeClass < kClasses) {
         auto& list = FreeList(size);
-        if (!list.empty()) {
-            void* frame = list.back();
-            list.pop_back();
-            return frame;
+        if (list.empty()) {
+            made[sizeClass] += kBatch;
+            list.reserve(made[sizeClass]);
+            for (std::size_t i = 0; i < kBatch; ++i) list.push_back(::operator new(sizeClass * kGrain));
         }
-        return ::operator new((size + kGrain - 1) / kGrain * kGrain);
+        void* frame = list.back();
+        list.pop_back();
+        return frame;
     }
     return ::operator new(size);
 }
