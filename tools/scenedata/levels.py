@@ -101,16 +101,16 @@ def level_base():
     ], tag="TELA_DESAFIO")
     end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}], [
         text("Result", [0, 100], "", size=(540, 70), font=44, tag="TXT_WL"),
-        button("Map", [-180, -20], "Map", size=(160, 70), tag="BTN_VOLTAR"),
-        button("Retry", [0, -20], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
+        button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
+        button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
         # The celebration rides on "Next", which shows only after a win.
-        button("Next", [180, -20], "Next", size=(160, 70), tag="BTN_AVANCAR", children=[
+        button("Next", [180, -45], "Next", size=(160, 70), tag="BTN_AVANCAR", children=[
             obj("Celebration", components=[{
                 "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
                 "posDireita": "Canvas/EndPanel/EffectsRight", "posEsquerda": "Canvas/EndPanel/EffectsLeft",
                 "posCima": "Canvas/EndPanel/EffectsTop", "posBaixo": "Canvas/EndPanel/EffectsBottom"}])]),
         # Hidden unless the ads controller offers the rewarded video after a loss.
-        button("Publicity", [0, -115], "Continue: watch a video", size=(420, 60), font=26,
+        button("Publicity", [0, -128], "Continue: watch a video", size=(400, 54), font=24,
                tag="BTN_PUBLICITY", active=False),
         obj("EffectsRight", [330, 0]), obj("EffectsLeft", [-330, 0]),
         obj("EffectsTop", [0, 230]), obj("EffectsBottom", [0, -230]),
