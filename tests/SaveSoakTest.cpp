@@ -238,7 +238,7 @@ TEST(SaveSoak, EveryAcknowledgedWriteSurvivesAKill) {
     // shortens the span.
     std::mt19937 random(20261222);
     int runs = 0;
-    while (killed < KillCount() && runs < 3 * KillCount() && !HasFailure()) {
+    while (killed < KillCount() && runs < 10 * KillCount() && !HasFailure()) {  // runs that end before their moment kill nothing
         const int from = runs % 2 ? std::min(firstAck, whole * 9 / 10) : 0;
         const int took = soak(++runs, std::uniform_int_distribution<int>(from, whole * 9 / 10)(random));
         if (took > 0) whole = std::min(whole, took);
