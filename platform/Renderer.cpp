@@ -454,7 +454,14 @@ struct Renderer::Impl {
         else if (text.alignment == TextAlign::Right) offset = (p.w - w) / 2;
         Placement at{p.centre + Turn({offset, 0}, p.degrees), w, h, p.degrees, false, false, p.unit};
         if (at.degrees == 0) at.centre = OnWholePixels(at.centre, w, h);
-        if (!OffCanvas(at)) Blit(rendered->texture, at, text.color);
+        if (OffCanvas(at)) return;
+        if (text.shadow.a > 0) {  // white text stays readable over pale skies
+            Placement below = at;
+            const float drop = std::max(1.0f, text.fontSize * 0.05f) * p.unit;
+            below.centre = at.centre + Turn({drop, -drop}, at.degrees);
+            Blit(rendered->texture, below, {text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * text.color.a});
+        }
+        Blit(rendered->texture, at, text.color);
     }
 
     // Where an upright w x h box centred near `centre` has its corner on whole output pixels: text

@@ -43,7 +43,8 @@ public:
     int fontSize = 32;           // canvas pixels
     TextAlign alignment = TextAlign::Center;
     bool bold = true;
-    DF_FIELDS_BASE(Widget, text, color, fontSize, alignment, bold)
+    Color shadow{0, 0, 0, 0};  // drawn a little below and to the right first; clear: none
+    DF_FIELDS_BASE(Widget, text, color, fontSize, alignment, bold, shadow)
 };
 
 class Image : public Widget {

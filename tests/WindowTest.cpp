@@ -167,6 +167,40 @@ TEST(HeadlessScreenshotTest, AMissingSpriteIsAMagentaBoxReportedOnce) {
     std::remove(path.c_str());
 }
 
+// White text over a pale sky: its shadow is what shows its shape, and only when asked for.
+TEST(HeadlessScreenshotTest, ATextShadowDrawsDarkBelowTheLettersOnlyWhenGiven) {
+    for (bool shadowed : {false, true}) {
+        SCOPED_TRACE(shadowed ? "with a shadow" : "without");
+        Engine engine{WithData()};
+        AddCamera(engine);
+        GameObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& sky = engine.CreateObject("Sky", &canvas);
+        sky.transform.localPosition = {640, 360, 0};
+        auto& pale = sky.AddComponent<Image>();
+        pale.size = {1280, 720};
+        pale.color = {1, 1, 1, 1};
+        GameObject& count = engine.CreateObject("Count", &canvas);
+        count.transform.localPosition = {640, 360, 0};
+        auto& text = count.AddComponent<Text>();
+        text.text = "3";
+        text.fontSize = 120;
+        text.size = {300, 200};
+        text.color = {1, 1, 1, 1};
+        if (shadowed) text.shadow = {0, 0, 0, 0.5f};
+        engine.Frame(1.0f / 60);
+        std::string path = ShotPath(shadowed ? "shadow" : "noshadow");
+        ASSERT_TRUE(engine.backend().Screenshot(engine, path));
+        Picture shot(path);
+        ASSERT_TRUE(shot.loaded());
+        auto dark = [](Rgb c) { return c.r < 200 && c.g < 200 && c.b < 200; };
+        const int shaded = shot.Count({540, 260}, {740, 460}, dark);
+        if (shadowed) EXPECT_GT(shaded, 100);
+        else EXPECT_EQ(shaded, 0);
+        std::remove(path.c_str());
+    }
+}
+
 TEST(HeadlessScreenshotTest, SpritesPaintInSortingOrderThenFarthestFirst) {
     struct Case {
         int appleOrder;

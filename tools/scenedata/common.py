@@ -51,10 +51,16 @@ def obj(name, position=None, components=None, children=None, tag=None, active=Tr
     return o
 
 
-def text(name, position, value, size=(200, 50), font=32, color=INK, align=CENTER, tag=None, active=True, bold=True):
-    return obj(name, position, [{"type": "Text", "text": value, "fontSize": font, "color": color,
-                                 "alignment": align, "bold": bold, "size": list(size), "raycastTarget": False}],
-               tag=tag, active=active)
+SHADOW = [0, 0, 0, 0.45]  # under white text that sits over the sky
+
+
+def text(name, position, value, size=(200, 50), font=32, color=INK, align=CENTER, tag=None, active=True, bold=True,
+         shadow=None):
+    c = {"type": "Text", "text": value, "fontSize": font, "color": color, "alignment": align, "bold": bold,
+         "size": list(size), "raycastTarget": False}
+    if shadow:
+        c["shadow"] = shadow
+    return obj(name, position, [c], tag=tag, active=active)
 
 
 def image(name, position, sprite, size=(64, 64), tag=None, active=True, color=None, clicks=False):

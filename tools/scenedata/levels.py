@@ -64,22 +64,23 @@ def level_base():
         obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
                                        "sortingOrder": 5, "enabled": False}]) for i in range(20)], tag="DOTS")
     countdown = obj("Countdown", [640, 380], [
-        {"type": "Text", "text": "", "fontSize": 120, "color": WHITE, "size": [400, 160], "raycastTarget": False},
+        {"type": "Text", "text": "", "fontSize": 120, "color": WHITE, "shadow": SHADOW, "size": [400, 160],
+         "raycastTarget": False},
         {"type": "Animator", "states": [{"name": "Anim_TxtContador", "clip": "Anim_TxtContador"}]},
         {"type": "TxtContador_Script"},
-    ], [text(n, [0, 0], t, size=(400, 160), font=130, color=WHITE, active=False)
+    ], [text(n, [0, 0], t, size=(400, 160), font=130, color=WHITE, active=False, shadow=SHADOW)
         for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))], tag="TXT_CONTADOR")
     hud = [
         image("CoinIcon", [50, 675], "ui/coin.svg", size=(48, 48)),
-        text("Coins", [140, 675], "0", size=(120, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI"),
+        text("Coins", [140, 675], "0", size=(120, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI", shadow=SHADOW),
         image("ThrowsIcon", [300, 675], "food/food0.svg", size=(44, 44)),
-        text("Throws", [370, 675], "0", size=(100, 50), font=34, color=WHITE, align=LEFT, tag="NUMFOOD"),
-        text("Timer", [640, 675], " ", size=(160, 60), font=44, color=WHITE, tag="TXT_TEMPOJOGAR"),
+        text("Throws", [370, 675], "0", size=(100, 50), font=34, color=WHITE, align=LEFT, tag="NUMFOOD", shadow=SHADOW),
+        text("Timer", [640, 675], " ", size=(160, 60), font=44, color=WHITE, tag="TXT_TEMPOJOGAR", shadow=SHADOW),
         image("Simple", [880, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_SIMPLES"),
-        text("Count1", [945, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_1"),
+        text("Count1", [945, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_1", shadow=SHADOW),
         obj("Tick1", [1000, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_1"),
         image("Special", [1080, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_ESPECIAL"),
-        text("Count2", [1145, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_2"),
+        text("Count2", [1145, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_2", shadow=SHADOW),
         obj("Tick2", [1200, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_2"),
         text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
         text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
