@@ -99,8 +99,9 @@ struct ShippedGame {
 // Open sky in every level: no collider under it, so a press there aims.
 inline constexpr Vec2 kAimStart{400, 420};
 
-// The two-dragon level with the most objects once loaded (the first of equals), or "".
-inline std::string BusiestTwoDragonLevel() {
+// The level with at least `dragons` dragons and the most objects after its first frame (the
+// first of equals), or "".
+inline std::string LevelWithMostObjects(int dragons) {
     ShippedGame game;
     std::string best;
     size_t most = 0;
@@ -114,7 +115,7 @@ inline std::string BusiestTwoDragonLevel() {
             continue;
         }
         game.Frames(1);
-        if (CountDragons(game.engine) >= 2 && game.engine.objects().size() > most) {
+        if (CountDragons(game.engine) >= dragons && game.engine.objects().size() > most) {
             most = game.engine.objects().size();
             best = name;
         }

@@ -13,27 +13,6 @@
 namespace df::bench {
 namespace {
 
-// The level with the most objects once loaded (the first of equals), or "".
-std::string LargestLevel() {
-    ShippedGame game;
-    std::string best;
-    size_t most = 0;
-    for (int i = 0; i < game.engine.scenes().count(); ++i) {
-        const std::string& name = game.engine.scenes().NameOf(i);
-        if (!name.starts_with("LEVEL")) continue;
-        try {
-            game.engine.LoadSceneNow(i);
-        } catch (const DataError&) {
-            continue;
-        }
-        if (game.engine.objects().size() > most) {
-            most = game.engine.objects().size();
-            best = name;
-        }
-    }
-    return best;
-}
-
 bool LoadAndStart(Engine& engine, const std::string& level) {
     int index = engine.scenes().IndexOf(level);
     if (index < 0 || !engine.LoadSceneNow(index)) return false;
@@ -86,7 +65,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::string largest;
     try {
-        largest = df::bench::LargestLevel();
+        largest = df::bench::LevelWithMostObjects(0);
     } catch (const df::DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

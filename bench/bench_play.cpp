@@ -29,7 +29,7 @@ double MedianMicroseconds(std::vector<double>& samples) {
 // The level and a game playing it with a food in hand, or null with the reason given to `state`.
 std::unique_ptr<ShippedGame> StartPlay(benchmark::State& state, std::string& level) {
     try {
-        static const std::string busiest = BusiestTwoDragonLevel();
+        static const std::string busiest = LevelWithMostObjects(2);
         level = busiest;
         if (level.empty()) {
             state.SkipWithError("no level has two dragons");
