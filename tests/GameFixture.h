@@ -9,6 +9,8 @@
 #include "flight/SegueFood_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody2D.h"
 #include "throwing/Shoot_Script.h"
 
 namespace df {
@@ -18,6 +20,21 @@ inline EngineOptions GameOptions() {
     o.dataDir = DRAKEFEAST_SOURCE_DATA;
     o.ads = "none";
     return o;
+}
+
+// The food waiting to be thrown (held still until a throw), or null.
+inline GameObject* RestingFood(Engine& engine) {
+    for (GameObject* f : engine.FindAllWithTag("FOOD"))
+        if (auto* body = f->GetComponent<Rigidbody2D>(); body && body->bodyType == BodyType::Kinematic) return f;
+    return nullptr;
+}
+
+// The pointer's way back from the press (canvas pixels) that throws a food of mass 1 from `food`
+// through `target` after `t` seconds: the force is 2 per pixel, held for one physics step.
+inline Vec2 DragFor(Engine& engine, Vec3 food, Vec3 target, float t) {
+    const float g = engine.physics().gravity().y, dt = engine.fixedDeltaTime, forca = 2, mass = 1;
+    Vec2 velocity{(target.x - food.x) / t, (target.y - food.y - 0.5f * g * t * t) / t};
+    return velocity * (mass / dt) / forca;
 }
 
 // Class-wide flags outlive an engine: every test starts from their defaults.

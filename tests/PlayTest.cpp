@@ -36,18 +36,10 @@ struct PlayTest : GameFixture {
         Pointer(true, at);
         Pointer(false, at);
     }
-    GameObject* RestingFood() {
-        for (GameObject* f : engine.FindAllWithTag("FOOD"))
-            if (auto* body = f->GetComponent<Rigidbody2D>(); body && body->bodyType == BodyType::Kinematic) return f;
-        return nullptr;
-    }
     // The drag that throws the food at `food` through `target` after `t` seconds of flight.
     void ThrowAt(Vec3 food, Vec3 target, float t) {
-        const float g = engine.physics().gravity().y, dt = engine.fixedDeltaTime, forca = 2, mass = 1;
-        Vec2 velocity{(target.x - food.x) / t, (target.y - food.y - 0.5f * g * t * t) / t};
-        Vec2 force = velocity * (mass / dt);
         Vec2 start{400, 420};  // open sky: no collider under it
-        Vec2 end = start - force / forca;
+        Vec2 end = start - DragFor(engine, food, target, t);
         Pointer(true, start);
         for (int i = 1; i <= 10; ++i) Pointer(true, start + (end - start) * (i / 10.0f));
         Pointer(false, end);
@@ -66,7 +58,7 @@ struct PlayTest : GameFixture {
         auto* anim = dragon->GetComponent<Animator>();
         const float flight = 0.7f;
         for (int frames = 0; frames < 60 * 90 && game.jogoExecutando; ++frames) {
-            GameObject* food = RestingFood();
+            GameObject* food = RestingFood(engine);
             bool open = anim && anim->currentState().find("Aberto") != std::string::npos;
             if (!food || !open) {
                 Frames(1);
@@ -125,11 +117,11 @@ TEST_F(PlayTest, TheWholeLoopThroughThePointer) {
     Click("BTN_BAIXO");  // the selector: food 1 comes next
     EXPECT_EQ(UiManager_Script::instance->aux, 1);
     // The food in hand was made before the choice; once it is thrown the next one is food 1.
-    GameObject* first = RestingFood();
+    GameObject* first = RestingFood(engine);
     ASSERT_NE(first, nullptr);
     ThrowAt(first->transform.position(), first->transform.position() + Vec3{0.5f, 0, 0}, 0.5f);
     Frames(60 * 3);
-    GameObject* next = RestingFood();
+    GameObject* next = RestingFood(engine);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->name, "Food1(Clone)");
 }

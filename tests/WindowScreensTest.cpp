@@ -211,17 +211,6 @@ protected:
         Pointer(true, at);
         Pointer(false, at);
     }
-    GameObject* RestingFood() {
-        for (GameObject* f : engine.FindAllWithTag("FOOD"))
-            if (auto* body = f->GetComponent<Rigidbody2D>(); body && body->bodyType == BodyType::Kinematic) return f;
-        return nullptr;
-    }
-    // The drag that throws the food at `food` through `target` after `t` seconds of flight.
-    Vec2 DragFor(Vec3 food, Vec3 target, float t) {
-        const float g = engine.physics().gravity().y, dt = engine.fixedDeltaTime, forca = 2, mass = 1;
-        Vec2 velocity{(target.x - food.x) / t, (target.y - food.y - 0.5f * g * t * t) / t};
-        return velocity * (mass / dt) / forca;
-    }
     // Confirms the challenge panel and waits out the countdown.
     void StartPlay() {
         Click("BTN_ENTENDI");
@@ -278,10 +267,10 @@ TEST_F(WindowScreensTest, WhileAimingTheDotsShowAndVanishOnRelease) {
     OpenWindow();
     Load("LEVEL1");
     StartPlay();
-    GameObject* food = RestingFood();
+    GameObject* food = RestingFood(engine);
     ASSERT_NE(food, nullptr);
     // Partway through the drag of a throw to the right.
-    Vec2 end = kAimFrom - DragFor(food->transform.position(), food->transform.position() + Vec3{6, 1, 0}, 0.8f);
+    Vec2 end = kAimFrom - DragFor(engine, food->transform.position(), food->transform.position() + Vec3{6, 1, 0}, 0.8f);
     Pointer(true, kAimFrom);
     for (int i = 1; i <= 6; ++i) Pointer(true, kAimFrom + (end - kAimFrom) * (i / 10.0f));
     WindowFrames(2);  // held still, drawn
