@@ -18,6 +18,7 @@
 #include "bot/Campaign.h"
 #include "bot/FreshGame.h"
 #include "bot/LevelVerifier.h"
+#include "flow/StartScene.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -82,8 +83,7 @@ bool InstallWindow(df::Engine& engine) {
     return true;
 }
 
-// The bot plays the start scene's level (LEVEL1 when the start scene is no level), the title
-// first so that the game's managers exist, till the end panel.
+// The bot plays the start scene's level (LEVEL1 when the start scene is no level) till the end panel.
 int Autoplay(df::Engine& engine, int index, float finger) {
     const int firstLevel = engine.scenes().IndexOf("LEVEL1");
     if (firstLevel < 0) {
@@ -91,7 +91,7 @@ int Autoplay(df::Engine& engine, int index, float finger) {
         return 2;
     }
     if (index < firstLevel) index = firstLevel;
-    if (!engine.LoadSceneNow(0)) return 2;
+    if (!OpenStartScene(engine, index)) return 2;
     auto frame = [&engine](bool held, df::Vec2 at) {
         if (engine.quitRequested() || engine.backend().closeRequested()) return false;
         float dt = engine.backend().BeginFrame(engine, engine.pointer());
@@ -100,9 +100,6 @@ int Autoplay(df::Engine& engine, int index, float finger) {
         engine.Frame(dt);
         return !engine.quitRequested() && !engine.backend().closeRequested();
     };
-    frame(false, {640, 360});
-    if (!engine.LoadScene(index)) return 2;
-    frame(false, {640, 360});
     frame(false, {640, 360});
     df::Autoplay bot(engine, frame);
     bot.fingerError = std::max(finger, 0.0f);
@@ -185,7 +182,7 @@ int Play(const Options& o) {
     }
     if (!o.headless && !InstallWindow(engine)) return 1;
     if (o.autoplay) return Autoplay(engine, index, o.finger);
-    if (!engine.LoadSceneNow(index)) return 2;
+    if (!OpenStartScene(engine, index)) return 2;
 
     if (o.script.empty()) return engine.Run(o.frames);
     std::ifstream file(o.script);

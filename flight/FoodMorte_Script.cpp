@@ -5,6 +5,7 @@
 
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
+#include "platform/Rigidbody2D.h"
 
 namespace df {
 
@@ -59,8 +60,12 @@ void FoodMorte_Script::MataFoodRapido() {
 }
 
 void FoodMorte_Script::Limites() {
-    if (limiteLD && transform().position().x > limiteLD->transform.position().x) MataFoodRapido();
-    if (limiteLE && transform().position().x < limiteLE->transform.position().x) MataFoodRapido();
+    // Judged where physics has the food, not where it is drawn between two steps: the rule keeps
+    // to the steps, whatever the frame rate.
+    const auto* body = gameObject().GetComponent<Rigidbody2D>();
+    const float x = body ? body->position().x : transform().position().x;
+    if (limiteLD && x > limiteLD->transform.position().x) MataFoodRapido();
+    if (limiteLE && x < limiteLE->transform.position().x) MataFoodRapido();
 }
 
 void FoodMorte_Script::Remove() {

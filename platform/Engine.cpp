@@ -132,6 +132,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunFixedSteps(float dt) {
+    physics_->BackToStepPoses();
     accumulator_ += dt;
     int steps = 0;
     while (accumulator_ + kTimeEpsilon >= fixedDeltaTime && steps < maxFixedSteps) {
@@ -144,6 +145,7 @@ void Engine::RunFixedSteps(float dt) {
         inFixedStep_ = false;
     }
     if (steps == maxFixedSteps) accumulator_ = std::min<double>(accumulator_, fixedDeltaTime);
+    physics_->ShowBetweenSteps(static_cast<float>(std::clamp(accumulator_ / fixedDeltaTime, 0.0, 1.0)));
 }
 
 void Engine::RunUpdates() {

@@ -8,7 +8,9 @@
 //   2. first-frame steps (Start) of objects created or activated since the last frame
 //   3. fixed steps: an accumulator over the frame time, `fixedDeltaTime` each (at most
 //      `maxFixedSteps` per frame); each runs every FixedUpdate, then the physics step, then
-//      the contact and trigger reports collected during that step
+//      the contact and trigger reports collected during that step; after the last, moving bodies
+//      are shown between their last two steps (the accumulator's remainder over the step), which
+//      is where Update, drawing and the dump see them
 //   4. per-frame steps (Update): objects in creation order, components in their order on the
 //      object; an object created during the frame starts with the next frame
 //   5. timed routines that are due

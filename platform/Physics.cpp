@@ -118,9 +118,18 @@ void Physics::Step(float dt) {
     World& w = *world_;
     for (size_t i = 0; i < w.bodies.size(); ++i) w.bodies[i]->SyncBeforeStep();
     for (size_t i = 0; i < w.colliders.size(); ++i) w.colliders[i]->SyncBeforeStep();
+    for (size_t i = 0; i < w.bodies.size(); ++i) w.bodies[i]->RememberPoseBeforeStep();
     w.world.Step(dt, 8, 3);
     for (size_t i = 0; i < w.bodies.size(); ++i) w.bodies[i]->WriteBackAfterStep();
     DeliverReports();
+}
+
+void Physics::BackToStepPoses() {
+    for (Rigidbody2D* body : world_->bodies) body->BackToStepPose();
+}
+
+void Physics::ShowBetweenSteps(float alpha) {
+    for (Rigidbody2D* body : world_->bodies) body->ShowBetweenSteps(alpha);
 }
 
 void Physics::DeliverReports() {

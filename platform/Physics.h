@@ -40,6 +40,11 @@ public:
     // moved by code) and fields changed since the last step, step the world, write the dynamic
     // bodies back to their transforms, then deliver the reports collected.
     void Step(float dt);
+    // Before the fixed steps of a frame: dynamic bodies' transforms back to their stepped poses.
+    void BackToStepPoses();
+    // After them: each moving dynamic body's transform at `alpha` (0 to 1) of the way from its
+    // pose before the last step to its pose after it.
+    void ShowBetweenSteps(float alpha);
     // Is an enabled solid collider at this world point? Triggers and objects on
     // kIgnoreRaycastLayer don't count. Bodies are where the last step left them; colliders
     // without a body are where their objects are now.

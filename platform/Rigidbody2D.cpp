@@ -50,8 +50,8 @@ void Rigidbody2D::Awake() {
     def.angularDamping = applied_.angularDrag = angularDrag;
     def.fixedRotation = applied_.fixedRotation = fixedRotation;
     body_ = physics_->world().CreateBody(&def);
-    writtenPosition_ = syncedPosition_;
-    writtenAngle_ = def.angle;
+    writtenPosition_ = previousPosition_ = syncedPosition_;
+    writtenAngle_ = previousAngle_ = def.angle;
     ApplyType();
     ApplyMass();
     if (body_->GetType() == b2_dynamicBody)
@@ -102,6 +102,12 @@ void Rigidbody2D::SetMass(float kilograms) {
     ApplyMass();
 }
 
+Vec2 Rigidbody2D::position() const {
+    if (!body_) return transform().position().xy();
+    b2Vec2 p = body_->GetPosition();
+    return {p.x, p.y};
+}
+
 Vec2 Rigidbody2D::velocity() const {
     if (!body_) return pendingVelocity_;
     b2Vec2 v = body_->GetLinearVelocity();
@@ -149,16 +155,51 @@ void Rigidbody2D::WriteBackAfterStep() {
     Vec2 position{p.x, p.y};
     float angle = body_->GetAngle();
     if (position == writtenPosition_ && angle == writtenAngle_) return;
-    Transform& t = transform();
-    if (position != writtenPosition_) t.SetPosition(Vec3(position, t.position().z));
-    if (angle != writtenAngle_) {
-        float parentRotation = t.parent() ? t.parent()->rotation() : 0;
-        t.localRotation = angle / kRadians - parentRotation;
-    }
+    WriteTransform(position, angle / kRadians);
     writtenPosition_ = position;
     writtenAngle_ = angle;
+}
+
+void Rigidbody2D::WriteTransform(Vec2 position, float degrees) {
+    Transform& t = transform();
+    if (position != t.position().xy()) t.SetPosition(Vec3(position, t.position().z));
+    if (degrees != t.rotation()) {
+        float parentRotation = t.parent() ? t.parent()->rotation() : 0;
+        t.localRotation = degrees - parentRotation;
+    }
     syncedPosition_ = t.position().xy();
     syncedRotation_ = t.rotation();
+}
+
+void Rigidbody2D::RememberPoseBeforeStep() {
+    if (!body_) return;
+    b2Vec2 p = body_->GetPosition();
+    previousPosition_ = {p.x, p.y};
+    previousAngle_ = body_->GetAngle();
+}
+
+// The transform goes back to where the last step left the body, unless code has moved it since
+// it was shown between the steps: then the move stands, and the next step takes the body there.
+void Rigidbody2D::BackToStepPose() {
+    if (!betweenSteps_) return;
+    betweenSteps_ = false;
+    const Transform& t = transform();
+    if (t.position().xy() != shownPosition_ || t.rotation() != shownRotation_) return;
+    WriteTransform(writtenPosition_, writtenAngle_ / kRadians);
+}
+
+void Rigidbody2D::ShowBetweenSteps(float alpha) {
+    BackToStepPose();
+    if (!body_ || !body_->IsEnabled() || body_->GetType() != b2_dynamicBody) return;
+    if (previousPosition_ == writtenPosition_ && previousAngle_ == writtenAngle_) return;
+    const Transform& t = transform();
+    if (t.position().xy() != syncedPosition_ || t.rotation() != syncedRotation_) return;  // moved by code
+    Vec2 position = previousPosition_ + (writtenPosition_ - previousPosition_) * alpha;
+    float angle = previousAngle_ + (writtenAngle_ - previousAngle_) * alpha;
+    WriteTransform(position, angle / kRadians);
+    betweenSteps_ = true;
+    shownPosition_ = syncedPosition_;
+    shownRotation_ = syncedRotation_;
 }
 
 void Rigidbody2D::ApplyType() {
@@ -207,8 +248,9 @@ void Rigidbody2D::MoveBodyTo(Vec2 position, float degrees) {
     body_->SetTransform(b2Vec2(position.x, position.y), degrees * kRadians);
     syncedPosition_ = position;
     syncedRotation_ = degrees;
-    writtenPosition_ = position;
-    writtenAngle_ = body_->GetAngle();
+    writtenPosition_ = previousPosition_ = position;
+    writtenAngle_ = previousAngle_ = body_->GetAngle();
+    betweenSteps_ = false;
     if (body_->GetType() == b2_staticBody) physics_->WakeBodiesTouching(*body_);
     else body_->SetAwake(true);
 }

@@ -6,6 +6,11 @@
 //
 // Fields written directly (by scene data or code) take effect at the next physics step; the
 // setters take effect at once.
+//
+// A dynamic body's transform holds its stepped pose during the fixed steps (FixedUpdate and the
+// contact reports see where physics put it); between the steps, for Update, drawing and the dump,
+// it shows the body between its last two steps, so motion is smooth whatever the frame rate.
+// Moving the transform by code in either moment moves the body (at the next step).
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -36,6 +41,8 @@ public:
     void SetBodyType(BodyType type);
     void SetMass(float kilograms);
 
+    // Where the last physics step left the body (its transform may show it between steps).
+    Vec2 position() const;
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);  // ignored by kinematic and static bodies
     // A continuous force during the next physics step only: that step changes the velocity by
@@ -63,6 +70,10 @@ private:
     void ApplyType();
     void ApplyMass();  // after every change of the body's fixtures or type
     void MoveBodyTo(Vec2 position, float degrees);
+    void RememberPoseBeforeStep();
+    void BackToStepPose();
+    void ShowBetweenSteps(float alpha);  // 0: the pose before the last step, 1: after it
+    void WriteTransform(Vec2 position, float degrees);
 
     Physics* physics_ = nullptr;
     b2Body* body_ = nullptr;
@@ -75,6 +86,12 @@ private:
     // The body's pose as last written back, so a resting body costs no transform writes.
     Vec2 writtenPosition_;
     float writtenAngle_ = 0;
+    // The pose before the last step (radians), and the pose shown between the steps, if any.
+    Vec2 previousPosition_;
+    float previousAngle_ = 0;
+    bool betweenSteps_ = false;
+    Vec2 shownPosition_;
+    float shownRotation_ = 0;
 };
 
 }  // namespace df

@@ -242,6 +242,57 @@ TEST_F(PhysicsTest, FixedStepsAt60FramesPerSecondWithA50thSecondStep) {
     EXPECT_NEAR(BodyOf(ball).velocity().y, Physics::kDefaultGravity.y * 50 * 0.02f, 1e-3f);
 }
 
+// Where the fixed step sees its object, as FixedUpdate runs.
+class PhysicsStepWatcher : public Behaviour {
+public:
+    std::vector<float> xs;
+    void FixedUpdate() override { xs.push_back(transform().position().x); }
+};
+DF_COMPONENT(PhysicsStepWatcher);
+
+// Frames at 60 Hz over steps at 50 Hz: the body is shown where it was one step ago, exactly,
+// so it moves on every frame; the steps themselves see and make the same motion as ever.
+TEST_F(PhysicsTest, AMovingBodyIsShownBetweenItsLastTwoStepsOnEveryFrame) {
+    auto& ball = Ball("ball", {0, 0});
+    auto& body = BodyOf(ball);
+    body.gravityScale = 0;
+    body.SetVelocity({3, 0});
+    auto& watcher = ball.AddComponent<PhysicsStepWatcher>();
+    const float dt = engine.fixedDeltaTime;
+    engine.Frame(1.0f / 60);  // a frame's time short of a step
+    float shownBefore = -1;
+    for (int frame = 2; frame <= 30; ++frame) {
+        engine.Frame(1.0f / 60);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const int steps = static_cast<int>(watcher.xs.size());
+        ASSERT_GE(steps, 1);
+        EXPECT_NEAR(body.position().x, 3 * steps * dt, 1e-4f);
+        EXPECT_NEAR(watcher.xs.back(), 3 * (steps - 1) * dt, 1e-4f);  // the step saw the stepped pose
+        const float shown = ball.transform.position().x;
+        EXPECT_NEAR(shown, 3 * (static_cast<float>(engine.time()) - dt), 1e-4f);
+        EXPECT_GT(shown, shownBefore);
+        shownBefore = shown;
+    }
+}
+
+// A move by code between the frames is where the body goes on from, shown or stepped.
+TEST_F(PhysicsTest, MovingAShownBodyByCodeMovesTheBodyThere) {
+    auto& ball = Ball("ball", {0, 0});
+    auto& body = BodyOf(ball);
+    body.gravityScale = 0;
+    body.SetVelocity({3, 0});
+    for (int i = 0; i < 7; ++i) engine.Frame(1.0f / 60);
+    ball.transform.SetPosition({10, 5, 0});
+    engine.Frame(1.0f / 60);
+    EXPECT_GE(body.position().x, 10);
+    EXPECT_NEAR(body.position().y, 5, 1e-5f);
+    for (int i = 0; i < 5; ++i) {
+        engine.Frame(1.0f / 60);
+        EXPECT_GE(ball.transform.position().x, 10);  // never drawn back towards where it was
+        EXPECT_NEAR(ball.transform.position().y, 5, 1e-5f);
+    }
+}
+
 TEST_F(PhysicsTest, ResetRestoresGravityAndKeptBodiesGoOn) {
     physics.SetGravity({0, -1});
     auto& ball = Ball("kept", {0, 0});

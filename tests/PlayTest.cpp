@@ -11,6 +11,7 @@
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/Camera.h"
+#include "platform/Dump.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
@@ -83,6 +84,46 @@ TEST_F(PlayTest, LevelOneIsWonByThrowingIntoTheOpenMouth) {
     EXPECT_EQ(UiManager_Script::instance->txtWL->text, "YOU WIN - GO NEXT");
     EXPECT_EQ(engine.store().Get("LEVEL2"), 1);
     EXPECT_GE(engine.store().Get("LEVEL1estrelas"), 2);
+}
+
+// The food in flight and the camera that follows it move on every drawn frame: the physics steps
+// at 50 Hz, the frames come at 60 Hz, and what is drawn lies between the last two steps.
+TEST_F(PlayTest, AThrownFoodAndTheFollowingCameraMoveOnEveryFrame) {
+    Load("LEVEL1");
+    Click("BTN_ENTENDI");
+    Frames(220);
+    ASSERT_TRUE(GameManager_Script::instance->jogoExecutando);
+    GameObject* food = RestingFood(engine);
+    ASSERT_NE(food, nullptr);
+    ThrowAt(food->transform.position(), {5, 3, 0}, 1.0f);  // far to the right: the camera goes along
+    GameObject* camera = engine.Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const Ref<GameObject> thrown = food->Handle();
+    auto drawnAt = [&] {
+        const nlohmann::json dump = Dump(engine);
+        for (const auto& o : dump["objects"])
+            if (o["name"] == food->name) return Vec2{o["position"][0].get<float>(), o["position"][1].get<float>()};
+        ADD_FAILURE() << "no " << food->name << " in the dump";
+        return Vec2{};
+    };
+    Vec2 before = drawnAt();
+    float cameraBefore = camera->transform.position().x;
+    int followed = 0;
+    for (int frame = 0; frame < 40 && thrown; ++frame) {
+        Frames(1);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        Vec2 now = drawnAt();
+        EXPECT_EQ(now, food->transform.position().xy());
+        EXPECT_NE(now, before);
+        float cameraNow = camera->transform.position().x;
+        if (now.x > 0.05f && now.x < 6) {  // between the camera's bounds in this level
+            EXPECT_NE(cameraNow, cameraBefore);
+            ++followed;
+        }
+        before = now;
+        cameraBefore = cameraNow;
+    }
+    EXPECT_GE(followed, 6);
 }
 
 // Title, first level won, map with its stars, the shop, a purchase with the coins earned, and the

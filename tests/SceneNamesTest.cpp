@@ -104,8 +104,8 @@ TEST_P(SceneNames, ABadNameLoadsNothingSaysWhyOnceAndPlayGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Routes, SceneNames, testing::ValuesIn(kRoutes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Any scene of the build list may be where the game starts (`--scene`), without the title
-// scene's managers (sound, score, ads): it plays, and its buttons work.
+// Any scene of the build list can be built without the title scene's managers (sound, score, ads),
+// as tests build them: it plays, and its buttons do no harm.
 TEST(StartScene, EverySceneCanBeWhereTheGameStarts) {
     struct Case {
         const char* scene;

@@ -488,6 +488,22 @@ TEST(DrakefeastExe, ScriptExitCodes) {
     }
 }
 
+// A start scene is reached as a player reaches it: the title's managers come first.
+TEST(DrakefeastExe, EveryStartSceneWorksAsWhenReachedFromTheTitle) {
+    struct Case { const char* scene; const char* fixture; };
+    const Case cases[] = {
+        {"LEVEL10", "start-level.script"},
+        {"Loja", "start-shop.script"},
+        {"Menu_Fases", "start-map.script"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = RunGame(std::string("--headless --save :memory: --ads none --scene ") + c.scene + " --script " +
+                            Fixture(c.fixture));
+        EXPECT_EQ(r.code, 0) << c.scene << ": " << r.output;
+        EXPECT_EQ(r.output.find("binder finds no"), std::string::npos) << c.scene << ": " << r.output;
+    }
+}
+
 TEST(DrakefeastExe, ScriptDrivesTheWindow) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs a display; make test runs the tests under xvfb-run";

@@ -526,11 +526,12 @@ TEST_F(ThrowingTest, DotsStartFromAFallingFoodAtEveryStep) {
     Steps(2);
     ASSERT_EQ(Body(food).bodyType, BodyType::Dynamic);
     Hold(kFree);
+    // The aim runs in the fixed step, where the food is where physics has it.
     for (int i = 0; i < 5; ++i) {
-        Vec2 before = Where(food);
+        Vec2 before = Body(food).position();
         Steps();
         EXPECT_EQ(food.caminho[0]->transform.position().xy(), before);
-        EXPECT_LT(Where(food).y, before.y);
+        EXPECT_LT(Body(food).position().y, before.y);
     }
 }
 
