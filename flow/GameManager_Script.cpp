@@ -117,7 +117,7 @@ void GameManager_Script::YouWin() {
     jogoExecutando = false;
     Score().SalvarDados(moedasIntSave);
     estrelasNum += estrelasEspecial;
-    StartRoutine(TempoChamarTelaWin());
+    StartRoutine(TempoChamarTelaWin(Fase(), estrelasNum, telaWL));
 }
 
 void GameManager_Script::YouLose() {
@@ -126,31 +126,34 @@ void GameManager_Script::YouLose() {
     Sound().PlayFx(Sound().fxClickPerdeu);
     guardaDesafioNum1 = desafioNum1;
     guardaDesafioNum2 = desafioNum2;
-    StartRoutine(TempoChamarTelaLose());
+    StartRoutine(TempoChamarTelaLose(telaWL));
 }
 
-Routine GameManager_Script::TempoChamarTelaWin() {
+// The result belongs to the level played, even if the player has gone to the shop meanwhile: the
+// keys come from its build index and the stars it ended with, not from the scene running now.
+// A panel whose scene is gone was never seen: nothing shows and no advertisement counts it.
+Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, Ref<GameObject> painel) {
     co_await Wait(1.2f);
-    UiManager_Script& ui = Binder();
-    SetShown(telaWL, true);
-    if (ui.txtWL) ui.txtWL->text = "YOU WIN - GO NEXT";
-    if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(true);
-    // The keys come from the scene running when the routine resumes.
-    int fase = Fase();
     Store& store = engine().store();
     store.Set("LEVEL" + std::to_string(fase - 1), 1);
     std::string stars = "LEVEL" + std::to_string(fase - 2) + "estrelas";
-    if (!store.Has(stars) || store.Get(stars) < estrelasNum) store.Set(stars, estrelasNum);
+    if (!store.Has(stars) || store.Get(stars) < estrelas) store.Set(stars, estrelas);
+    if (!painel) co_return;
+    UiManager_Script& ui = Binder();
+    painel->SetActive(true);
+    if (ui.txtWL) ui.txtWL->text = "YOU WIN - GO NEXT";
+    if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(true);
     if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {
         if (ads->btnAds) ads->btnAds->gameObject().SetActive(false);
         ads->ShowInterstitialVideoVitorias();
     }
 }
 
-Routine GameManager_Script::TempoChamarTelaLose() {
+Routine GameManager_Script::TempoChamarTelaLose(Ref<GameObject> painel) {
     co_await Wait(1.2f);
+    if (!painel) co_return;
     UiManager_Script& ui = Binder();
-    SetShown(telaWL, true);
+    painel->SetActive(true);
     if (ui.txtWL) ui.txtWL->text = "NOT COMPLETED";
     if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(false);
     if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {

@@ -60,8 +60,9 @@ public:
                   DestravaPontosFood)
 
 private:
-    Routine TempoChamarTelaWin();
-    Routine TempoChamarTelaLose();
+    // The level's end, as it was when play stopped: its build index, its stars and its end panel.
+    Routine TempoChamarTelaWin(int fase, int32_t estrelas, Ref<GameObject> painel);
+    Routine TempoChamarTelaLose(Ref<GameObject> painel);
 
     int32_t guardaDesafioNum1 = 0, guardaDesafioNum2 = 0;  // counts left at the loss
     int32_t numJogadasTela = 0;                           // throws shown: the food in hand not counted

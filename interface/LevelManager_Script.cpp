@@ -1,5 +1,7 @@
 #include "interface/LevelManager_Script.h"
 
+#include <charconv>
+
 #include "interface/BotaoLevel_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Store.h"
@@ -76,6 +78,14 @@ void LevelManager_Script::ListaAdd() {
 void LevelManager_Script::UltimaFaseAberta() {
     for (const Level& level : levelList)
         if (level.desbloqueado == 1) ultimaFase = level.levelText;
+    // Winning the last record's level opens the one after it, which has no record: the game is done.
+    if (levelList.empty()) return;
+    const std::string& last = levelList.back().levelText;
+    int number = 0;
+    auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), number);
+    if (error != std::errc() || end != last.data() + last.size()) return;
+    const std::string after = std::to_string(number + 1);
+    if (engine().store().Get("LEVEL" + after) == 1) ultimaFase = after;
 }
 
 void LevelManager_Script::VaiUltimaFase() {

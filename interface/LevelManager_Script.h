@@ -23,7 +23,7 @@ public:
     Template botao;               // the level button, carrying a BotaoLevel_Script and a Button
     Ref<GameObject> localBtn;     // the container the buttons are placed in, in list order
     std::vector<Level> levelList;
-    std::string ultimaFase;       // number text of the last unlocked level
+    std::string ultimaFase;       // number text of the last unlocked level; once the last record is won, the one after
 
     void Start() override;        // the buttons, then the last unlocked level
 

@@ -4,7 +4,9 @@
 #include "tests/GameFixture.h"
 
 #include <string>
+#include <vector>
 
+#include "bot/Autoplay.h"
 #include "dragons/DragonSlots.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/ControllerLevel_Script.h"
@@ -25,9 +27,10 @@ struct FlowTest : GameFixture {
     size_t Count(const ComponentType& type) { return engine.CountComponents(type); }
     GameManager_Script& Game() { return *GameManager_Script::instance; }
     UiManager_Script& Binder() { return *UiManager_Script::instance; }
-    // Presses and releases on a widget through the real pointer.
+    // Presses and releases on a widget found by tag or by name, through the real pointer.
     void Click(const std::string& tag) {
         GameObject* o = engine.FindWithTag(tag);
+        if (!o) o = engine.Find(tag);
         ASSERT_NE(o, nullptr) << tag;
         Vec2 at;
         ASSERT_TRUE(engine.ui().ClickPointOf(*o, at)) << tag;
@@ -42,6 +45,21 @@ struct FlowTest : GameFixture {
         Click("BTN_ENTENDI");
         Wait(3.5);
         ASSERT_TRUE(Game().jogoExecutando);
+    }
+    // The bot plays the loaded level up to the frame play stops; the end panel is still to come.
+    void PlayUntilTheEnd() {
+        PointerFrame direct = Autoplay::DirectFrames(engine);
+        bool began = false;
+        Autoplay bot(engine, [&](bool held, Vec2 at) {
+            if (!direct(held, at)) return false;
+            began |= Game().jogoExecutando;
+            return !began || Game().jogoExecutando;
+        });
+        bot.PlayLevel();
+        ASSERT_TRUE(began);
+        ASSERT_FALSE(Game().jogoExecutando);
+        engine.pointer().deviceHeld = false;
+        Frames(1);
     }
 };
 
@@ -243,6 +261,57 @@ TEST_F(FlowTest, AdvancingFromTheLastLevelGoesToLevelOne) {
     Game().Avancar();
     Frames(2);
     EXPECT_EQ(engine.activeSceneName(), "LEVEL2");
+}
+
+// The end panel waits 1.2 s, and the HUD's shop button works all that time. The result stays the
+// played level's; a panel the player has left is never shown, and no advertisement counts it.
+TEST_F(FlowTest, AnEndLeftBeforeItsPanelBelongsToTheLevelPlayedAndShowsNothing) {
+    struct Case { const char* what; bool win; std::vector<const char*> route; const char* scene; };
+    const Case cases[] = {{"win, then the shop", true, {"Shop"}, "Loja"},
+                          {"loss, then the shop", false, {"Shop"}, "Loja"},
+                          {"win, then the shop and back into the level", true, {"Shop", "Back"}, "LEVEL1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store& store = engine.store();
+        store.EraseAll();
+        store.Set("AdsZarvoVitoria", 3);
+        store.Set("AdsZarvoDerrota", 3);
+        UiManager_Script::varEstouLoja = false;
+        Load("LEVEL1");
+        if (c.win) {
+            PlayUntilTheEnd();
+            ASSERT_LE(Game().desafioNum1, 0);
+            ASSERT_LE(Game().desafioNum2, 0);
+        } else {
+            StartPlay();
+            Game().desafioNum1 = 2;
+            Game().numJogadas = 0;
+            Frames(1);
+            ASSERT_FALSE(Game().jogoExecutando);
+        }
+        const int32_t stars = Game().estrelasNum;
+        for (const char* widget : c.route) {
+            Click(widget);
+            Frames(1);
+        }
+        ASSERT_EQ(engine.activeSceneName(), c.scene);
+        Wait(1.5);
+        EXPECT_EQ(engine.activeSceneName(), c.scene);
+        EXPECT_EQ(store.Has("LEVEL2"), c.win);
+        EXPECT_EQ(store.Get("LEVEL2"), c.win ? 1 : 0);
+        EXPECT_EQ(store.Has("LEVEL1estrelas"), c.win);
+        if (c.win) {
+            EXPECT_EQ(store.Get("LEVEL1estrelas"), stars);
+        }
+        EXPECT_FALSE(store.Has("LEVEL0estrelas"));
+        EXPECT_FALSE(store.Has("LEVEL1"));
+        EXPECT_EQ(store.Get("AdsZarvoVitoria"), 3);
+        EXPECT_EQ(store.Get("AdsZarvoDerrota"), 3);
+        if (GameObject* panel = engine.FindWithTag("TELA_WL")) {
+            EXPECT_FALSE(panel->activeSelf()) << "the new attempt shows no end";
+            EXPECT_TRUE(engine.FindWithTag("TELA_DESAFIO")->activeSelf());
+        }
+    }
 }
 
 TEST_F(FlowTest, EndPanelButtonsNavigate) {

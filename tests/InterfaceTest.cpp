@@ -231,17 +231,24 @@ TEST_F(InterfaceTest, EveryLevelIsOpenedByItsOwnKey) {
     }
 }
 
-TEST_F(InterfaceTest, ContinueAfterTheLastLevelStartsOver) {
-    Load("Menu_Fases");
-    Map().levelList.push_back({"200", true, 1, true});
-    Map().UltimaFaseAberta();
-    EXPECT_EQ(Map().ultimaFase, "200");
-    UiManager_Script::varEstouLoja = true;
-    Played();
-    ClickNamed("Continue");
-    EXPECT_EQ(engine.activeSceneName(), "LEVEL1");
-    EXPECT_FALSE(UiManager_Script::varEstouLoja);
-    EXPECT_EQ(Played(), std::vector<std::string>{"click"});
+// The map's records end at 199; winning that one stores "LEVEL200", which no record reads.
+TEST_F(InterfaceTest, ContinueGoesToTheLastLevelOpenedAndStartsOverOnceTheLastIsWon) {
+    struct Case { int won; const char* last; const char* scene; };
+    const Case cases[] = {{199, "200", "LEVEL1"}, {198, "199", "LEVEL199"}, {56, "57", "LEVEL57"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.won);
+        engine.store().EraseAll();
+        for (int n = 1; n <= c.won; ++n) engine.store().Set("LEVEL" + std::to_string(n + 1), 1);
+        Load("Menu_Fases");
+        ASSERT_EQ(Map().levelList.size(), 199u);
+        EXPECT_EQ(Map().ultimaFase, c.last);
+        UiManager_Script::varEstouLoja = true;
+        Played();
+        ClickNamed("Continue");
+        EXPECT_EQ(engine.activeSceneName(), c.scene);
+        EXPECT_FALSE(UiManager_Script::varEstouLoja);
+        EXPECT_EQ(Played(), std::vector<std::string>{"click"});
+    }
 }
 
 TEST_F(InterfaceTest, ALevelButtonStartsItsLevelAndALockedOneDoesNothing) {
