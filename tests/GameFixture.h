@@ -2,6 +2,7 @@
 // The shipped game, running headless from its title scene, for tests that play it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "bot/FreshGame.h"
@@ -15,10 +16,11 @@
 
 namespace df {
 
-inline EngineOptions GameOptions() {
+inline EngineOptions GameOptions(uint64_t seed = EngineOptions{}.seed) {
     EngineOptions o;
     o.dataDir = DRAKEFEAST_SOURCE_DATA;
     o.ads = "none";
+    o.seed = seed;
     return o;
 }
 
@@ -39,7 +41,9 @@ inline Vec2 DragFor(Engine& engine, Vec3 food, Vec3 target, float t) {
 
 // Class-wide flags outlive an engine: every test starts from their defaults.
 struct GameFixture : ::testing::Test {
-    GameFixture() : engine((ResetClassWideFlags(), GameOptions())) {
+    GameFixture() : GameFixture(EngineOptions{}.seed) {}
+    // A game of its own random numbers: the dragons' moods, the foods' places.
+    explicit GameFixture(uint64_t seed) : engine((ResetClassWideFlags(), GameOptions(seed))) {
         engine.LoadSceneNow(0);
         Frames(1);
     }

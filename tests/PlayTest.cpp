@@ -3,14 +3,20 @@
 
 #include "tests/GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "bot/Flight.h"
 #include "flow/GameManager_Script.h"
+#include "interface/ControllerTutorial_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -22,6 +28,7 @@ namespace df {
 namespace {
 
 struct PlayTest : GameFixture {
+    using GameFixture::GameFixture;
     void Pointer(bool held, Vec2 at) {
         engine.pointer().deviceHeld = held;
         engine.pointer().devicePosition = at;
@@ -166,6 +173,137 @@ TEST_F(PlayTest, TheWholeLoopThroughThePointer) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->name, "Food1(Clone)");
 }
+
+// ---- the tutorial's throw, copied by a player ----
+
+// The tutorial hand's gesture as its scene data draws it: where it presses and where it lets go
+// (canvas pixels), and how long it drags from one to the other.
+struct HandPath {
+    Vec2 press, end;
+    float seconds = 0;
+};
+
+struct TutorialThrowTest : PlayTest, ::testing::WithParamInterface<uint64_t> {
+    TutorialThrowTest() : PlayTest(GetParam()) {}
+
+    ControllerTutorial_Script* Hint() {
+        GameObject* hint = engine.Find("Tutorial");
+        return hint ? hint->GetComponent<ControllerTutorial_Script>() : nullptr;
+    }
+
+    // The hand's point (the hint's Mao object) plus the keys of the position its clip animates.
+    void ReadHand(HandPath& out) {
+        ControllerTutorial_Script* hint = Hint();
+        ASSERT_TRUE(hint && hint->maoTutorial) << "level 1 shows the tutorial's hand";
+        GameObject* mao = hint->maoTutorial.get();
+        GameObject* hand = mao->FindChild("Hand");
+        ASSERT_NE(hand, nullptr);
+        auto* animator = hand->GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        const AnimationClip* clip = nullptr;
+        for (const AnimatorState& state : animator->states)
+            if (state.name == animator->defaultState) clip = state.clip.get();
+        ASSERT_NE(clip, nullptr);
+        const AnimationTrack* track = nullptr;
+        for (const AnimationTrack& t : clip->tracks)
+            if (t.path.empty() && t.property == "position") track = &t;
+        ASSERT_TRUE(track && !track->keys.empty());
+        // The press is the first key; the release the key farthest from it, reached from the last
+        // key still at the press.
+        const std::vector<Keyframe>& keys = track->keys;
+        const Vec2 pressed = keys.front().vector.xy();
+        size_t far = 0;
+        for (size_t i = 1; i < keys.size(); ++i)
+            if ((keys[i].vector.xy() - pressed).Length() > (keys[far].vector.xy() - pressed).Length()) far = i;
+        size_t from = 0;
+        for (size_t i = 0; i < far; ++i)
+            if ((keys[i].vector.xy() - pressed).Length() < 0.5f) from = i;
+        const Vec2 point = mao->transform.position().xy();
+        out.press = point + pressed;
+        out.end = point + keys[far].vector.xy();
+        out.seconds = keys[far].time - keys[from].time;
+    }
+
+    // Press, drag in a straight line over `seconds`, let go: a finger copying the hand.
+    void Drag(const HandPath& path) {
+        Pointer(true, path.press);
+        Pointer(true, path.press);
+        const int frames = std::max(1, static_cast<int>(std::lround(path.seconds * 60)));
+        for (int i = 1; i <= frames; ++i)
+            Pointer(true, path.press + (path.end - path.press) * (static_cast<float>(i) / static_cast<float>(frames)));
+        Pointer(false, path.end);
+    }
+};
+
+constexpr float kAboveTheGround = 140;  // canvas pixels: the floor and its grass reach about 120
+constexpr float kFingertip = 20;        // canvas pixels around a release that the finger covers
+constexpr float kThumbsDrag = 250;      // canvas pixels: a drag a thumb makes without strain
+
+// The hint shows the throw that feeds the first dragon: copied as play begins (press where the
+// hand presses, drag to where it lets go, let go), it is caught by the dragon standing at its first
+// patrol point with its mouth open, as these games begin. The seeds are such games.
+TEST_P(TutorialThrowTest, TheHandsDragCopiedAsPlayBeginsIsCaught) {
+    Load("LEVEL1");
+    HandPath hand;
+    ASSERT_NO_FATAL_FAILURE(ReadHand(hand));
+    Camera* camera = engine.mainCamera();
+    ASSERT_NE(camera, nullptr);
+    GameObject* food = RestingFood(engine);
+    ASSERT_NE(food, nullptr);
+    const Vec3 foodAt = food->transform.position();
+    const Vec2 foodOnScreen = camera->WorldToScreenPoint(foodAt);
+    const float radius = food->GetComponent<CircleCollider2D>()->radius;
+    const float radiusOnScreen = camera->WorldToScreenPoint(foodAt + Vec3{radius, 0, 0}).x - foodOnScreen.x;
+    EXPECT_LE((hand.press - foodOnScreen).Length(), radiusOnScreen)
+        << "the hand presses on the food: " << hand.press.x << ", " << hand.press.y;
+    EXPECT_GE(hand.seconds, 0.3f);
+    EXPECT_LE(hand.seconds, 0.8f);
+    EXPECT_LE((hand.end - hand.press).Length(), kThumbsDrag);
+
+    // The hint's dots lie on the flight that drag gives.
+    auto* shoot = food->GetComponent<Shoot_Script>();
+    auto* body = food->GetComponent<Rigidbody2D>();
+    ASSERT_TRUE(shoot && body);
+    const Flight flight{foodAt.xy(), engine.physics().gravity(), engine.fixedDeltaTime};
+    const Vec2 launch = (hand.press - hand.end) * (shoot->forca * engine.fixedDeltaTime / body->mass);
+    GameObject* dots = Hint()->bolinhasTutorial.get();
+    ASSERT_TRUE(dots && !dots->children().empty());
+    for (GameObject* dot : dots->children()) {
+        const Vec2 at = camera->ScreenToWorldPoint(dot->transform.position().xy()).xy();
+        float nearest = 1e9f;
+        for (int n = 0; n <= 150; ++n) nearest = std::min(nearest, (flight.At(launch, n) - at).Length());
+        EXPECT_LT(nearest, 0.15f) << dot->name << " is off the flight";
+    }
+
+    Click("BTN_ENTENDI");
+    auto& game = *GameManager_Script::instance;
+    for (int i = 0; i < 60 * 10 && !game.jogoExecutando; ++i) Frames(1);
+    ASSERT_TRUE(game.jogoExecutando);
+
+    // Where the hand lets go, a release throws: no restricted area and no floor under the finger.
+    auto clear = [&](Vec2 at) {
+        EXPECT_FALSE(engine.physics().OverlapPoint(camera->ScreenToWorldPoint(at).xy()))
+            << "a collider under the release, at " << at.x << ", " << at.y;
+    };
+    clear(hand.end);
+    for (int i = 0; i < 16; ++i) {
+        const float turn = static_cast<float>(i) * 3.14159265f / 8;
+        clear(hand.end + Vec2{std::cos(turn), std::sin(turn)} * kFingertip);
+    }
+    EXPECT_GE(hand.end.y, kAboveTheGround) << "the release is clear of the ground";
+
+    GameObject* dragon = engine.Find("Dragon1");
+    ASSERT_NE(dragon, nullptr);
+    auto* mood = dragon->GetComponent<Animator>();
+    ASSERT_NE(mood, nullptr);
+    const int32_t needed = game.desafioNum1;
+    Drag(hand);
+    ASSERT_EQ(mood->currentState(), "Idle_Aberto") << "this seed's game begins otherwise now: choose another";
+    for (int i = 0; i < 60 * 3 && game.desafioNum1 == needed; ++i) Frames(1);
+    EXPECT_EQ(game.desafioNum1, needed - 1) << "the food was not caught";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TutorialThrowTest, ::testing::Values(3, 8, 9, 20, 21));
 
 }  // namespace
 }  // namespace df

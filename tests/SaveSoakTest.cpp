@@ -57,7 +57,7 @@ std::string Script(int run) {
     // The first level won with one throw, then the first food bought through the level map,
     // as a player does them; the settings they change are reset first.
     s << "set LEVEL2 0\nset LEVEL1estrelas 0\nset MOEDAS 5\nset Bola1 0\nset LIST_COUNT 1\n"
-         "load LEVEL1\nclick BTN_ENTENDI\nframes 580\ndrag 400 420 23 372 0.1667\nwait 3\ndump\n"
+         "load LEVEL1\nclick BTN_ENTENDI\nframes 580\ndrag 400 420 60 424 0.1667\nwait 3\ndump\n"
          "load Menu_Fases\nclick Shop\nclick BTN_COMPRA1\ndump\n"
          "load Title\n";
     for (int i = 0; i < kLoopWrites; ++i)

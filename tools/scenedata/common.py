@@ -6,6 +6,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCENES = os.path.join(ROOT, "scenes")
 FOODS = 53
 LEVEL_COUNT = 199
+PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
 
 WHITE = [1, 1, 1, 1]
 INK = [0.16, 0.1, 0.05, 1]

@@ -3,13 +3,15 @@
 What differs between levels (dragons, theme, spawn, camera, sky zone, obstacles, tutorial) is a
 row of the designer table scenes/levels/design.json, which the game builds each level from.
 """
+import json
+import os
+
 from scenedata.common import *  # noqa: F401,F403
 from scenedata.menus import tutorial_objects
 
 LEVEL_TABLE = "levels/design.json"
 
 
-PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 
@@ -17,6 +19,11 @@ CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 def world(x, y):
     """A canvas point as a position relative to the (unmoved) camera."""
     return [(x - 640) / PIXELS_PER_UNIT, (y - 360) / PIXELS_PER_UNIT]
+
+
+def canvas_point(x, y):
+    """A world point as the unmoved camera shows it, in canvas pixels."""
+    return [round(640 + x * PIXELS_PER_UNIT, 3), round(360 + y * PIXELS_PER_UNIT, 3)]
 
 
 def restricted(name, canvas_xy, canvas_size):
@@ -140,8 +147,11 @@ def food_templates():
 
 
 def tutorial_templates():
-    """The tutorial hint, placed by a level row with "tutorial": true."""
-    return {"Tutorial": tutorial_objects()}
+    """The tutorial hint, placed by a level row with "tutorial": true; its hand presses on the first
+    level's food, where that level's row in the designer table puts it."""
+    with open(os.path.join(SCENES, LEVEL_TABLE)) as f:
+        first = next(row for row in json.load(f) if row["level"] == 1)
+    return {"Tutorial": tutorial_objects(food=canvas_point(*first["food"]))}
 
 
 def manager_templates():

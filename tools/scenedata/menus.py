@@ -185,9 +185,20 @@ def shop_scene():
 
 # ---- the tutorial hint, a template that level rows place ----
 
+# The throw the hand shows, in canvas pixels from its press on the food to where it lets go. On
+# level 1 it lands in the open mouth of the dragon standing at its first patrol point, facing the
+# food, and lets go clear of the food selector and well above the ground. (A dragon that walks off
+# at once is out of reach of any drag that lets go there.)
+TUTORIAL_DRAG = (-118, -113)
+TUTORIAL_DOT_SPACING = 0.12  # seconds of flight between two dots: the ninth is at the mouth
+# The throw rule (throwing/Shoot_Script): a force of 2 per pixel of drag, held for one physics step
+# of 0.02 s, on a food of mass 1; gravity -9.81.
+FORCE_PER_PIXEL, PHYSICS_STEP, FOOD_MASS, GRAVITY = 2.0, 0.02, 1.0, -9.81
+
+
 def tutorial_clips():
     """The hand presses on the food, drags back and lets go, over and over."""
-    press, back = [0, 0, 0], [-110, -90, 0]
+    press, back = [0, 0, 0], [TUTORIAL_DRAG[0], TUTORIAL_DRAG[1], 0]
     return {"Tutorial_Mao": {"length": 2.4, "loop": True, "tracks": [
         {"path": "", "property": "position", "keys": [
             {"time": 0, "vector": press}, {"time": 0.5, "vector": press}, {"time": 1.3, "vector": back},
@@ -198,26 +209,32 @@ def tutorial_clips():
     ]}}
 
 
-def tutorial_objects(food=(222, 288)):
+def tutorial_flight(food, t):
+    """The canvas point the hand's throw takes the food at canvas point `food` to after t seconds
+    (a whole number of steps), as the physics steps it: each step adds gravity to the velocity,
+    then moves by it."""
+    vx, vy = (-d * FORCE_PER_PIXEL * PHYSICS_STEP / FOOD_MASS * PIXELS_PER_UNIT for d in TUTORIAL_DRAG)
+    g = GRAVITY * PIXELS_PER_UNIT
+    return food[0] + vx * t, food[1] + vy * t + 0.5 * g * t * (t + PHYSICS_STEP)
+
+
+def tutorial_objects(food):
     """A root object with its own canvas under the level's (the challenge panel and the countdown
     cover it): the hand that drags back from the food at canvas point `food`, and as dots the flight
-    such a drag gives."""
-    fx, fy = food
-    start, end, height = (fx + 40, fy + 30), (fx + 520, fy + 10), 150
+    that drag gives, up to the dragon's mouth."""
     dots = []
     for i in range(9):
-        t = (i + 1) / 10.0
-        x = start[0] + (end[0] - start[0]) * t
-        y = start[1] + (end[1] - start[1]) * t + 4 * height * t * (1 - t)
+        x, y = tutorial_flight(food, TUTORIAL_DOT_SPACING * (i + 1))
         dots.append(image("Dot%d" % (i + 1), [round(x), round(y)], "ui/tutorial/dot.svg", size=(28 - i, 28 - i)))
     return obj("Tutorial", [0, 0, 0], [{"type": "Canvas", "sortingOrder": -1},
                                        {"type": "ControllerTutorial_Script", "maoTutorial": "Tutorial/Mao",
                                         "bolinhasTutorial": "Tutorial/Bolinhas"}], [
         obj("Bolinhas", [0, 0], children=dots),
-        obj("Mao", [fx, fy], children=[
+        obj("Mao", list(food), children=[
             obj("Hand", [0, 0], [{"type": "Animator", "defaultState": "Tutorial_Mao",
                                   "states": [{"name": "Tutorial_Mao", "clip": "Tutorial_Mao"}]}], [
-                image("Picture", [26, -44], "ui/tutorial/hand.svg", size=(86, 100)),
+                # The fingertip's pad on the hand's point: where the hand presses is where it shows.
+                image("Picture", [5, -42], "ui/tutorial/hand.svg", size=(86, 100)),
             ]),
         ]),
     ])
