@@ -13,7 +13,7 @@ namespace df {
 
 class Shoot_Script : public Behaviour {
 public:
-    float forca = 2.0f;             // force per screen pixel of drag
+    static constexpr float forca = 2.0f;  // force per screen pixel of drag: fixed, not for scene data
     Vec2 startPos;                  // where the current aim began, in screen pixels
     bool tiro = false;              // thrown; never cleared for this food
     bool mirando = false;           // an aim is in progress
@@ -48,7 +48,7 @@ public:
     void MostraCaminho();
     void EscondeCaminho();
 
-    DF_FIELDS(forca, startPos, tiro, mirando, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
+    DF_FIELDS(startPos, tiro, mirando, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
               tempoJogar, efeitoFxCeu, moedasExtrasCeu)
     DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
 
