@@ -4,10 +4,12 @@
 
 #include "tests/GameFixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "flight/CameraSegue_Script.h"
+#include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
@@ -127,10 +129,23 @@ struct ThrowingTest : GameFixture {
         for (const auto& dot : s.caminho) n += Shown(dot);
         return n;
     }
+    // Is the canvas point over the box collider of the named object?
+    bool Over(const char* name, Vec2 canvas) const {
+        GameObject* o = engine.Find(name);
+        auto* box = o ? o->GetComponent<BoxCollider2D>() : nullptr;
+        if (!box) return false;
+        Vec2 p = engine.mainCamera()->ScreenToWorldPoint(canvas).xy() - o->transform.position().xy();
+        return std::abs(p.x) <= box->size.x / 2 && std::abs(p.y) <= box->size.y / 2;
+    }
+    // Steps until the object is gone, for at most `seconds`.
+    void StepsUntilGone(const Ref<GameObject>& object, float seconds) {
+        for (int i = 0; object && i < static_cast<int>(seconds / kStep); ++i) Steps();
+    }
 };
 
 const Vec2 kFree{400, 420};    // canvas points where nothing solid lies in the shipped levels
 const Vec2 kFree2{520, 470};
+const Vec3 kFoodSpot{-5.8f, -1, 0};  // where the first levels' food rests
 
 // ---- throw timer ----
 
@@ -247,6 +262,85 @@ TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaGoesOnWithTheOldAim) 
     Steps();
     EXPECT_TRUE(food.tiro);
     ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
+}
+
+// The pull-back down and to the left naturally ends over the ground strip at the bottom of the
+// screen; the ground and the obstacles stop foods, never the pointer.
+TEST_F(ThrowingTest, ADragMayBeginOrEndOverTheGroundOrAnObstacle) {
+    struct Case { const char* level; Vec2 press; const char* pressOver; Vec2 release; const char* releaseOver; };
+    const Case cases[] = {
+        {"LEVEL1", {300, 330}, nullptr, {150, 60}, "Piso"},
+        {"LEVEL1", {300, 330}, nullptr, {150, 100}, "Piso"},
+        {"LEVEL1", {300, 330}, nullptr, {150, 140}, nullptr},
+        {"LEVEL1", {300, 60}, "Piso", {180, 30}, "Piso"},
+        {"LEVEL7", {300, 330}, nullptr, {460, 200}, "Obstacle1"},
+        {"LEVEL7", {460, 200}, "Obstacle1", {380, 150}, nullptr},
+    };
+    std::string loaded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " press " << c.press.x << "," << c.press.y << " release "
+                                        << c.release.x << "," << c.release.y);
+        if (loaded != c.level) {
+            Load(c.level);
+            loaded = c.level;
+        }
+        RemoveFoods();
+        if (c.pressOver) {
+            ASSERT_TRUE(Over(c.pressOver, c.press));
+        }
+        if (c.releaseOver) {
+            ASSERT_TRUE(Over(c.releaseOver, c.release));
+        }
+        Shoot_Script& food = NewFood(kFoodSpot);
+        Hold(c.press);
+        Steps();
+        EXPECT_TRUE(food.mirando);
+        EXPECT_EQ(food.startPos, c.press);
+        Hold(c.release);
+        Steps();
+        Release(c.release);
+        Steps();
+        EXPECT_TRUE(food.tiro);
+        EXPECT_EQ(Body(food).bodyType, BodyType::Dynamic);
+        ExpectNear(Body(food).velocity(), (c.press - c.release) * (2 * kStep) + kGravity * kStep, 1e-3f);
+        EXPECT_EQ(DotsShown(food), 0u);
+    }
+}
+
+// Out of the pointer's way, still in the food's: a throw released over the ground or an obstacle
+// comes down on top of it and is spent there.
+TEST_F(ThrowingTest, AThrowReleasedOverTheGroundOrAnObstacleLandsOnItAndIsSpent) {
+    struct Case { const char* object; Vec2 release; float x; };  // x: where on it the food comes down
+    const Case cases[] = {{"Piso", {150, 60}, -4.5f}, {"Obstacle1", {460, 200}, -2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        Load("LEVEL7");
+        GameObject* ground = engine.Find(c.object);
+        ASSERT_NE(ground, nullptr);
+        ASSERT_TRUE(Over(c.object, c.release));
+        EXPECT_EQ(ground->tag, "PISO");
+        const float top = ground->transform.position().y + ground->GetComponent<BoxCollider2D>()->size.y / 2;
+        const float radius = 0.4f;
+        Shoot_Script& food = NewFood(kFoodSpot);
+        ASSERT_EQ(food.gameObject().GetComponent<CircleCollider2D>()->radius, radius);
+        const int32_t throws = Game().numJogadas;
+        Ref<GameObject> handle = food.gameObject().Handle();
+        const Vec2 press = c.release + DragFor(engine, kFoodSpot, {c.x, top + radius, 0}, 0.5f);
+        Hold(press);
+        Steps();
+        Hold(c.release);
+        Steps();
+        Release(c.release);
+        Steps();
+        ASSERT_TRUE(food.tiro);
+        for (int i = 0; !FoodMorte_Script::tocouPiso && i < 100; ++i) Steps();
+        ASSERT_TRUE(FoodMorte_Script::tocouPiso) << "no contact reported";
+        EXPECT_NEAR(Where(food).y, top + radius, 0.05f);
+        EXPECT_NEAR(Where(food).x, c.x, 0.1f);
+        StepsUntilGone(handle, 5);
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(Game().numJogadas, throws - 1);
+    }
 }
 
 // The launch is a force for one step: F = 2 × (press + aim offset − release), Δv = F × step ÷ mass.
