@@ -264,6 +264,47 @@ TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaGoesOnWithTheOldAim) 
     ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
 }
 
+// A finger still down when the next food appears was pressed for the last one: it neither aims
+// nor throws the new food until it is lifted and pressed again.
+TEST_F(ThrowingTest, AFingerHeldAcrossAFoodsEndDoesNotAimTheNextOne) {
+    Load("LEVEL1");
+    Shoot_Script& first = NewFood(kFoodSpot);
+    Ref<GameObject> gone = first.gameObject().Handle();
+    Hold(kFree);  // let go where pressed: it drops onto the ground
+    Steps();
+    Release(kFree);
+    Steps();
+    ASSERT_TRUE(first.tiro);
+    Hold(kFree2);
+    StepsUntilGone(gone, 5);
+    ASSERT_FALSE(gone);
+    const int32_t throws = Game().numJogadas;
+    Steps(10);
+    GameObject* next = RestingFood(engine);
+    ASSERT_NE(next, nullptr);
+    Shoot_Script& food = *next->GetComponent<Shoot_Script>();
+    const Vec2 appeared = Where(food);
+    EXPECT_FALSE(food.mirando);
+    EXPECT_EQ(DotsShown(food), 0u);
+    Hold(kFree2 - Vec2{60, 60});
+    Steps(5);
+    Release(kFree2 - Vec2{60, 60});
+    Steps(10);
+    EXPECT_EQ(Game().numJogadas, throws);
+    EXPECT_FALSE(food.tiro);
+    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
+    EXPECT_EQ(Where(food), appeared);
+
+    Hold(kFree);
+    Steps();
+    Hold(kFree - Vec2{100, 100});
+    Steps();
+    Release(kFree - Vec2{100, 100});
+    Steps();
+    EXPECT_TRUE(food.tiro);
+    ExpectNear(Body(food).velocity(), Vec2{100, 100} * (2 * kStep) + kGravity * kStep, 1e-3f);
+}
+
 // The pull-back down and to the left naturally ends over the ground strip at the bottom of the
 // screen; the ground and the obstacles stop foods, never the pointer.
 TEST_F(ThrowingTest, ADragMayBeginOrEndOverTheGroundOrAnObstacle) {

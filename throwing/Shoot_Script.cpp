@@ -56,7 +56,11 @@ void Shoot_Script::TakeBodyAndCollider() {
     myCollider = RefTo(gameObject().GetComponent<Collider2D>());
 }
 
-void Shoot_Script::Awake() { TakeBodyAndCollider(); }
+void Shoot_Script::Awake() {
+    TakeBodyAndCollider();
+    // A finger still down from the last food must not aim this one the moment it appears.
+    dedoAnterior = engine().pointer().held;
+}
 
 void Shoot_Script::Start() {
     TakeBodyAndCollider();
@@ -81,6 +85,8 @@ void Shoot_Script::Start() {
 // ---- frame step ----
 
 void Shoot_Script::Update() {
+    // Every frame, in or out of play: a fixed step may not fall between a lift and a new press.
+    if (!engine().pointer().held) dedoAnterior = false;
     GameManager_Script* game = Game();
     if (!game || !game->jogoExecutando) return;
     ThrowTimer();
@@ -189,7 +195,7 @@ void Shoot_Script::Mirando() {
     if (pointer.held) {
         if (mirando) {
             CalculoCaminho();
-        } else {
+        } else if (!dedoAnterior) {
             mirando = true;
             startPos = pointer.position;
             CalculoCaminho();
