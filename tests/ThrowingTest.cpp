@@ -129,6 +129,12 @@ struct ThrowingTest : GameFixture {
         for (const auto& dot : s.caminho) n += Shown(dot);
         return n;
     }
+    // The level's dots, whichever food (if any) is left.
+    size_t LevelDotsShown() const {
+        size_t n = 0;
+        for (GameObject* dot : engine.FindWithTag("DOTS")->children()) n += dot->GetComponent<SpriteRenderer>()->enabled;
+        return n;
+    }
     // Is the canvas point over the box collider of the named object?
     bool Over(const char* name, Vec2 canvas) const {
         GameObject* o = engine.Find(name);
@@ -696,6 +702,44 @@ TEST_F(ThrowingTest, TheFlightFollowsTheDots) {
         }
         // A doubled mass halves the launch.
         EXPECT_NEAR(dots[2].x - dots[0].x, 0.1f * 200 * kStep / mass, 1e-4f);
+    }
+}
+
+// An aim that can no longer end in a throw leaves no dots behind the end panel: the last food
+// dropping at its time-up lands while aimed, or the level is won mid-aim.
+TEST_F(ThrowingTest, NoDotsAreLeftShownOnceTheLevelIsOver) {
+    struct Case { bool lastFoodLands; const char* result; };
+    const Case cases[] = {{true, "NOT COMPLETED"}, {false, "YOU WIN - GO NEXT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Load("LEVEL1");
+        Game().numJogadas = 1;
+        Shoot_Script& food = NewFood(kFoodSpot);
+        Ref<GameObject> handle = food.gameObject().Handle();
+        Hold(kFree);
+        Steps();
+        Hold(kFree - Vec2{40, 40});
+        Steps();
+        ASSERT_EQ(LevelDotsShown(), food.caminho.size());
+        if (c.lastFoodLands) {
+            food.tempoJogar = 0.1f;
+            StepsUntilGone(handle, 5);
+            ASSERT_FALSE(handle);
+        } else {
+            Game().desafioNum1 = 0;  // what the last catch of the level leaves
+            Game().desafioNum2 = 0;
+        }
+        Wait(1.5);  // the finger still down
+        ASSERT_FALSE(Game().jogoExecutando);
+        ASSERT_TRUE(engine.FindWithTag("TELA_WL")->activeInHierarchy());
+        EXPECT_EQ(Binder().txtWL->text, c.result);
+        EXPECT_EQ(LevelDotsShown(), 0u);
+        Release(kFree - Vec2{40, 40});
+        Steps(3);
+        EXPECT_EQ(LevelDotsShown(), 0u);
+        if (handle) {
+            EXPECT_FALSE(food.tiro);
+        }
     }
 }
 

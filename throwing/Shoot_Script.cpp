@@ -180,7 +180,10 @@ void Shoot_Script::CriaEfeitoFxCeu() {
 
 void Shoot_Script::FixedUpdate() {
     GameManager_Script* game = Game();
-    if (!game || !game->jogoExecutando) return;
+    if (!game || !game->jogoExecutando) {
+        AbandonaMira();  // play is over: no dots left behind the end panel
+        return;
+    }
     const Camera* camera = engine().mainCamera();
     if (!camera) return;
     Vec3 world = camera->ScreenToWorldPoint(engine().pointer().position);
@@ -214,6 +217,14 @@ void Shoot_Script::Mirando() {
 
 Vec2 Shoot_Script::PegaForca(Vec2 mouse) const {
     return Vec2{(startPos.x + valorX) - mouse.x, (startPos.y + valorY) - mouse.y} * forca;
+}
+
+void Shoot_Script::OnDisable() { AbandonaMira(); }
+
+void Shoot_Script::AbandonaMira() {
+    if (!mirando) return;
+    mirando = false;
+    EscondeCaminho();
 }
 
 void Shoot_Script::OnTriggerExit2D(GameObject& other) {

@@ -35,6 +35,7 @@ public:
     void Start() override;        // set-up: resting, dots found and hidden
     void Update() override;       // a lifted finger, the throw timer, then catch counting
     void FixedUpdate() override;  // pointer test, then the aim state machine
+    void OnDisable() override;    // a food going away takes its aim with it
     void OnTriggerExit2D(GameObject& other) override;
     void OnBecameInvisible() override;
     void OnBecameVisible() override;
@@ -59,6 +60,7 @@ private:
     void CountCatch();
     void Counted(int fase, bool show1, bool show2);  // the steps after a counted catch
     void ShowDots(bool shown);
+    void AbandonaMira();  // an aim that can no longer end in a throw
 };
 
 }  // namespace df
