@@ -14,12 +14,12 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "throwing/Shoot_Script.h"
 
 namespace df {
 
 namespace {
 
-constexpr float kForcePerPixel = 2;   // the throw's force per pixel of drag
 constexpr int kMinSteps = 18;         // the shortest flight tried, in physics steps
 constexpr int kMaxSteps = 110;        // the longest
 constexpr int kDragFrames = 9;        // frames from the plan to the launch
@@ -336,7 +336,7 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
     if (auto* circle = food.GetComponent<CircleCollider2D>())
         radius = circle->radius * std::max(std::abs(food.transform.lossyScale().x), std::abs(food.transform.lossyScale().y));
     Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
-    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * kForcePerPixel);
+    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
     const float lead = static_cast<float>(kDragFrames + reactionFrames_) / 60.0f;
     // Better plans first: an open mouth on a clear path to a place already watched.
     auto quality = [](const Plan& p, bool open) { return (p.clear ? 4 : 0) + (p.sure ? 2 : 0) + (open ? 1 : 0); };
@@ -385,7 +385,7 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     auto* body = food.GetComponent<Rigidbody2D>();
     const float mass = body && body->mass > 0 ? body->mass : 1;
     const float dt = engine_.fixedDeltaTime;
-    const float pixelsPerVelocity = mass / (dt * kForcePerPixel);
+    const float pixelsPerVelocity = mass / (dt * Shoot_Script::forca);
     const Vec2 start = plan.start;
     Vec2 end = plan.end;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/FieldReader.h"
+#include "platform/GameObject.h"
 #include "platform/SceneData.h"
 
 namespace df {
@@ -337,8 +338,12 @@ Json LevelTable::BuildScene(int level) const {
         const LevelObstacle& o = r.obstacles[i];
         Maker at(obstacles.items()[i]);
         // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
+        // Like the floor, it leaves the pointer alone: a drag may begin or end over it.
         objects.items().push_back(at.Object(
-            {{"name", at.Str("Obstacle" + std::to_string(i + 1))}, {"tag", at.Str("PISO")}, {"position", at.Vec(o.at)}},
+            {{"name", at.Str("Obstacle" + std::to_string(i + 1))},
+             {"tag", at.Str("PISO")},
+             {"layer", at.Num(kIgnoreRaycastLayer)},
+             {"position", at.Vec(o.at)}},
             {at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}}),
              at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}), at.Component("AudioPiso_Script", {})}));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Declaring fields and operations by name.
 //
-//   DF_FIELDS(forca, startPos, tiro)          designer fields: read from scene data, shown in the dump
+//   DF_FIELDS(tempoJogar, startPos, tiro)     designer fields: read from scene data, shown in the dump
 //   DF_STATICS(instance, fezPonto)            class-wide fields: shown in the dump
 //   DF_OPERATIONS(Avancar, Voltar, PlayFx)    operations that buttons, animation events and scripts
 //                                             call by name (no argument, or one int or text)

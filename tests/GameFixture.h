@@ -32,11 +32,11 @@ inline GameObject* RestingFood(Engine& engine) {
 }
 
 // The pointer's way back from the press (canvas pixels) that throws a food of mass 1 from `food`
-// through `target` after `t` seconds: the force is 2 per pixel, held for one physics step.
+// through `target` after `t` seconds: the force per pixel is held for one physics step.
 inline Vec2 DragFor(Engine& engine, Vec3 food, Vec3 target, float t) {
-    const float g = engine.physics().gravity().y, dt = engine.fixedDeltaTime, forca = 2, mass = 1;
+    const float g = engine.physics().gravity().y, dt = engine.fixedDeltaTime, mass = 1;
     Vec2 velocity{(target.x - food.x) / t, (target.y - food.y - 0.5f * g * t * t) / t};
-    return velocity * (mass / dt) / forca;
+    return velocity * (mass / dt) / Shoot_Script::forca;
 }
 
 // Class-wide flags outlive an engine: every test starts from their defaults.

@@ -226,6 +226,8 @@ TEST(SceneData, BadFilesNameFileLineAndPath) {
         {"override_missing", "scenes/override_missing.json:3: overrides[\"A/B\"]: no object at this path in the base scene"},
         {"cycle", "scenes/cycle_b.json:2: extends: scenes/cycle_a.json extends itself through this file"},
         {"missing_name", "scenes/missing_name.json:2: objects[0]: expected a \"name\""},
+        // The throw's force per pixel is the game's own, not a level's to change.
+        {"throw_force", "scenes/throw_force.json:5: objects[0].components[0].forca: unknown field; Shoot_Script has startPos, "},
     };
     Engine engine{DataAt(kData + "/bad")};
     for (const auto& c : cases) {

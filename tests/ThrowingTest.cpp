@@ -4,10 +4,12 @@
 
 #include "tests/GameFixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "flight/CameraSegue_Script.h"
+#include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
@@ -127,10 +129,29 @@ struct ThrowingTest : GameFixture {
         for (const auto& dot : s.caminho) n += Shown(dot);
         return n;
     }
+    // The level's dots, whichever food (if any) is left.
+    size_t LevelDotsShown() const {
+        size_t n = 0;
+        for (GameObject* dot : engine.FindWithTag("DOTS")->children()) n += dot->GetComponent<SpriteRenderer>()->enabled;
+        return n;
+    }
+    // Is the canvas point over the box collider of the named object?
+    bool Over(const char* name, Vec2 canvas) const {
+        GameObject* o = engine.Find(name);
+        auto* box = o ? o->GetComponent<BoxCollider2D>() : nullptr;
+        if (!box) return false;
+        Vec2 p = engine.mainCamera()->ScreenToWorldPoint(canvas).xy() - o->transform.position().xy();
+        return std::abs(p.x) <= box->size.x / 2 && std::abs(p.y) <= box->size.y / 2;
+    }
+    // Steps until the object is gone, for at most `seconds`.
+    void StepsUntilGone(const Ref<GameObject>& object, float seconds) {
+        for (int i = 0; object && i < static_cast<int>(seconds / kStep); ++i) Steps();
+    }
 };
 
 const Vec2 kFree{400, 420};    // canvas points where nothing solid lies in the shipped levels
 const Vec2 kFree2{520, 470};
+const Vec3 kFoodSpot{-5.8f, -1, 0};  // where the first levels' food rests
 
 // ---- throw timer ----
 
@@ -247,6 +268,126 @@ TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaGoesOnWithTheOldAim) 
     Steps();
     EXPECT_TRUE(food.tiro);
     ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
+}
+
+// A finger still down when the next food appears was pressed for the last one: it neither aims
+// nor throws the new food until it is lifted and pressed again.
+TEST_F(ThrowingTest, AFingerHeldAcrossAFoodsEndDoesNotAimTheNextOne) {
+    Load("LEVEL1");
+    Shoot_Script& first = NewFood(kFoodSpot);
+    Ref<GameObject> gone = first.gameObject().Handle();
+    Hold(kFree);  // let go where pressed: it drops onto the ground
+    Steps();
+    Release(kFree);
+    Steps();
+    ASSERT_TRUE(first.tiro);
+    Hold(kFree2);
+    StepsUntilGone(gone, 5);
+    ASSERT_FALSE(gone);
+    const int32_t throws = Game().numJogadas;
+    Steps(10);
+    GameObject* next = RestingFood(engine);
+    ASSERT_NE(next, nullptr);
+    Shoot_Script& food = *next->GetComponent<Shoot_Script>();
+    const Vec2 appeared = Where(food);
+    EXPECT_FALSE(food.mirando);
+    EXPECT_EQ(DotsShown(food), 0u);
+    Hold(kFree2 - Vec2{60, 60});
+    Steps(5);
+    Release(kFree2 - Vec2{60, 60});
+    Steps(10);
+    EXPECT_EQ(Game().numJogadas, throws);
+    EXPECT_FALSE(food.tiro);
+    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
+    EXPECT_EQ(Where(food), appeared);
+
+    Hold(kFree);
+    Steps();
+    Hold(kFree - Vec2{100, 100});
+    Steps();
+    Release(kFree - Vec2{100, 100});
+    Steps();
+    EXPECT_TRUE(food.tiro);
+    ExpectNear(Body(food).velocity(), Vec2{100, 100} * (2 * kStep) + kGravity * kStep, 1e-3f);
+}
+
+// The pull-back down and to the left naturally ends over the ground strip at the bottom of the
+// screen; the ground and the obstacles stop foods, never the pointer.
+TEST_F(ThrowingTest, ADragMayBeginOrEndOverTheGroundOrAnObstacle) {
+    struct Case { const char* level; Vec2 press; const char* pressOver; Vec2 release; const char* releaseOver; };
+    const Case cases[] = {
+        {"LEVEL1", {300, 330}, nullptr, {150, 60}, "Piso"},
+        {"LEVEL1", {300, 330}, nullptr, {150, 100}, "Piso"},
+        {"LEVEL1", {300, 330}, nullptr, {150, 140}, nullptr},
+        {"LEVEL1", {300, 60}, "Piso", {180, 30}, "Piso"},
+        {"LEVEL7", {300, 330}, nullptr, {460, 200}, "Obstacle1"},
+        {"LEVEL7", {460, 200}, "Obstacle1", {380, 150}, nullptr},
+    };
+    std::string loaded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " press " << c.press.x << "," << c.press.y << " release "
+                                        << c.release.x << "," << c.release.y);
+        if (loaded != c.level) {
+            Load(c.level);
+            loaded = c.level;
+        }
+        RemoveFoods();
+        if (c.pressOver) {
+            ASSERT_TRUE(Over(c.pressOver, c.press));
+        }
+        if (c.releaseOver) {
+            ASSERT_TRUE(Over(c.releaseOver, c.release));
+        }
+        Shoot_Script& food = NewFood(kFoodSpot);
+        Hold(c.press);
+        Steps();
+        EXPECT_TRUE(food.mirando);
+        EXPECT_EQ(food.startPos, c.press);
+        Hold(c.release);
+        Steps();
+        Release(c.release);
+        Steps();
+        EXPECT_TRUE(food.tiro);
+        EXPECT_EQ(Body(food).bodyType, BodyType::Dynamic);
+        ExpectNear(Body(food).velocity(), (c.press - c.release) * (2 * kStep) + kGravity * kStep, 1e-3f);
+        EXPECT_EQ(DotsShown(food), 0u);
+    }
+}
+
+// Out of the pointer's way, still in the food's: a throw released over the ground or an obstacle
+// comes down on top of it and is spent there.
+TEST_F(ThrowingTest, AThrowReleasedOverTheGroundOrAnObstacleLandsOnItAndIsSpent) {
+    struct Case { const char* object; Vec2 release; float x; };  // x: where on it the food comes down
+    const Case cases[] = {{"Piso", {150, 60}, -4.5f}, {"Obstacle1", {460, 200}, -2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        Load("LEVEL7");
+        GameObject* ground = engine.Find(c.object);
+        ASSERT_NE(ground, nullptr);
+        ASSERT_TRUE(Over(c.object, c.release));
+        EXPECT_EQ(ground->tag, "PISO");
+        const float top = ground->transform.position().y + ground->GetComponent<BoxCollider2D>()->size.y / 2;
+        const float radius = 0.4f;
+        Shoot_Script& food = NewFood(kFoodSpot);
+        ASSERT_EQ(food.gameObject().GetComponent<CircleCollider2D>()->radius, radius);
+        const int32_t throws = Game().numJogadas;
+        Ref<GameObject> handle = food.gameObject().Handle();
+        const Vec2 press = c.release + DragFor(engine, kFoodSpot, {c.x, top + radius, 0}, 0.5f);
+        Hold(press);
+        Steps();
+        Hold(c.release);
+        Steps();
+        Release(c.release);
+        Steps();
+        ASSERT_TRUE(food.tiro);
+        for (int i = 0; !FoodMorte_Script::tocouPiso && i < 100; ++i) Steps();
+        ASSERT_TRUE(FoodMorte_Script::tocouPiso) << "no contact reported";
+        EXPECT_NEAR(Where(food).y, top + radius, 0.05f);
+        EXPECT_NEAR(Where(food).x, c.x, 0.1f);
+        StepsUntilGone(handle, 5);
+        EXPECT_FALSE(handle);
+        EXPECT_EQ(Game().numJogadas, throws - 1);
+    }
 }
 
 // The launch is a force for one step: F = 2 × (press + aim offset − release), Δv = F × step ÷ mass.
@@ -562,6 +703,44 @@ TEST_F(ThrowingTest, TheFlightFollowsTheDots) {
         }
         // A doubled mass halves the launch.
         EXPECT_NEAR(dots[2].x - dots[0].x, 0.1f * 200 * kStep / mass, 1e-4f);
+    }
+}
+
+// An aim that can no longer end in a throw leaves no dots behind the end panel: the last food
+// dropping at its time-up lands while aimed, or the level is won mid-aim.
+TEST_F(ThrowingTest, NoDotsAreLeftShownOnceTheLevelIsOver) {
+    struct Case { bool lastFoodLands; const char* result; };
+    const Case cases[] = {{true, "NOT COMPLETED"}, {false, "YOU WIN - GO NEXT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Load("LEVEL1");
+        Game().numJogadas = 1;
+        Shoot_Script& food = NewFood(kFoodSpot);
+        Ref<GameObject> handle = food.gameObject().Handle();
+        Hold(kFree);
+        Steps();
+        Hold(kFree - Vec2{40, 40});
+        Steps();
+        ASSERT_EQ(LevelDotsShown(), food.caminho.size());
+        if (c.lastFoodLands) {
+            food.tempoJogar = 0.1f;
+            StepsUntilGone(handle, 5);
+            ASSERT_FALSE(handle);
+        } else {
+            Game().desafioNum1 = 0;  // what the last catch of the level leaves
+            Game().desafioNum2 = 0;
+        }
+        Wait(1.5);  // the finger still down
+        ASSERT_FALSE(Game().jogoExecutando);
+        ASSERT_TRUE(engine.FindWithTag("TELA_WL")->activeInHierarchy());
+        EXPECT_EQ(Binder().txtWL->text, c.result);
+        EXPECT_EQ(LevelDotsShown(), 0u);
+        Release(kFree - Vec2{40, 40});
+        Steps(3);
+        EXPECT_EQ(LevelDotsShown(), 0u);
+        if (handle) {
+            EXPECT_FALSE(food.tiro);
+        }
     }
 }
 

@@ -56,7 +56,11 @@ void Shoot_Script::TakeBodyAndCollider() {
     myCollider = RefTo(gameObject().GetComponent<Collider2D>());
 }
 
-void Shoot_Script::Awake() { TakeBodyAndCollider(); }
+void Shoot_Script::Awake() {
+    TakeBodyAndCollider();
+    // A finger still down from the last food must not aim this one the moment it appears.
+    dedoAnterior = engine().pointer().held;
+}
 
 void Shoot_Script::Start() {
     TakeBodyAndCollider();
@@ -81,6 +85,8 @@ void Shoot_Script::Start() {
 // ---- frame step ----
 
 void Shoot_Script::Update() {
+    // Every frame, in or out of play: a fixed step may not fall between a lift and a new press.
+    if (!engine().pointer().held) dedoAnterior = false;
     GameManager_Script* game = Game();
     if (!game || !game->jogoExecutando) return;
     ThrowTimer();
@@ -174,7 +180,10 @@ void Shoot_Script::CriaEfeitoFxCeu() {
 
 void Shoot_Script::FixedUpdate() {
     GameManager_Script* game = Game();
-    if (!game || !game->jogoExecutando) return;
+    if (!game || !game->jogoExecutando) {
+        AbandonaMira();  // play is over: no dots left behind the end panel
+        return;
+    }
     const Camera* camera = engine().mainCamera();
     if (!camera) return;
     Vec3 world = camera->ScreenToWorldPoint(engine().pointer().position);
@@ -189,7 +198,7 @@ void Shoot_Script::Mirando() {
     if (pointer.held) {
         if (mirando) {
             CalculoCaminho();
-        } else {
+        } else if (!dedoAnterior) {
             mirando = true;
             startPos = pointer.position;
             CalculoCaminho();
@@ -208,6 +217,14 @@ void Shoot_Script::Mirando() {
 
 Vec2 Shoot_Script::PegaForca(Vec2 mouse) const {
     return Vec2{(startPos.x + valorX) - mouse.x, (startPos.y + valorY) - mouse.y} * forca;
+}
+
+void Shoot_Script::OnDisable() { AbandonaMira(); }
+
+void Shoot_Script::AbandonaMira() {
+    if (!mirando) return;
+    mirando = false;
+    EscondeCaminho();
 }
 
 void Shoot_Script::OnTriggerExit2D(GameObject& other) {

@@ -13,10 +13,11 @@ namespace df {
 
 class Shoot_Script : public Behaviour {
 public:
-    float forca = 2.0f;             // force per screen pixel of drag
+    static constexpr float forca = 2.0f;  // force per screen pixel of drag: fixed, not for scene data
     Vec2 startPos;                  // where the current aim began, in screen pixels
     bool tiro = false;              // thrown; never cleared for this food
     bool mirando = false;           // an aim is in progress
+    bool dedoAnterior = false;      // the pointer is held since before this food: no aim till it lifts
     Ref<GameObject> dotsGO;         // parent of the preview dots, tagged "DOTS"
     std::vector<Ref<GameObject>> caminho;  // the dots, in child order
     Ref<Rigidbody2D> myRBody;
@@ -30,10 +31,11 @@ public:
     Template efeitoFxCeu;           // the sky bonus effect
     int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
 
-    void Awake() override;        // take the own body and collider
+    void Awake() override;        // take the own body and collider, note a finger already down
     void Start() override;        // set-up: resting, dots found and hidden
-    void Update() override;       // throw timer, then catch counting
+    void Update() override;       // a lifted finger, the throw timer, then catch counting
     void FixedUpdate() override;  // pointer test, then the aim state machine
+    void OnDisable() override;    // a food going away takes its aim with it
     void OnTriggerExit2D(GameObject& other) override;
     void OnBecameInvisible() override;
     void OnBecameVisible() override;
@@ -48,7 +50,7 @@ public:
     void MostraCaminho();
     void EscondeCaminho();
 
-    DF_FIELDS(forca, startPos, tiro, mirando, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
+    DF_FIELDS(startPos, tiro, mirando, dedoAnterior, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
               tempoJogar, efeitoFxCeu, moedasExtrasCeu)
     DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
 
@@ -58,6 +60,7 @@ private:
     void CountCatch();
     void Counted(int fase, bool show1, bool show2);  // the steps after a counted catch
     void ShowDots(bool shown);
+    void AbandonaMira();  // an aim that can no longer end in a throw
 };
 
 }  // namespace df

@@ -56,10 +56,11 @@ def level_base():
         obj("Limite_Left", [-10, 0]),
         obj("Limite_Right", [CAMERA_RIGHT + 10, 0]),
     ]
+    # Off the pointer's test (not off the physics): a drag pulled back down ends over the ground.
     floor = obj("Piso", [CAMERA_RIGHT / 2, -4], [
         {"type": "SpriteRenderer", "sprite": "demo/floor.svg", "size": [36, 2]},
         {"type": "BoxCollider2D", "size": [60, 1.2]},
-        {"type": "AudioPiso_Script"}], tag="PISO")
+        {"type": "AudioPiso_Script"}], tag="PISO", layer="IgnoreRaycast")
     sky_zone = obj("SkyZone", [CAMERA_RIGHT / 2, 4.4], [
         {"type": "SpriteRenderer", "sprite": "themes/skyband.svg", "size": [40, 1.2], "sortingOrder": -5},
         {"type": "BoxCollider2D", "isTrigger": True,
