@@ -26,6 +26,7 @@
 #include "platform/Input.h"
 #include "platform/RasterCache.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextLayout.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 
@@ -33,8 +34,6 @@ namespace df {
 
 namespace {
 
-constexpr const char* kFontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 constexpr uint64_t kTextKeepFrames = 3;      // a text texture unused this long is dropped
 constexpr uint64_t kRasterKeepFrames = 120;  // likewise a sprite raster of a size no longer drawn
 constexpr int kMaxRaster = 4096;
@@ -449,15 +448,13 @@ struct Renderer::Impl {
         TextTexture* rendered = TextFor(text.text, pixels, text.bold, wrap, static_cast<int>(text.alignment));
         if (!rendered) return;
         float w = rendered->w / pixelScale, h = rendered->h / pixelScale;
-        float offset = 0;  // from the widget's centre to the text's, along the widget's x axis
-        if (text.alignment == TextAlign::Left) offset = (w - p.w) / 2;
-        else if (text.alignment == TextAlign::Right) offset = (p.w - w) / 2;
+        const float offset = TextLinesOffset(text.alignment, w, p.w);
         Placement at{p.centre + Turn({offset, 0}, p.degrees), w, h, p.degrees, false, false, p.unit};
         if (at.degrees == 0) at.centre = OnWholePixels(at.centre, w, h);
         if (OffCanvas(at)) return;
         if (text.shadow.a > 0) {  // white text stays readable over pale skies
             Placement below = at;
-            const float drop = std::max(1.0f, text.fontSize * 0.05f) * p.unit;
+            const float drop = TextShadowDrop(text) * p.unit;
             below.centre = at.centre + Turn({drop, -drop}, at.degrees);
             Blit(rendered->texture, below, {text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * text.color.a});
         }
@@ -479,12 +476,7 @@ struct Renderer::Impl {
         }
         TTF_Font* font = Font(bold, pixels);
         if (!font) return nullptr;
-        TTF_SetFontWrappedAlign(font, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                      : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                   : TTF_WRAPPED_ALIGN_CENTER);
-        // White, tinted when drawn: a colour change needs no new texture.
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                              static_cast<Uint32>(wrap));
+        SDL_Surface* surface = RenderTextLines(font, text, wrap, static_cast<TextAlign>(align));
         SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
         TextTexture made{texture, surface ? surface->w : 0, surface ? surface->h : 0, frame};
         if (surface) SDL_FreeSurface(surface);
@@ -499,11 +491,11 @@ struct Renderer::Impl {
         int i = bold ? 1 : 0;
         if (!fontsReady || fontFailed[i]) return nullptr;
         if (!fonts[i]) {
-            fonts[i] = TTF_OpenFont(kFontFiles[i], pixels);
+            fonts[i] = TTF_OpenFont(TextFontFile(bold), pixels);
             if (!fonts[i]) {
                 fontFailed[i] = true;
-                Report(kFontFiles[i], std::string("font ") + kFontFiles[i] + ": " + TTF_GetError() +
-                                          " (from the package fonts-dejavu-core); texts are not drawn");
+                Report(TextFontFile(bold), std::string("font ") + TextFontFile(bold) + ": " + TTF_GetError() +
+                                               " (from the package fonts-dejavu-core); texts are not drawn");
                 return nullptr;
             }
         } else if (fontPixels[i] != pixels) {

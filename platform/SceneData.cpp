@@ -801,7 +801,7 @@ GameObject& SceneLibrary::Instantiate(const Template& tpl, Vec3 position) {
     return root;
 }
 
-void SceneLibrary::ValidateAll() {
+void SceneLibrary::ValidateAll(const Look& look) {
     std::set<std::string> done;
     for (const auto& entry : data_->entries) {
         if (!done.insert(entry.key).second) continue;
@@ -810,11 +810,13 @@ void SceneLibrary::ValidateAll() {
         for (const ObjectDesc& root : scene.roots)
             s.roots.push_back(&data_->Stage(root, nullptr, nullptr, s));
         data_->Bind(s, Data::Binding::Scene);
+        if (look) look(entry.name, false, s.roots);
     }
     for (const auto& [name, entry] : data_->templates) {
         Data::Staging s;
         s.roots.push_back(&data_->Stage(*entry.desc, nullptr, nullptr, s));
         data_->Bind(s, Data::Binding::TemplateCheck);
+        if (look) look(name, true, s.roots);
     }
 }
 

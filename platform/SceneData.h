@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Registry.h"
@@ -79,7 +80,11 @@ public:
 
     // Reads every scene of the build list and every template, creates their objects without
     // bringing them to life, binds their references and drops them; throws the first DataError.
-    void ValidateAll();
+    // `look`, when given, sees each one's objects before they are dropped: its name (a scene
+    // file that a range shares, once, under its first scene's), whether it is a template, and its
+    // root objects. Their hooks have not run: they hold what the data says.
+    using Look = std::function<void(const std::string& name, bool isTemplate, const std::vector<GameObject*>& roots)>;
+    void ValidateAll(const Look& look = {});
 
 private:
     struct Data;

@@ -80,7 +80,7 @@ def level_base():
         for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))], tag="TXT_CONTADOR")
     hud = [
         image("CoinIcon", [50, 675], "ui/coin.svg", size=(48, 48)),
-        text("Coins", [140, 675], "0", size=(120, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI", shadow=SHADOW),
+        text("Coins", [155, 675], "0", size=(150, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI", shadow=SHADOW),
         image("ThrowsIcon", [300, 675], "food/food0.svg", size=(44, 44)),
         text("Throws", [370, 675], "0", size=(100, 50), font=34, color=WHITE, align=LEFT, tag="NUMFOOD", shadow=SHADOW),
         text("Timer", [640, 675], " ", size=(160, 60), font=44, color=WHITE, tag="TXT_TEMPOJOGAR", shadow=SHADOW),
@@ -99,8 +99,9 @@ def level_base():
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
     ]
     challenge = obj("ChallengePanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]}], [
-        text("Heading", [-60, 150], "LEVEL", size=(200, 60), font=44, align=RIGHT),
-        text("Number", [60, 150], "1", size=(140, 60), font=44, align=LEFT, tag="NUM_LEVEL"),
+        # "LEVEL" ends a space before the number begins; "LEVEL 99" sits in the middle.
+        text("Heading", [-62, 150], "LEVEL", size=(200, 60), font=44, align=RIGHT),
+        text("Number", [118, 150], "1", size=(140, 60), font=44, align=LEFT, tag="NUM_LEVEL"),
         text("Catch", [0, 85], "Catch them all:", size=(500, 40), font=28, bold=False),
         image("SimpleIcon", [-150, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_SIMPLES_MENU"),
         text("SimpleCount", [-60, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),

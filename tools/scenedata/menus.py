@@ -171,9 +171,9 @@ def shop_scene():
         icon_button("Back", [62, 668], "ui/shop/back.svg", "SairDaLoja", "ShopController"),
         icon_button("Levels", [158, 668], "ui/shop/levels.svg", "VoltarLevels", "ShopController"),
         sign("Title", [640, 666], (380, 84), [text("Heading", [0, 0], "FOOD SHOP", size=(360, 60), font=42)]),
-        sign("Purse", [1010, 666], (220, 76), [
-            image("Coin", [-62, 0], "ui/coin.svg", size=(50, 50)),
-            text("Coins", [42, 0], "0", size=(110, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
+        sign("Purse", [1010, 666], (250, 76), [
+            image("Coin", [-82, 0], "ui/coin.svg", size=(50, 50)),
+            text("Coins", [40, 0], "0", size=(150, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
         ]),
         icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "ShopController"),
         icon_button("Reset", [1236, 38], "ui/map/reset.svg", "Abre", "ShopController", size=56),

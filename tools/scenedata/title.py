@@ -132,8 +132,8 @@ def title_scene():
         "musicBtn": "Canvas/MusicSwitch", "musicBtnSprites": ["title/music_on.svg", "title/music_off.svg"]}])
     ui = canvas([
         image("Ribbon", [560, 616], "title/ribbon.svg", size=(680, 153)),
-        text("TitleShadow", [564, 621], "Drakefeast", size=(760, 120), font=88, color=[0.48, 0.09, 0.19, 1]),
-        text("Title", [560, 627], "Drakefeast", size=(760, 120), font=88, color=[1, 0.97, 0.85, 1]),
+        text("Title", [560, 627], "Drakefeast", size=(760, 120), font=88, color=[1, 0.97, 0.85, 1],
+             shadow=[0.48, 0.09, 0.19, 1]),
         button("MusicSwitch", [1218, 656], None, size=(92, 92), sprite="title/music_on.svg",
                onclick=[call("MenuController", "MusicButton")]),
         play_button(),
