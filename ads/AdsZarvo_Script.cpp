@@ -1,5 +1,7 @@
 #include "ads/AdsZarvo_Script.h"
 
+#include <utility>
+
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/SingleInstance.h"
@@ -32,6 +34,7 @@ void AdsZarvo_Script::Start() {
 void AdsZarvo_Script::OnDestroy() { engine().ads().RemoveListener(this); }
 
 void AdsZarvo_Script::PegaBtnPublicity(Scene, LoadSceneMode) {
+    if (videoPedido) faseDeixada = true;
     if (Fase() <= 2) return;
     TakeButton();
     if (btnAds) btnAds->AddListener([this] { ShowRewardedVideo(); });
@@ -95,6 +98,8 @@ void AdsZarvo_Script::ShowRewardedVideo() {
     if (btnAds) btnAds->interactable = false;
     AdsService& ads = engine().ads();
     if (ads.IsReady(myRewardedVideoId)) {
+        videoPedido = true;
+        faseDeixada = false;
         ads.Show(myRewardedVideoId);  // the reward follows its finished report
         return;
     }
@@ -102,6 +107,14 @@ void AdsZarvo_Script::ShowRewardedVideo() {
 }
 
 void AdsZarvo_Script::OnAdsFinished(const std::string& placement, ShowResult) {
+    if (placement == myRewardedVideoId && videoPedido) {
+        videoPedido = false;
+        // Restarting the level loaded meanwhile would start it under its challenge panel.
+        if (std::exchange(faseDeixada, false)) {
+            if (btnAds) btnAds->interactable = true;
+            return;
+        }
+    }
     // Failed, skipped or watched to the end: the player is rewarded all the same.
     ReceberReconpensaVideo(placement);
 }

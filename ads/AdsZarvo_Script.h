@@ -3,6 +3,9 @@
 // or the shop, an interstitial video after every so many wins or losses, and the rewarded video
 // on the loss panel that continues the lost level. Callers test that it exists: the game runs
 // without it.
+//
+// An advertisement stays on screen across a scene load (see LocalAds.h); the rewarded video's
+// reward belongs to the level it was asked on, so a scene loaded while it shows forfeits it.
 #include <string>
 
 #include "platform/Ads.h"
@@ -51,6 +54,8 @@ private:
     void TakeButton();
 
     bool gameMode = false;  // the service's test mode
+    bool videoPedido = false;   // a rewarded video asked for on the running level is showing
+    bool faseDeixada = false;   // ... and a scene has been loaded since: its level is gone
 };
 
 }  // namespace df

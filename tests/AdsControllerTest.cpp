@@ -309,6 +309,32 @@ TEST_F(LevelAdsTest, TheRewardedVideoRestartsTheLevelHoweverItEnds) {
     }
 }
 
+// The video stays on screen over the scene loaded under it; its reward does not follow it there.
+TEST_F(LevelAdsTest, ARewardedVideoStillShowingWhenTheLevelIsLeftRestartsNothing) {
+    for (const char* next : {"LEVEL7", "LEVEL6"}) {
+        Open("local");
+        Load("LEVEL6");
+        Lose();
+        Click("BTN_PUBLICITY");
+        ASSERT_EQ(Local()->showingPlacement(), "rewardedVideo");
+        Load(next);
+        ASSERT_TRUE(Local()->showing()) << next;
+        RunFor(*engine, LocalAds::kShowSeconds + 0.1);
+        EXPECT_FALSE(Local()->showing()) << next;
+        EXPECT_FALSE(Game().jogoExecutando) << next << ": the new level waits for its challenge panel";
+        EXPECT_TRUE(Shown("BTN_ENTENDI")) << next;
+        EXPECT_EQ(engine->FindAllWithTag("FOOD").size(), 1u) << next << ": its own food, no second one";
+        EXPECT_TRUE(Tagged("BTN_PUBLICITY").GetComponent<Button>()->interactable) << next;
+        // The level plays as any other.
+        StartPlay();
+        Lose();
+        Click("BTN_PUBLICITY");
+        ClickAt(*engine, Local()->closeButton()->gameObject());
+        engine->Frame(kFrame);
+        EXPECT_TRUE(Game().jogoExecutando) << next << ": a video asked for on this level continues it";
+    }
+}
+
 TEST_F(LevelAdsTest, AWatchedInterstitialLeavesTheLossPanelAsItIs) {
     Open("local");
     Load("LEVEL6");
