@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LocalAds.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
@@ -90,12 +91,33 @@ bool Autoplay::WaitFor(const std::function<bool()>& seen, double seconds) {
 }
 
 bool Autoplay::Click(std::string_view nameOrTag) {
+    if (!CloseAdvertisement()) return false;
     GameObject* o = engine_.Find(nameOrTag);
     if (!o || !o->activeInHierarchy()) o = engine_.FindWithTag(nameOrTag);
     if (!o || !o->activeInHierarchy()) return false;
     Vec2 at;
     if (!engine_.ui().ClickPointOf(*o, at)) return false;
+    // A press there goes to whatever is on top: a click that cannot reach the button is none.
+    if (auto* button = o->GetComponent<Button>(); button && engine_.ui().ButtonAt(at) != button) return false;
     return Frame(true, at) && Frame(false, at);
+}
+
+bool Autoplay::CloseAdvertisement(double seconds) {
+    const double until = engine_.time() + seconds;
+    while (engine_.ads().takesInput()) {
+        // The local stand-in's Close button is on the screen; another service's advertisement
+        // ends by itself.
+        auto* local = dynamic_cast<LocalAds*>(&engine_.ads());
+        Button* close = local ? local->closeButton() : nullptr;
+        Vec2 at;
+        if (close && close->interactable && engine_.ui().ClickPointOf(close->gameObject(), at) &&
+            engine_.ui().ButtonAt(at) == close) {
+            if (!Frame(true, at) || !Frame(false, at)) return false;
+            continue;
+        }
+        if (engine_.time() > until || !Idle()) return false;
+    }
+    return true;
 }
 
 std::string Autoplay::Hud(std::string_view tag) const {
@@ -189,6 +211,10 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
         auto* text = countdown->GetComponent<Text>();
         return !text || !text->enabled;
     };
+    auto adStays = [&] {
+        out.why = stopped_ ? "the game stopped" : "an advertisement stayed over the game";
+        return out;
+    };
     if (!WaitFor([&] { return panelShows() || countdownOver(); }, 10)) {
         out.why = stopped_ ? "the game stopped" : "no challenge panel (a button tagged BTN_ENTENDI) showed";
         return out;
@@ -220,7 +246,13 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
         if (EndPanelShows()) {
             out.ended = true;
             out.won = Hud("TXT_WL") == kWon;
+            // An interstitial comes with the panel: what follows needs the panel's buttons.
+            if (!CloseAdvertisement()) return adStays();
             return out;
+        }
+        if (engine_.ads().takesInput()) {
+            if (!CloseAdvertisement()) return adStays();
+            continue;
         }
         if (engine_.time() > until) {
             out.why = "the level did not end within " + std::to_string(static_cast<int>(levelTimeLimit)) + " s";

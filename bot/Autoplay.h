@@ -4,7 +4,8 @@
 // the selector's picture), confirms the challenge panel, waits out the countdown, picks the food
 // a challenge still needs with the selector, and throws with drags worked out from the game's
 // force rule (force = 2 per pixel of drag, held for one physics step), aiming where the mouth will
-// be when the food gets there along a path that clears the obstacles. It never touches game
+// be when the food gets there along a path that clears the obstacles. An advertisement over the
+// game it closes at its Close button once that works, as a player does. It never touches game
 // state: every act is a pointer frame. With a finger error it plays like a player's hand.
 #include <cstdint>
 #include <functional>
@@ -39,13 +40,16 @@ public:
     // Frames straight on the engine (headless): the device pointer, then a 1/60 s frame.
     static PointerFrame DirectFrames(Engine& engine);
 
-    // From the challenge panel of the loaded level to its end panel, or until `maxThrows` throws
-    // (-1: no limit) have been made and landed.
+    // From the challenge panel of the loaded level to its end panel, with the advertisement that
+    // came with it closed, or until `maxThrows` throws (-1: no limit) have been made and landed.
     LevelOutcome PlayLevel(int maxThrows = -1);
 
-    // Press and release on the widget of an object found by name or tag; false when there is none
-    // on the screen.
+    // Press and release on the widget of an object found by name or tag, once no advertisement
+    // is over the game; false when there is none on the screen or something else covers it.
     bool Click(std::string_view nameOrTag);
+    // While an advertisement takes the pointer: waits until its Close button works, then clicks
+    // it; false when one is still over the game after `seconds`.
+    bool CloseAdvertisement(double seconds = 30);
     // Frames with the pointer up, `seconds` of game time.
     bool Wait(double seconds);
     // Frames until `seen` holds (checked after each) or `seconds` pass; false on time out.

@@ -13,18 +13,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/AdsZarvo_Script.h"
 #include "bot/Autoplay.h"
 #include "bot/Campaign.h"
 #include "bot/DragonWatcher.h"
 #include "bot/Flight.h"
 #include "bot/FreshGame.h"
 #include "bot/LevelVerifier.h"
+#include "platform/Ads.h"
 #include "platform/Collider2D.h"
 #include "platform/Input.h"
+#include "platform/LocalAds.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
+#include "platform/Widgets.h"
 
 namespace df {
 namespace {
@@ -166,6 +170,82 @@ TEST_F(BotTest, StopsAfterTheThrowsAskedAndPlaysOnLater) {
     // The panel is gone and play runs: the next bot picks the level up where it is.
     LevelOutcome rest = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
     EXPECT_TRUE(rest.won) << rest.why;
+}
+
+// ---- advertisements ----
+
+// A press goes to whatever is on top: the bot's click on a covered button is none.
+TEST(BotClickTest, AButtonUnderAnotherWidgetIsNotClicked) {
+    Engine engine{EngineOptions{}};
+    GameObject& hud = engine.CreateObject("hud");
+    hud.AddComponent<Canvas>();
+    GameObject& play = engine.CreateObject("Play", &hud);
+    play.transform.localPosition = {640, 360, 0};
+    int clicks = 0;
+    play.AddComponent<Button>().AddListener([&] { ++clicks; });
+    GameObject& cover = engine.CreateObject("cover");
+    cover.AddComponent<Canvas>().sortingOrder = 1;
+    GameObject& sheet = engine.CreateObject("sheet", &cover);
+    sheet.transform.localPosition = {640, 360, 0};
+    sheet.AddComponent<Image>().size = {kCanvasWidth, kCanvasHeight};
+    engine.Frame(1.0f / 60);
+
+    Autoplay bot(engine, Autoplay::DirectFrames(engine));
+    EXPECT_FALSE(bot.Click("Play"));
+    cover.SetActive(false);
+    EXPECT_TRUE(bot.Click("Play"));
+    EXPECT_EQ(clicks, 1);
+}
+
+// The shipped game with the local stand-in on.
+struct BotAdsTest : GameFixture {
+    static EngineOptions WithLocalAds() {
+        EngineOptions o = GameOptions();
+        o.ads = "local";
+        return o;
+    }
+    BotAdsTest() : GameFixture(WithLocalAds()) { engine.ads().AddListener(&ends); }
+    ~BotAdsTest() override { engine.ads().RemoveListener(&ends); }
+    LocalAds& Local() { return dynamic_cast<LocalAds&>(engine.ads()); }
+
+    struct Ends : AdsListener {
+        std::vector<ShowResult> results;
+        void OnAdsFinished(const std::string&, ShowResult result) override { results.push_back(result); }
+    } ends;
+};
+
+TEST_F(BotAdsTest, ClosesTheInterstitialThatComesWithTheEndPanelAndGoesNext) {
+    engine.store().Set("AdsZarvoVitoria", AdsZarvo_Script::kWinsEvery);  // this win makes one due
+    Load("LEVEL1");
+    bool shown = false;
+    PointerFrame direct = Autoplay::DirectFrames(engine);
+    Autoplay bot(engine, [&](bool held, Vec2 at) {
+        const bool going = direct(held, at);
+        shown |= Local().showing();
+        return going;
+    });
+    LevelOutcome outcome = bot.PlayLevel();
+    EXPECT_TRUE(outcome.won) << outcome.why;
+    EXPECT_TRUE(shown) << "the win showed an interstitial";
+    EXPECT_FALSE(Local().showing()) << "it is closed when the bot is done with the level";
+    EXPECT_TRUE(bot.Click("BTN_AVANCAR"));
+    bot.Wait(0.1);
+    EXPECT_EQ(engine.activeSceneName(), "LEVEL2");
+    EXPECT_EQ(ends.results, std::vector<ShowResult>{ShowResult::Skipped}) << "closed at its Close button, not sat out";
+}
+
+TEST_F(BotAdsTest, ClosesAnInterstitialLeftOverTheNextLevelAndPlaysIt) {
+    Load("LEVEL1");
+    Wait(LocalAds::kReadyDelay);
+    engine.ads().Show("video");
+    Load("LEVEL2");
+    ASSERT_TRUE(Local().showing()) << "the advertisement stays over the scene loaded under it";
+    const double start = engine.time();
+    LevelOutcome outcome = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
+    EXPECT_TRUE(outcome.won) << outcome.why;
+    ASSERT_FALSE(ends.results.empty());
+    EXPECT_EQ(ends.results.front(), ShowResult::Skipped);
+    EXPECT_GT(engine.time() - start, LocalAds::kVideoClosableAfter - 0.1) << "it waited until the Close button worked";
 }
 
 // The first throw of LEVEL1 from a fresh game: where the pointer let go after its drag.
@@ -341,6 +421,13 @@ TEST(BotCommandLineTest, AutoplayPlaysTheLevelHeadless) {
     GameRun r = RunGame("--headless --save :memory: --ads none --autoplay --scene LEVEL1");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("LEVEL1: won with"), std::string::npos) << r.output;
+}
+
+// The levels in a row with the local stand-in on, from where the interstitials fall due.
+TEST(BotCommandLineTest, ScriptedLevelsPlayOnPastTheInterstitials) {
+    GameRun r = RunGame("--headless --save :memory: --ads local --script " + std::string(DRAKEFEAST_TEST_DATA) +
+                        "/scripts/autoplay-interstitials.script");
+    EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST(BotCommandLineTest, VerifierWorkersReportEveryAttempt) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "bot/FreshGame.h"
 #include "flight/FoodMorte_Script.h"
@@ -43,7 +44,8 @@ inline Vec2 DragFor(Engine& engine, Vec3 food, Vec3 target, float t) {
 struct GameFixture : ::testing::Test {
     GameFixture() : GameFixture(EngineOptions{}.seed) {}
     // A game of its own random numbers: the dragons' moods, the foods' places.
-    explicit GameFixture(uint64_t seed) : engine((ResetClassWideFlags(), GameOptions(seed))) {
+    explicit GameFixture(uint64_t seed) : GameFixture(GameOptions(seed)) {}
+    explicit GameFixture(EngineOptions options) : engine((ResetClassWideFlags(), std::move(options))) {
         engine.LoadSceneNow(0);
         Frames(1);
     }
