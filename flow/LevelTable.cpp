@@ -1,6 +1,7 @@
 #include "flow/LevelTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -37,6 +38,34 @@ const Json& Member(const Json& object, const char* key) {
     return v ? *v : object;
 }
 
+// Where one box, moving on a patrol line, can overlap another on its own line: the offsets from
+// the second box's centre to the first's over every pair of places, a parallelogram.
+struct Offsets {
+    std::array<Vec2, 4> corners;  // in order round it
+
+    Offsets(Vec2 a1, Vec2 b1, Vec2 a2, Vec2 b2) : corners{a1 - a2, b1 - a2, b1 - b2, a1 - b2} {}
+
+    // The range of one coordinate (y, or x when `alongX`) over the offsets whose other one lies
+    // within `half` either way; empty (low > high) when none does.
+    std::pair<float, float> Span(bool alongX, float half) const {
+        auto along = [&](Vec2 v) { return alongX ? v.x : v.y; };
+        auto across = [&](Vec2 v) { return alongX ? v.y : v.x; };
+        float low = INFINITY, high = -INFINITY;
+        auto take = [&](float v) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        };
+        for (size_t i = 0; i < corners.size(); ++i) {
+            Vec2 p = corners[i], q = corners[(i + 1) % corners.size()];
+            if (std::fabs(across(p)) <= half) take(along(p));
+            for (float side : {-half, half})
+                if ((across(p) - side) * (across(q) - side) < 0)
+                    take(along(p) + (along(q) - along(p)) * (side - across(p)) / (across(q) - across(p)));
+        }
+        return {low, high};
+    }
+};
+
 // What a row says, checked against the level it stands for.
 class RowCheck {
 public:
@@ -48,6 +77,7 @@ public:
         Limits();
         Spawn();
         Dragons();
+        PatrolsApart();
         Obstacles();
         Food();
     }
@@ -158,6 +188,28 @@ private:
             if (!(d.speed > 0 && d.speed <= 20))
                 Fail(Member(j, "speed"), at + ".speed", "expected a speed above 0, up to 20, got " + Shown(d.speed));
         }
+    }
+
+    // Two dragons drawn over each other read as one blot: each one's box, swept along its
+    // patrol, keeps clear of the other's, side by side or one above the other.
+    void PatrolsApart() {
+        if (r_.dragons.size() != 2) return;
+        const LevelDragon &first = r_.dragons[0], &second = r_.dragons[1];
+        const Vec2 size = LevelTable::kDragonSpriteSize, centre = LevelTable::kDragonSpriteOffset;
+        const Vec2 reach = size + Vec2{LevelTable::kDragonGap, LevelTable::kDragonGap};  // centre to centre
+        const Offsets offsets(first.a + centre, first.b + centre, second.a + centre, second.b + centre);
+        constexpr float kTouch = 1e-4f;  // boxes that only touch, to within rounding, are apart
+        auto [lowY, highY] = offsets.Span(false, reach.x - kTouch);
+        if (!(lowY < reach.y - kTouch && highY > kTouch - reach.y)) return;
+        auto [lowX, highX] = offsets.Span(true, reach.y - kTouch);
+        // How far the second patrol would have to move, in hundredths as the table writes them.
+        auto shift = [](float v) { return Shown(std::ceil(v * 100 - 0.01f) / 100); };
+        Fail(At("dragons").items()[1], Path("dragons") + "[1]",
+             "expected a patrol apart from the first dragon's: each dragon is drawn " + Shown(size.x) + " by " +
+                 Shown(size.y) + " from " + Shown(size.y / 2 - centre.y) + " below its feet, and the two boxes, " +
+                 "swept from a to b, keep " + Shown(LevelTable::kDragonGap) + " apart; this one would clear it " +
+                 shift(highY + reach.y) + " higher or " + shift(reach.y - lowY) + " lower, or " +
+                 shift(highX + reach.x) + " farther right or " + shift(reach.x - lowX) + " farther left");
     }
 
     void Obstacles() {

@@ -53,6 +53,14 @@ public:
     static constexpr float kFloorTop = -3.4f;     // the top of the floor's collider
     static constexpr float kSkyZoneHalf = 0.6f;   // half the sky zone's height
     static constexpr float kDragonHeight = 2.0f;  // feet to the top of the head
+    // The box the dragon is drawn in, standing or walking (every sprite of its rig, legs and tail
+    // swinging), about its feet. The tail reaches farther behind than the head ahead and a patrol
+    // turns the dragon both ways, so the box is as wide either side. A flight lifts the rig 1.1
+    // more for a few seconds; that is left out: keeping flights apart too would pin one dragon to
+    // the floor and the other under the sky zone.
+    static constexpr Vec2 kDragonSpriteSize{4.1f, 2.56f};
+    static constexpr Vec2 kDragonSpriteOffset{0, 1.16f};  // the box's centre from the feet
+    static constexpr float kDragonGap = 0.1f;     // two dragons' patrols keep this much apart
     static constexpr float kLeftLimit = -10;      // a food past a side limit is gone
     static constexpr float kReach = 10;           // the right limit, beyond the camera's right bound
     static constexpr float kMaxCamera = 18;       // the base's floor collider reaches past its limit

@@ -3,6 +3,7 @@
 
 #include "tests/GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "flow/GameManager_Script.h"
 #include "flow/LevelTable.h"
 #include "interface/UiManager_Script.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/SceneData.h"
 #include "platform/SpriteRenderer.h"
@@ -125,6 +128,59 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         std::string expected = kTableFile + ":" + std::to_string(c.level + 1) + ": " + c.error;
         std::string error = ErrorOf(Joined(lines));
         EXPECT_EQ(error.substr(0, expected.size()), expected) << c.replace;
+    }
+}
+
+// A level's row with its dragons replaced: the first walks the floor from x 2 to 4.5.
+std::string RowWithSecondDragon(const std::string& second) {
+    std::string line = Lines(ShippedText())[10];  // level 10
+    size_t from = line.find("\"dragons\": ["), to = line.find("], \"spawn\"");
+    line.replace(from, to + 1 - from,
+                 "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], "
+                 "\"speed\": 0.9}, {\"slot\": 2, \"colour\": \"Purple\", " + second + ", \"speed\": 0.8}]");
+    if (line.back() == ',') line.pop_back();
+    return "[\n" + line + "\n]\n";
+}
+
+TEST(LevelTable, TwoDragonsPatrolsKeepApart) {
+    // Each dragon is drawn 4.1 by 2.56 from 0.12 below its feet; boxes keep 0.1 apart, so the
+    // walker's box reaches feet 2.66 higher and 4.2 either side.
+    struct Case {
+        const char* what;
+        const char* second;
+        const char* error;  // the start of the message after "design.json:2: ", or "" when accepted
+    };
+    const Case cases[] = {
+        {"the flyer 0.04 above the walker's head", "\"a\": [4.5, -0.8], \"b\": [6.8, 0.2]",
+         "[0].dragons[1]: expected a patrol apart from the first dragon's: each dragon is drawn 4.1 by 2.56 from "
+         "0.12 below its feet, and the two boxes, swept from a to b, keep 0.1 apart; this one would clear it 0.06 "
+         "higher or 6.26 lower, or 4.2 farther right or 6.84 farther left"},
+        {"both walking the floor", "\"a\": [3.0, -3.4], \"b\": [6.0, -3.4]",
+         "[0].dragons[1]: expected a patrol apart from the first dragon's"},
+        {"the flyer well above", "\"a\": [4.5, -0.7], \"b\": [6.8, 0.3]", ""},
+        {"one above the other, touching", "\"a\": [3.0, -0.74], \"b\": [6.0, -0.74]", ""},
+        {"one above the other, a hundredth close", "\"a\": [3.0, -0.75], \"b\": [6.0, -0.75]",
+         "[0].dragons[1]: expected a patrol apart from the first dragon's"},
+        {"side by side, touching", "\"a\": [8.7, -3.4], \"b\": [10.0, -3.4]", ""},
+        {"side by side, a hundredth close", "\"a\": [8.69, -3.4], \"b\": [10.0, -3.4]",
+         "[0].dragons[1]: expected a patrol apart from the first dragon's"},
+        // The rectangle round each sweep overlaps the other's; the sweeps themselves do not: the
+        // second is well up before it comes within 4.2 of the first.
+        {"a steep climb beside the walker", "\"a\": [-3.0, -3.4], \"b\": [-2.0, 1.6]", ""},
+    };
+    for (const auto& c : cases) {
+        std::string error = "(no error)";
+        try {
+            LevelTable::Read(Json::Parse(RowWithSecondDragon(c.second), kTableFile), 10, 10);
+        } catch (const DataError& e) {
+            error = e.what();
+        }
+        if (*c.error == '\0') {
+            EXPECT_EQ(error, "(no error)") << c.what;
+        } else {
+            std::string expected = kTableFile + ":2: " + c.error;
+            EXPECT_EQ(error.substr(0, expected.size()), expected) << c.what;
+        }
     }
 }
 
@@ -331,6 +387,48 @@ TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
         }
         EXPECT_EQ(engine.Find("Obstacle" + std::to_string(r.obstacles.size() + 1)), nullptr);
         EXPECT_EQ(engine.Find("Tutorial") != nullptr, r.tutorial);
+    }
+}
+
+// Every sprite of the object and its children as drawn now.
+void GrowByDrawn(GameObject& o, Rect& box) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* s = o.GetComponent<SpriteRenderer>(); s && s->enabled) {
+        Rect r = s->WorldBounds();
+        box = {std::min(box.xMin, r.xMin), std::min(box.yMin, r.yMin), std::max(box.xMax, r.xMax),
+               std::max(box.yMax, r.yMax)};
+    }
+    for (GameObject* child : o.children()) GrowByDrawn(*child, box);
+}
+
+TEST_F(BuiltLevel, TheDragonsSpriteBoxHoldsItAsDrawn) {
+    // Each state but the flights, played through, facing either way: the box the patrols are
+    // kept apart by is the one the game draws, neither smaller nor much larger.
+    Load("LEVEL1");
+    GameObject* dragon = engine.Find("Dragon1");
+    ASSERT_NE(dragon, nullptr);
+    auto* animator = dragon->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    const Vec2 feet = dragon->transform.position().xy();
+    Rect drawn{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (float facing : {-1.0f, 1.0f})
+        for (const AnimatorState& state : animator->states) {
+            if (state.name.starts_with("Voar")) continue;
+            dragon->transform.localScale.x = facing;
+            animator->Play(state.name);
+            for (int frame = 0; frame < 4 * 60; ++frame) {
+                Frames(1);
+                GrowByDrawn(*dragon, drawn);
+            }
+        }
+    ASSERT_EQ(dragon->transform.position().xy(), feet);  // play has not begun: it stands still
+    const Vec2 centre = feet + LevelTable::kDragonSpriteOffset, half = LevelTable::kDragonSpriteSize / 2;
+    const Rect box{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
+    const float slack = 0.05f, rounding = 1e-3f;
+    for (auto [what, inside] : {std::pair{"left", drawn.xMin - box.xMin}, std::pair{"bottom", drawn.yMin - box.yMin},
+                                std::pair{"right", box.xMax - drawn.xMax}, std::pair{"top", box.yMax - drawn.yMax}}) {
+        EXPECT_GT(inside, -rounding) << what << ": the dragon is drawn past its box";
+        EXPECT_LT(inside, slack) << what << ": the box is " << inside << " larger than the dragon";
     }
 }
 
