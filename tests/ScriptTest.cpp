@@ -228,6 +228,8 @@ TEST_F(ScriptTest, CallFailuresExitOne) {
         {"call PointerLog Reset", "no object, tag or live component class \"PointerLog\""},
         {"call first Jump", "\"first\" has no operation \"Jump\""},
         {"call Probe SetNumber many", "Probe.SetNumber does not take the argument \"many\""},
+        {"call Probe Reset 3", "Probe.Reset does not take the argument 3"},
+        {"call first Reset \"x\"", "first.Reset does not take the argument \"x\""},
     };
     for (const Case& c : cases) {
         errors.str("");
