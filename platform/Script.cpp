@@ -344,9 +344,11 @@ private:
             case Op::EraseAll: engine_.store().EraseAll(); return true;
             case Op::Dump:
                 // Keys of a save written elsewhere need not be UTF-8; they show with U+FFFD, not stop the script.
-                out_ << FreshDump().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+                out_ << FreshDump().dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
                 audio_ = json::array();
-                return true;
+                if (out_) return true;
+                Fail() << "dump: could not write the dump (the output is closed or full)\n";
+                return false;
             case Op::Expect: return Expect(c);
             case Op::Screenshot:
                 if (engine_.backend().Screenshot(engine_, c.words[0].text)) return true;

@@ -331,13 +331,31 @@ TEST_F(ScriptTest, ScreenshotWritesAPictureOrFails) {
     std::string path = testing::TempDir() + "script-shot.png";
     std::remove(path.c_str());
     EXPECT_EQ(Run("frames 1\nscreenshot " + path + "\n"), ScriptRunner::kDone) << errors.str();
-    EXPECT_TRUE(std::ifstream(path).good());
+    std::ifstream png(path, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
     std::remove(path.c_str());
 
-    EXPECT_EQ(Run("screenshot /nonexistent/folder/shot.png\n"), ScriptRunner::kFailed);
-    EXPECT_NE(errors.str().find("test.script:1: screenshot: could not write /nonexistent/folder/shot.png"),
-              std::string::npos)
-        << errors.str();
+    // No folder, and a full disk (/dev/full refuses every write with "no space left").
+    for (const char* target : {"/nonexistent/folder/shot.png", "/dev/full"}) {
+        errors.str("");
+        EXPECT_EQ(Run(std::string("screenshot ") + target + "\nframes 1\n"), ScriptRunner::kFailed) << target;
+        EXPECT_NE(errors.str().find(std::string("test.script:1: screenshot: could not write ") + target), std::string::npos)
+            << errors.str();
+    }
+    EXPECT_EQ(engine.frameCount(), 1u) << "nothing runs after a failed screenshot";
+}
+
+TEST_F(ScriptTest, ADumpThatCannotBeWrittenFails) {
+    struct Full : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } full;
+    std::ostream output(&full);
+    std::istringstream in("frames 1\ndump\nframes 1\n");
+    EXPECT_EQ(ScriptRunner(engine, errors).Run(in, "test.script", output), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("test.script:2: dump: could not write the dump"), std::string::npos) << errors.str();
+    EXPECT_EQ(engine.frameCount(), 1u);
 }
 
 // ---- the dump ----
@@ -482,6 +500,7 @@ TEST(DrakefeastExe, ScriptExitCodes) {
         {"shop-buy.script", 0, ""},
         {"title-play.script", 0, ""},
         {"rewarded-restart.script", 0, "", " --ads none"},
+        {"store.script", 1, "", " >/dev/full"},  // the dump has nowhere to go
     };
     for (const Case& c : cases) {
         GameRun r = RunGame(std::string("--headless --save :memory:") + c.extra + " --script " + Fixture(c.fixture));
