@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -201,7 +202,18 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", DRAKEFEAST_VERSION);
     app.add_flag("--headless", o.headless, "No window and no sound: fixed 1/60 s frames");
     app.add_option("--save", o.save, "The settings file (default: " + df::Store::DefaultPath() + ")");
-    app.add_option("--seed", o.seed, "Seed of the game's random numbers")->capture_default_str();
+    // Written in decimal, in range: CLI11 alone would wrap -1, cut an overlong seed and read "" as 0.
+    const CLI::Validator seedNumber(
+        [](std::string& text) {
+            uint64_t n = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (error != std::errc() || end != text.data() + text.size() || text.empty())
+                return std::string("needs a whole number from 0 to ") + std::to_string(UINT64_MAX);
+            text = std::to_string(n);  // no leading zero left for CLI11 to read as octal
+            return std::string();
+        },
+        "");
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers")->transform(seedNumber)->capture_default_str();
     app.add_option("--scene", o.scene, "Start scene, by name or build index")->capture_default_str();
     const CLI::Validator atLeastOne(
         [](std::string& text) {
@@ -211,7 +223,17 @@ int main(int argc, char** argv) {
         },
         "N>=1");
     auto* frames = app.add_option("--frames", o.frames, "Run N frames, then exit")->check(atLeastOne);
-    auto* script = app.add_option("--script", o.script, "Run the commands of a script file, then exit")->excludes(frames);
+    const CLI::Validator scriptFile(
+        [](std::string& path) {
+            std::error_code ec;
+            if (path.empty()) return std::string("needs the name of a script file");
+            if (fs::is_directory(path, ec)) return path + " is a folder, not a script file";
+            return std::string();
+        },
+        "FILE");
+    auto* script = app.add_option("--script", o.script, "Run the commands of a script file, then exit")
+                       ->check(scriptFile)
+                       ->excludes(frames);
     app.add_option("--ads", o.ads, "Advertising: a local stand-in, or none")
         ->check(CLI::IsMember({"local", "none"}))
         ->capture_default_str();
@@ -244,7 +266,15 @@ int main(int argc, char** argv) {
                    "The bot's finger error in canvas pixels, 0 for the perfect bot (default: " +
                        std::to_string(static_cast<int>(df::kPlayerFinger)) +
                        " with --verify-levels, else 0)")
-        ->check(CLI::Range(0.0, 100.0));
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                char* end = nullptr;
+                const double finger = std::strtod(text.c_str(), &end);
+                // Not CLI::Range alone: nan is neither below 0 nor above 100.
+                const bool inRange = finger >= 0 && finger <= 100;
+                return !text.empty() && end == text.c_str() + text.size() && inRange ? "" : "needs a number from 0 to 100";
+            },
+            "0..100"));
     app.add_option("--verify-worker", o.verifyWorker)->group("");
     app.add_option("--data", o.data, "The folder holding scenes/ and assets/ (default: the build tree's, else the installed)");
     try {

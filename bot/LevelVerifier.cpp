@@ -10,18 +10,19 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "bot/Autoplay.h"
 #include "bot/FreshGame.h"
 #include "bot/SvgPlot.h"
 #include "platform/Engine.h"
 #include "platform/Store.h"
+#include "platform/WholeFile.h"
 
 namespace df {
 
@@ -242,6 +243,14 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
         progress << "drakefeast: --verify-levels: nothing to play\n";
         return 2;
     }
+    // The folder first: a run of minutes is not played for results that have nowhere to go.
+    const std::filesystem::path dir(o.outDir.empty() ? "." : o.outDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        progress << "drakefeast: --verify-levels: cannot make the folder " << dir.string() << " (" << ec.message() << ")\n";
+        return 1;
+    }
     std::vector<Job> jobs;
     for (int level : o.levels)
         for (int a = 0; a < o.attempts; ++a) jobs.push_back({level, a});
@@ -275,10 +284,7 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
     for (int level : o.levels) byLevel[level];
     for (const AttemptResult& r : results) byLevel[r.level].push_back(r);
 
-    std::filesystem::path dir(o.outDir.empty() ? "." : o.outDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::ofstream csv(dir / "verify-levels.csv");
+    std::ostringstream csv;
     csv << "level,attempts,wins,win_rate,median_throws,median_stars\n";
     table << "finger: " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)") << '\n';
     table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(15) << "median throws"
@@ -311,14 +317,21 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
     double top = 1;
     for (double t : throwsMedian) top = std::max(top, t);
     plot.AddSeries("median throws used", "#d62728", xs, throwsMedian, std::ceil(top));
-    plot.Write((dir / "verify-levels.svg").string());
 
     if (!neverWon.empty()) {
         table << "never won:";
         for (int level : neverWon) table << ' ' << level;
         table << '\n';
     }
-    return neverWon.empty() && fine ? 0 : 1;
+    bool written = true;
+    for (const auto& [name, text] : {std::pair{"verify-levels.csv", csv.str()}, std::pair{"verify-levels.svg", plot.Render()}}) {
+        const std::string path = (dir / name).string();
+        std::string why;
+        if (WriteWholeFile(path, text, why)) continue;
+        progress << "drakefeast: --verify-levels: cannot write " << path << " (" << why << ")\n";
+        written = false;
+    }
+    return neverWon.empty() && fine && written ? 0 : 1;
 }
 
 }  // namespace df

@@ -3,7 +3,7 @@
 // fresh in-memory game that owns the foods the level's challenge row names, across worker
 // processes, with a player's finger unless told otherwise; prints a table (the finger, then win
 // rate, median throws used, median stars by level), writes it as CSV and as an SVG plot, and
-// fails when some level was never won.
+// fails when some level was never won or a file could not be written.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -47,7 +47,8 @@ struct VerifyOptions {
 // "1-199" or "37"; false with `why` for anything else.
 bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::string& why);
 
-// Returns 0 when every level was won at least once, 1 when one was never won, 2 on bad input.
+// Returns 0 when every level was won at least once, 1 when one was never won or the folder or a
+// file of `outDir` could not be written (said on `progress`), 2 on bad input.
 int VerifyLevels(const VerifyOptions& options, std::ostream& table, std::ostream& progress);
 
 // A worker: plays the attempts "LEVEL:ATTEMPT,..." and prints one result line for each.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace df {
@@ -93,12 +92,6 @@ std::string SvgPlot::Render() const {
     }
     svg << "</svg>\n";
     return svg.str();
-}
-
-bool SvgPlot::Write(const std::string& path) const {
-    std::ofstream file(path);
-    file << Render();
-    return static_cast<bool>(file);
 }
 
 }  // namespace df

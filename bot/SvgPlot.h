@@ -13,7 +13,6 @@ public:
     // right one for the second).
     void AddSeries(std::string name, std::string colour, std::vector<double> x, std::vector<double> y, double top);
     std::string Render() const;
-    bool Write(const std::string& path) const;
 
 private:
     struct Series {

@@ -11,7 +11,6 @@ namespace df {
 
 namespace {
 const std::string kNoFile = "(data)";
-constexpr int kMaxDepth = 256;  // deeper documents are refused rather than overflowing the stack
 }  // namespace
 
 class JsonParser {
@@ -66,7 +65,7 @@ private:
     }
 
     Json Value(int depth) {
-        if (depth > kMaxDepth) Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (depth > Json::kMaxDepth) Fail("nested deeper than " + std::to_string(Json::kMaxDepth) + " levels");
         char c = Peek();
         if (c == '{') return ObjectValue(depth);
         if (c == '[') return ArrayValue(depth);

@@ -12,6 +12,10 @@ class Json {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
+    // Values inside more lists and objects than this are refused rather than overflow the stack
+    // of whatever reads or prints them; every JSON reader of the game holds to it.
+    static constexpr int kMaxDepth = 256;
+
     // Parses a whole document; a syntax error throws DataError "file:line:column: what".
     // `file` names the document in messages and must outlive every value parsed from it.
     static Json Parse(std::string_view text, const std::string& file);

@@ -36,8 +36,10 @@ using OperationArg = std::variant<std::monostate, int, std::string>;
 
 enum class CallResult { Done, NoSuchOperation, BadArgument };
 
+// An operation without a parameter refuses an argument rather than drop it unseen.
 template <class C, class R>
-CallResult CallOperation(C* self, R (C::*op)(), const OperationArg&) {
+CallResult CallOperation(C* self, R (C::*op)(), const OperationArg& arg) {
+    if (!std::holds_alternative<std::monostate>(arg)) return CallResult::BadArgument;
     (self->*op)();
     return CallResult::Done;
 }

@@ -29,6 +29,7 @@
 #include "platform/TextLayout.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "platform/WholeFile.h"
 
 namespace df {
 
@@ -573,6 +574,33 @@ void Renderer::Draw(Engine& engine) { impl_->Draw(engine); }
 
 void Renderer::SetOverlay(std::function<void(float)> overlay) { impl_->overlay = std::move(overlay); }
 
+namespace {
+
+// The PNG in memory: SDL_image's writer does not check its own writes to a file (a full disk
+// leaves an empty file and reports success), so the file is written where every write is checked.
+bool EncodePng(SDL_Surface* image, std::string& png) {
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) return false;
+    out->hidden.unknown.data1 = &png;
+    out->write = [](SDL_RWops* rw, const void* bytes, size_t size, size_t count) -> size_t {
+        auto* into = static_cast<std::string*>(rw->hidden.unknown.data1);
+        into->append(static_cast<const char*>(bytes), size * count);
+        return count;
+    };
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return SDL_SetError("a PNG in memory is written in order"); };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->close = [](SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    return IMG_SavePNG_RW(image, out, 1) == 0 && !png.empty();
+}
+
+}  // namespace
+
 bool Renderer::Capture(Engine& engine, const std::string& path) {
     SDL_Renderer* target = impl_->target;
     Draw(engine);
@@ -593,10 +621,17 @@ bool Renderer::Capture(Engine& engine, const std::string& path) {
         return false;
     }
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 24, pitch, SDL_PIXELFORMAT_RGB24);
-    bool saved = image && IMG_SavePNG(image, path.c_str()) == 0;
-    if (!saved) std::fprintf(stderr, "screenshot %s: cannot write the PNG (%s)\n", path.c_str(), IMG_GetError());
+    std::string png;
+    bool encoded = image && EncodePng(image, png);
     if (image) SDL_FreeSurface(image);
-    return saved;
+    if (!encoded) {
+        std::fprintf(stderr, "screenshot %s: cannot make the PNG (%s)\n", path.c_str(), IMG_GetError());
+        return false;
+    }
+    std::string why;
+    if (WriteWholeFile(path, png, why)) return true;
+    std::fprintf(stderr, "screenshot %s: cannot write the PNG (%s)\n", path.c_str(), why.c_str());
+    return false;
 }
 
 }  // namespace df

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -87,9 +88,65 @@ bool NextWord(std::string_view line, size_t& at, Word& word, std::string& why) {
     return true;
 }
 
+// The lines of a script text that hold a command, without their comments, with their numbers.
+class CommandLines {
+public:
+    explicit CommandLines(std::string_view text) : text_(text) {}
+
+    bool Next(std::string_view& content, int64_t& line) {
+        while (at_ < text_.size()) {
+            size_t end = std::min(text_.find('\n', at_), text_.size());
+            content = StripComment(text_.substr(at_, end - at_));
+            at_ = end + 1;
+            ++line_;
+            if (SkipSpace(content, 0) < content.size()) {
+                line = line_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view text_;
+    size_t at_ = 0;
+    int64_t line_ = 0;
+};
+
+// The rest of the stream; false when it could not be read (a folder, a read error). A file
+// arrives in one allocation of its own size.
+bool ReadScript(std::istream& in, std::string& text) {
+    constexpr size_t kChunk = 1 << 16;
+    for (bool sized = false;;) {
+        const size_t at = text.size();
+        text.resize(at + kChunk);
+        in.read(text.data() + at, kChunk);
+        text.resize(at + static_cast<size_t>(in.gcount()));
+        if (in.bad()) return false;
+        if (!in) return true;
+        if (!sized) {
+            sized = true;
+            const std::istream::pos_type here = in.tellg();
+            if (here != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+                const std::istream::pos_type end = in.tellg();
+                in.seekg(here);
+                if (end != std::istream::pos_type(-1) && end > here)
+                    text.reserve(text.size() + static_cast<size_t>(end - here) + kChunk);
+            }
+            in.clear(in.rdstate() & std::ios::badbit);  // a stream that cannot seek still reads
+        }
+    }
+}
+
 bool ParseInt(std::string_view text, int64_t& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Digits, perhaps after a '-'.
+bool WrittenWhole(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ParseNumber(std::string_view text, double& value) {
@@ -128,7 +185,6 @@ constexpr CommandSpec kCommands[] = {
 };
 
 struct Command {
-    int line = 0;
     Op op = Op::Quit;
     std::vector<Word> words;   // the arguments as written
     std::vector<double> numbers;
@@ -148,6 +204,26 @@ std::string Quote(std::string_view text) {
     std::string quoted;  // not "\"" + text + "\"": g++ 12 warns falsely on that at -O3 (-Wrestrict)
     quoted.reserve(text.size() + 2);
     return quoted.append(1, '"').append(text).append(1, '"');
+}
+
+// An expected value, nested no deeper than scene data may be (comparing it and printing a
+// mismatch recurse through it); false with `why` otherwise.
+bool ParseExpected(std::string_view text, json& value, std::string& why) {
+    bool tooDeep = false;
+    json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
+        tooDeep = tooDeep || depth > Json::kMaxDepth;
+        return !tooDeep;
+    };
+    value = json::parse(text, limit, false);
+    if (tooDeep) {
+        why = "expect: the value is nested deeper than " + std::to_string(Json::kMaxDepth) + " levels";
+        return false;
+    }
+    if (value.is_discarded()) {
+        why = "expect: " + std::string(text) + " is not a JSON value (like 3, true, \"LEVEL1\" or [1, 2])";
+        return false;
+    }
+    return true;
 }
 
 // Fills `command` from one line (already without its comment); false with `why` when malformed.
@@ -207,9 +283,12 @@ bool ParseLine(std::string_view line, Command& command, std::string& why) {
         case Op::Wait:
             return numbers(0, 1) && notNegative(0);
         case Op::Load:
-            if (!command.words[0].quoted && ParseInt(command.words[0].text, command.count)) return true;
-            command.count = -1;
-            return true;
+            // A bare whole number is a build index, however long; anything else (quoted digits too) a name.
+            if (command.words[0].quoted || !WrittenWhole(command.words[0].text)) {
+                command.count = -1;
+                return true;
+            }
+            return wholeNumber(0, command.count, 0, INT32_MAX, "a build index (0 to 2147483647)");
         case Op::Press:
         case Op::Move:
             return numbers(0, 2);
@@ -237,12 +316,7 @@ bool ParseLine(std::string_view line, Command& command, std::string& why) {
                 why = "expect: " + Quote(command.words[0].text) + " is not a JSON pointer (like /store/LEVEL or /objects/0/name)";
                 return false;
             }
-            command.expected = json::parse(rest, nullptr, false);
-            if (command.expected.is_discarded()) {
-                why = "expect: " + std::string(rest) + " is not a JSON value (like 3, true, \"LEVEL1\" or [1, 2])";
-                return false;
-            }
-            return true;
+            return ParseExpected(rest, command.expected, why);
         default:
             return true;
     }
@@ -276,9 +350,17 @@ public:
     Execution(Engine& engine, std::ostream& errors, const std::string& fileName, std::ostream& out)
         : engine_(engine), errors_(errors), fileName_(fileName), out_(out) {}
 
-    int Run(const std::vector<Command>& commands) {
-        for (const Command& c : commands) {
-            line_ = c.line;
+    // The lines of a checked script, each read again as its turn comes.
+    int Run(std::string_view text) {
+        CommandLines lines(text);
+        std::string_view content;
+        std::string why;
+        while (lines.Next(content, line_)) {
+            Command c;
+            if (!ParseLine(content, c, why)) {  // it passed the check: the same text reads the same
+                Fail() << why << '\n';
+                return ScriptRunner::kFailed;
+            }
             if (c.op == Op::Quit) return ScriptRunner::kDone;
             if (!Execute(c)) return ScriptRunner::kFailed;
             if (Stopped()) break;
@@ -344,9 +426,11 @@ private:
             case Op::EraseAll: engine_.store().EraseAll(); return true;
             case Op::Dump:
                 // Keys of a save written elsewhere need not be UTF-8; they show with U+FFFD, not stop the script.
-                out_ << FreshDump().dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+                out_ << FreshDump().dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
                 audio_ = json::array();
-                return true;
+                if (out_) return true;
+                Fail() << "dump: could not write the dump (the output is closed or full)\n";
+                return false;
             case Op::Expect: return Expect(c);
             case Op::Screenshot:
                 if (engine_.backend().Screenshot(engine_, c.words[0].text)) return true;
@@ -474,7 +558,7 @@ private:
     std::ostream& errors_;
     const std::string& fileName_;
     std::ostream& out_;
-    int line_ = 0;
+    int64_t line_ = 0;
     json audio_ = json::array();
     bool pointerSet_ = false;
     bool held_ = false;
@@ -489,23 +573,27 @@ ScriptRunner::ScriptRunner(Engine& engine) : ScriptRunner(engine, std::cerr) {}
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& errors) : engine_(engine), errors_(errors) {}
 
 int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::ostream& out) {
-    std::vector<Command> commands;
-    std::string text, why;
+    std::string text;
+    if (!ReadScript(script, text)) {
+        errors_ << fileName << ": cannot read the script\n";
+        return kBadScript;
+    }
+    // Every line is checked before the first runs; only the text is kept, not a parsed copy of
+    // it (a long script would take many times its size).
+    CommandLines lines(text);
+    std::string_view content;
+    int64_t line = 0;
+    std::string why;
     bool bad = false;
-    for (int line = 1; std::getline(script, text); ++line) {
-        std::string_view content = StripComment(text);
-        if (SkipSpace(content, 0) == content.size()) continue;
+    while (lines.Next(content, line)) {
         Command command;
-        command.line = line;
-        if (ParseLine(content, command, why))
-            commands.push_back(std::move(command));
-        else {
+        if (!ParseLine(content, command, why)) {
             errors_ << fileName << ':' << line << ": " << why << '\n';
             bad = true;
         }
     }
     if (bad) return kBadScript;
-    return Execution(engine_, errors_, fileName, out).Run(commands);
+    return Execution(engine_, errors_, fileName, out).Run(text);
 }
 
 }  // namespace df

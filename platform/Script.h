@@ -28,8 +28,10 @@ public:
     ScriptRunner(Engine& engine, std::ostream& errors);
 
     // Runs the script; `dump` lines go to `out`. Returns kDone when it ends or quits, kFailed
-    // when a command fails (an `expect` mismatch, an unknown object), kBadScript when a line is
-    // malformed (then nothing has run). A scene that fails to load throws DataError.
+    // when a command fails (an `expect` mismatch, an unknown object, a file or `out` that cannot
+    // be written), kBadScript when a line is malformed or the script cannot be read (then nothing
+    // has run). A scene that fails to load throws DataError. The script costs about its own size
+    // in memory: lines are checked, then read again as they run.
     int Run(std::istream& script, const std::string& fileName, std::ostream& out);
 
 private:

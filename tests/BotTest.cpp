@@ -368,6 +368,25 @@ TEST_F(VerifierTest, ALevelWithItsMouthOutOfReachFails) {
     EXPECT_NE(table.str().find("never won: 1"), std::string::npos) << table.str();
 }
 
+// Results are not reported as written when they are not: a folder where nothing can be written,
+// and one that cannot be made (its parent is a file).
+TEST_F(VerifierTest, OutputThatCannotBeWrittenFailsNamingTheFile) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "verify-levels-a-file";
+    std::ofstream(file) << "not a folder";
+    struct Case { std::string outDir; std::vector<std::string> says; };
+    const Case cases[] = {
+        {"/proc", {"cannot write /proc/verify-levels.csv (", "cannot write /proc/verify-levels.svg ("}},
+        {(file / "out").string(), {"cannot make the folder " + (file / "out").string() + " ("}},
+    };
+    for (const Case& c : cases) {
+        VerifyOptions o = Options(1);
+        o.outDir = c.outDir;
+        std::ostringstream table, progress;
+        EXPECT_EQ(VerifyLevels(o, table, progress), 1) << c.outDir;
+        for (const std::string& says : c.says) EXPECT_NE(progress.str().find(says), std::string::npos) << progress.str();
+    }
+}
+
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
     AttemptResult first = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
     AttemptResult again = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);

@@ -251,6 +251,10 @@ TEST_F(EngineTest, NamedOperationsTakeNoneIntOrText) {
     EXPECT_EQ(ops.Call("SetText", std::string("hi")), CallResult::Done);
     EXPECT_EQ(ops.text, "hi");
     EXPECT_EQ(ops.Call("SetNumber", std::string("x")), CallResult::BadArgument);
+    ops.number = 5;
+    EXPECT_EQ(ops.Call("Reset", 3), CallResult::BadArgument) << "an operation without a parameter takes no argument";
+    EXPECT_EQ(ops.Call("Reset", std::string("x")), CallResult::BadArgument);
+    EXPECT_EQ(ops.number, 5);
     EXPECT_EQ(ops.Call("Nothing", {}), CallResult::NoSuchOperation);
     EXPECT_EQ(FindComponentType("Operations"), &TypeOf<Operations>());
 }

@@ -13,8 +13,11 @@ struct GameRun {
     std::string output;
 };
 
-inline GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(DRAKEFEAST_EXE) + " " + arguments + " 2>&1";
+// `seconds` > 0 stops a run that goes on longer (its code is then timeout(1)'s 124): for a run
+// that ought to end at once, a fault that keeps it going fails the test instead of stalling it.
+inline GameRun RunGame(const std::string& arguments, int seconds = 0) {
+    const std::string limit = seconds > 0 ? "timeout -k 5 " + std::to_string(seconds) + " " : "";
+    const std::string command = limit + DRAKEFEAST_EXE + " " + arguments + " 2>&1";
     GameRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -22,12 +22,12 @@ namespace df {
 namespace {
 
 // Calls a named operation of the live component of a class, as a button of scene data does.
-void CallOn(Engine& engine, const char* type, const char* operation, const std::string& name) {
+void CallOn(Engine& engine, const char* type, const char* operation, const OperationArg& argument) {
     const ComponentType* found = FindComponentType(type);
     ASSERT_NE(found, nullptr) << type;
     Component* component = RepresentativeOf(engine, *found);
     ASSERT_NE(component, nullptr) << "no live " << type;
-    ASSERT_EQ(component->Call(operation, name), CallResult::Done) << type << "." << operation;
+    ASSERT_EQ(component->Call(operation, argument), CallResult::Done) << type << "." << operation;
 }
 
 // One way a name reaches the scene library, from a scene where it is offered.
@@ -128,7 +128,7 @@ TEST(StartScene, EverySceneCanBeWhereTheGameStarts) {
         EXPECT_EQ(engine.activeSceneName(), c.scene);
         for (const char* operation : c.operations) {
             const char* controller = std::string(c.scene) == "Loja" ? "LojaController_Script" : "MenuFasesController_Script";
-            CallOn(engine, controller, operation, "");
+            CallOn(engine, controller, operation, {});  // a button with no argument
             for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
         }
     }

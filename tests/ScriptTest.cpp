@@ -18,6 +18,8 @@
 #include "platform/Behaviour.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/Json.h"
+#include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/Widgets.h"
 #include "tests/RunGame.h"
@@ -95,8 +97,11 @@ struct ScriptTest : ::testing::Test {
 
 // ---- checking before running ----
 
+// A list nested `depth` deep around a number.
+std::string Nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
 TEST_F(ScriptTest, BadLineNamesFileAndLineAndNothingRuns) {
-    struct Case { const char* what; const char* line; const char* why; };
+    struct Case { const char* what; std::string line; const char* why; };
     const Case cases[] = {
         {"unknown command", "jump 3", "unknown command \"jump\""},
         {"missing argument", "frames", "frames takes 1 argument, got 0"},
@@ -109,16 +114,44 @@ TEST_F(ScriptTest, BadLineNamesFileAndLineAndNothingRuns) {
         {"expect bad pointer", "expect frame 3", "expect: \"frame\" is not a JSON pointer"},
         {"expect bad value", "expect /scene LEVEL1", "expect: LEVEL1 is not a JSON value"},
         {"open quote", "click \"Play", "a quoted text has no closing quote"},
+        {"expect nested too deep", "expect /frame " + Nested(100000), "expect: the value is nested deeper than 256 levels"},
+        {"expect a level too deep", "expect /frame " + Nested(Json::kMaxDepth + 1), "expect: the value is nested deeper"},
+        {"load index past 32 bits", "load 4294967299", "load: \"4294967299\" is not a build index (0 to 2147483647)"},
+        {"load index past 64 bits", "load 99999999999999999999", "load: \"99999999999999999999\" is not a build index"},
+        {"load negative index", "load -1", "load: \"-1\" is not a build index"},
     };
     for (const Case& c : cases) {
         Engine fresh;
         std::ostringstream none, why;
-        std::istringstream in(std::string("set RAN 1\nframes 2\n# a comment\n\n") + c.line + "\nframes 1\n");
+        std::istringstream in("set RAN 1\nframes 2\n# a comment\n\n" + c.line + "\nframes 1\n");
         EXPECT_EQ(ScriptRunner(fresh, why).Run(in, "bad.script", none), ScriptRunner::kBadScript) << c.what;
         EXPECT_NE(why.str().find(std::string("bad.script:5: ") + c.why), std::string::npos) << c.what << ": " << why.str();
         EXPECT_FALSE(fresh.store().Has("RAN")) << c.what;
         EXPECT_EQ(fresh.frameCount(), 0u) << c.what;
     }
+}
+
+// The expected value may nest exactly as deep as scene data may.
+TEST_F(ScriptTest, ExpectTakesValuesAsDeepAsSceneData) {
+    const std::string deepest = Nested(Json::kMaxDepth), deeper = Nested(Json::kMaxDepth + 1);
+    EXPECT_NO_THROW(Json::Parse(deepest, "scene.json"));
+    EXPECT_THROW(Json::Parse(deeper, "scene.json"), DataError);
+    EXPECT_EQ(Run("expect /frame " + deepest + "\n"), ScriptRunner::kFailed) << "checked, then run: the frame is no list";
+    EXPECT_NE(errors.str().find("test.script:1: expect /frame: expected [[["), std::string::npos) << errors.str().substr(0, 200);
+    errors.str("");
+    EXPECT_EQ(Run("expect /frame " + deeper + "\n"), ScriptRunner::kBadScript);
+    EXPECT_NE(errors.str().find("test.script:1: expect: the value is nested deeper than 256 levels"), std::string::npos)
+        << errors.str().substr(0, 200);
+}
+
+// Something that cannot be read is no empty script that did nothing.
+TEST_F(ScriptTest, AnUnreadableScriptIsBadInput) {
+    struct Unreadable : std::streambuf {
+        int_type underflow() override { throw std::ios_base::failure("read error"); }
+    } source;
+    std::istream in(&source);
+    EXPECT_EQ(ScriptRunner(engine, errors).Run(in, "broken.script", out), ScriptRunner::kBadScript);
+    EXPECT_NE(errors.str().find("broken.script: cannot read the script"), std::string::npos) << errors.str();
 }
 
 TEST_F(ScriptTest, EveryBadLineIsReported) {
@@ -228,6 +261,8 @@ TEST_F(ScriptTest, CallFailuresExitOne) {
         {"call PointerLog Reset", "no object, tag or live component class \"PointerLog\""},
         {"call first Jump", "\"first\" has no operation \"Jump\""},
         {"call Probe SetNumber many", "Probe.SetNumber does not take the argument \"many\""},
+        {"call Probe Reset 3", "Probe.Reset does not take the argument 3"},
+        {"call first Reset \"x\"", "first.Reset does not take the argument \"x\""},
     };
     for (const Case& c : cases) {
         errors.str("");
@@ -329,13 +364,31 @@ TEST_F(ScriptTest, ScreenshotWritesAPictureOrFails) {
     std::string path = testing::TempDir() + "script-shot.png";
     std::remove(path.c_str());
     EXPECT_EQ(Run("frames 1\nscreenshot " + path + "\n"), ScriptRunner::kDone) << errors.str();
-    EXPECT_TRUE(std::ifstream(path).good());
+    std::ifstream png(path, std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
     std::remove(path.c_str());
 
-    EXPECT_EQ(Run("screenshot /nonexistent/folder/shot.png\n"), ScriptRunner::kFailed);
-    EXPECT_NE(errors.str().find("test.script:1: screenshot: could not write /nonexistent/folder/shot.png"),
-              std::string::npos)
-        << errors.str();
+    // No folder, and a full disk (/dev/full refuses every write with "no space left").
+    for (const char* target : {"/nonexistent/folder/shot.png", "/dev/full"}) {
+        errors.str("");
+        EXPECT_EQ(Run(std::string("screenshot ") + target + "\nframes 1\n"), ScriptRunner::kFailed) << target;
+        EXPECT_NE(errors.str().find(std::string("test.script:1: screenshot: could not write ") + target), std::string::npos)
+            << errors.str();
+    }
+    EXPECT_EQ(engine.frameCount(), 1u) << "nothing runs after a failed screenshot";
+}
+
+TEST_F(ScriptTest, ADumpThatCannotBeWrittenFails) {
+    struct Full : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } full;
+    std::ostream output(&full);
+    std::istringstream in("frames 1\ndump\nframes 1\n");
+    EXPECT_EQ(ScriptRunner(engine, errors).Run(in, "test.script", output), ScriptRunner::kFailed);
+    EXPECT_NE(errors.str().find("test.script:2: dump: could not write the dump"), std::string::npos) << errors.str();
+    EXPECT_EQ(engine.frameCount(), 1u);
 }
 
 // ---- the dump ----
@@ -460,12 +513,41 @@ TEST(DrakefeastExe, HelpListsTheOptions) {
 }
 
 TEST(DrakefeastExe, BadInputExitsTwo) {
-    for (const char* arguments : {"--scene NoSuchScene", "--scene 999", "--ads everywhere", "--frames 0",
-                                  "--script /nonexistent/x.script", "--frames 3 --script x.script"}) {
-        GameRun r = RunGame(std::string("--headless --save :memory: ") + arguments);
-        EXPECT_EQ(r.code, 2) << arguments << ": " << r.output;
-        EXPECT_FALSE(r.output.empty()) << arguments << ": says why";
+    struct Case { std::string arguments; const char* says; };
+    const Case cases[] = {
+        {"--scene NoSuchScene", "--scene NoSuchScene"},
+        {"--scene 999", "--scene 999"},
+        {"--ads everywhere", "--ads"},
+        {"--frames 0", "--frames"},
+        {"--script /nonexistent/x.script", "--script /nonexistent/x.script: cannot read the file"},
+        {"--frames 3 --script x.script", "excludes"},
+        {"--script ''", "--script: needs the name of a script file"},
+        {std::string("--script ") + DRAKEFEAST_TEST_DATA, "is a folder, not a script file"},
+        {"--seed -1 --frames 1", "--seed: needs a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616 --frames 1", "--seed: needs a whole number"},
+        {"--seed 99999999999999999999999 --frames 1", "--seed: needs a whole number"},
+        {"--seed '' --frames 1", "--seed: needs a whole number"},
+        {"--seed 0x10 --frames 1", "--seed: needs a whole number"},
+        {"--finger nan --frames 1", "--finger: needs a number from 0 to 100"},
+        {"--finger 101 --frames 1", "--finger: needs a number from 0 to 100"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = RunGame("--headless --save :memory: " + c.arguments, 20);
+        EXPECT_EQ(r.code, 2) << c.arguments << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << ": says why: " << r.output;
     }
+}
+
+// A seed is read in decimal, whole: the same game for "010" as for "10".
+TEST(DrakefeastExe, SeedsAreDecimal) {
+    auto run = [](const char* seed) {
+        return RunGame(std::string("--headless --save :memory: --ads none --seed ") + seed + " --script " +
+                       Fixture("seeded-level.script"));
+    };
+    GameRun ten = run("10"), padded = run("010"), eight = run("8");
+    ASSERT_EQ(ten.code, 0) << ten.output;
+    EXPECT_TRUE(padded.output == ten.output) << "010 is not read as octal 8";
+    EXPECT_TRUE(eight.output != ten.output) << "the seed reaches the game";
 }
 
 TEST(DrakefeastExe, ScriptExitCodes) {
@@ -480,6 +562,7 @@ TEST(DrakefeastExe, ScriptExitCodes) {
         {"shop-buy.script", 0, ""},
         {"title-play.script", 0, ""},
         {"rewarded-restart.script", 0, "", " --ads none"},
+        {"store.script", 1, "", " >/dev/full"},  // the dump has nowhere to go
     };
     for (const Case& c : cases) {
         GameRun r = RunGame(std::string("--headless --save :memory:") + c.extra + " --script " + Fixture(c.fixture));
