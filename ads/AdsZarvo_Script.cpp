@@ -4,7 +4,7 @@
 
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
-#include "flow/SingleInstance.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 
 namespace df {

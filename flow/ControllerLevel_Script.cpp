@@ -1,10 +1,10 @@
 #include "flow/ControllerLevel_Script.h"
 
-#include "dragons/DragonSlots.h"
+#include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
-#include "flow/SingleInstance.h"
 #include "interface/UiManager_Script.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 #include "sound/AudioManager_Script.h"
 

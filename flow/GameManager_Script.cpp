@@ -5,9 +5,9 @@
 #include "flow/ControllerLevel_Script.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
-#include "flow/SingleInstance.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Random.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 #include "sound/AudioManager_Script.h"
 

@@ -1,6 +1,6 @@
 #include "flow/OndeEstou_Script.h"
 
-#include "flow/SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 namespace df {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "flow/ScoreManager_Script.h"
 #include "flow/OndeEstou_Script.h"
-#include "flow/SingleInstance.h"
+#include "flow/ScoreManager_Script.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 #include "sound/AudioManager_Script.h"
 

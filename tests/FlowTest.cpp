@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bot/Autoplay.h"
-#include "dragons/DragonSlots.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/ControllerLevel_Script.h"
+#include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
