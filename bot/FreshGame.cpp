@@ -1,14 +1,10 @@
 #include "bot/FreshGame.h"
 
-
-#include "flight/FoodMorte_Script.h"
-#include "flight/SegueFood_Script.h"
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
-#include "interface/UiManager_Script.h"
+#include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
-#include "throwing/Shoot_Script.h"
 
 namespace df {
 
@@ -20,17 +16,6 @@ EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
     o.headless = true;
     o.ads = "none";
     return o;
-}
-
-void ResetClassWideFlags() {
-    Shoot_Script::fezPonto = false;
-    Shoot_Script::fezEspecialPonto = false;
-    Shoot_Script::fezEspecialPonto3 = false;
-    FoodMorte_Script::tocouPiso = false;
-    FoodMorte_Script::tocouPonto = false;
-    SegueFood_Script::alvoInvisivel = false;
-    UiManager_Script::varEstouLoja = false;
-    UiManager_Script::varVimDe = 0;
 }
 
 int FoodId(const std::string& name) {
@@ -55,7 +40,7 @@ bool OpenLevel(Engine& engine, int level) {
 }
 
 std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
-    ResetClassWideFlags();
+    ResetClassWideFields();
     std::vector<ChallengeRow> rows;
     {
         Engine engine(FreshGameOptions(dataDir, 1));
@@ -65,7 +50,7 @@ std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
                                 d.desafioInt2Qtd, d.numeroJogadas});
         }
     }
-    ResetClassWideFlags();
+    ResetClassWideFields();
     return rows;
 }
 

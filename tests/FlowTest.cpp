@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bot/Autoplay.h"
+#include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/ControllerLevel_Script.h"
 #include "flow/DragonSlots.h"
@@ -16,9 +17,11 @@
 #include "interface/UiManager_Script.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "sound/AudioManager_Script.h"
+#include "throwing/Shoot_Script.h"
 
 namespace df {
 namespace {
@@ -69,6 +72,31 @@ TEST_F(FlowTest, TitleHoldsThePersistentManagersOnly) {
     EXPECT_TRUE(AudioManager_Script::instance);
     EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 0u);
     EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 0u);
+}
+
+// The game's class-wide flags as play leaves them: a fresh game (a test, a bot run) starts with
+// none of them.
+TEST_F(FlowTest, ResetClearsTheGamesClassWideFlags) {
+    Load("LEVEL1");
+    ControllerLevel_Script::instance->VaiJogoParaLoja();
+    Frames(2);
+    ASSERT_TRUE(UiManager_Script::varEstouLoja);
+    ASSERT_EQ(UiManager_Script::varVimDe, 3);
+    struct Flag {
+        const char* name;
+        bool& value;
+    };
+    const Flag flags[] = {{"Shoot_Script::fezPonto", Shoot_Script::fezPonto},
+                          {"Shoot_Script::fezEspecialPonto", Shoot_Script::fezEspecialPonto},
+                          {"Shoot_Script::fezEspecialPonto3", Shoot_Script::fezEspecialPonto3},
+                          {"FoodMorte_Script::tocouPiso", FoodMorte_Script::tocouPiso},
+                          {"FoodMorte_Script::tocouPonto", FoodMorte_Script::tocouPonto},
+                          {"SegueFood_Script::alvoInvisivel", SegueFood_Script::alvoInvisivel}};
+    for (const Flag& f : flags) f.value = true;
+    ResetClassWideFields();
+    for (const Flag& f : flags) EXPECT_FALSE(f.value) << f.name;
+    EXPECT_FALSE(UiManager_Script::varEstouLoja);
+    EXPECT_EQ(UiManager_Script::varVimDe, 0);
 }
 
 TEST_F(FlowTest, FirstLevelCreatesOneBinderAndOneControllerAndLaterLoadsKeepThem) {
