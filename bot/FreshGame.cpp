@@ -2,6 +2,7 @@
 
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
+#include "flow/OndeEstou_Script.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
@@ -46,8 +47,8 @@ std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
         Engine engine(FreshGameOptions(dataDir, 1));
         if (OpenLevel(engine, 1) && GameManager_Script::instance) {
             for (const DesafiosTxt& d : GameManager_Script::instance->desafiosList)
-                rows.push_back({d.ondeEstou - 2, FoodId(d.desafio1Simples), FoodId(d.desafio2Especial), d.desafioInt1Qtd,
-                                d.desafioInt2Qtd, d.numeroJogadas});
+                rows.push_back({BuildIndex::LevelNumber(d.ondeEstou), FoodId(d.desafio1Simples),
+                                FoodId(d.desafio2Especial), d.desafioInt1Qtd, d.desafioInt2Qtd, d.numeroJogadas});
         }
     }
     ResetClassWideFields();

@@ -30,7 +30,7 @@ void ControllerLevel_Script::VaiJogoParaLoja() {
     auto& audio = *AudioManager_Script::instance;
     audio.PlayFx(audio.fxClickButton);
     UiManager_Script::varEstouLoja = true;
-    UiManager_Script::varVimDe = OndeEstou_Script::instance->fase;
+    UiManager_Script::varVimDe = OndeEstou_Script::Current();
     engine().LoadScene("Loja");
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
+#include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "sound/AudioManager_Script.h"
@@ -81,7 +82,7 @@ TEST_F(FlowTest, ResetClearsTheGamesClassWideFlags) {
     ControllerLevel_Script::instance->VaiJogoParaLoja();
     Frames(2);
     ASSERT_TRUE(UiManager_Script::varEstouLoja);
-    ASSERT_EQ(UiManager_Script::varVimDe, 3);
+    ASSERT_EQ(UiManager_Script::varVimDe, BuildIndex::OfLevel(1));
     struct Flag {
         const char* name;
         bool& value;
@@ -466,6 +467,23 @@ TEST_F(FlowTest, MusicSwitchAndOneEffectAtATime) {
     Load("Menu_Fases");
     EXPECT_EQ(AudioManager_Script::instance.get(), &audio);
     EXPECT_EQ(audio.musicaBG->clip, track);
+}
+
+// The scene indices the game names are where the shipped build list puts those scenes.
+TEST(BuildIndexTest, NamesTheShippedBuildList) {
+    Engine engine(GameOptions());
+    const SceneLibrary& scenes = engine.scenes();
+    EXPECT_EQ(scenes.IndexOf("Title"), BuildIndex::kTitle);
+    EXPECT_EQ(scenes.IndexOf("Menu_Fases"), BuildIndex::kLevelMap);
+    EXPECT_EQ(scenes.IndexOf("Loja"), BuildIndex::kShop);
+    for (int level : {1, 2, 3, 4, 198, 199}) {
+        const int index = scenes.IndexOf("LEVEL" + std::to_string(level));
+        EXPECT_EQ(index, BuildIndex::OfLevel(level)) << level;
+        EXPECT_EQ(BuildIndex::LevelNumber(index), level);
+        EXPECT_TRUE(BuildIndex::IsLevel(index)) << level;
+    }
+    EXPECT_FALSE(BuildIndex::IsLevel(BuildIndex::kShop));
+    EXPECT_EQ(scenes.count(), BuildIndex::kPastLastLevel);
 }
 
 }  // namespace
