@@ -4,24 +4,17 @@
 
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
-#include "flow/SingleInstance.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 
 namespace df {
 
 DF_COMPONENT(AdsZarvo_Script);
 
-namespace {
-
-// The build index of the running scene as the scene-index holder knows it; -1 without one.
-int Fase() { return OndeEstou_Script::instance ? OndeEstou_Script::instance->fase : -1; }
-
-}  // namespace
-
 void AdsZarvo_Script::Awake() {
     if (!ClaimPersistentInstance(*this)) return;
     gameIdNP = engine().options().adGameId;
-    if (Fase() >= 3) TakeButton();
+    if (BuildIndex::IsLevel(OndeEstou_Script::Current())) TakeButton();
     engine().sceneLoaded.Subscribe(this, &AdsZarvo_Script::PegaBtnPublicity);
 }
 
@@ -35,7 +28,7 @@ void AdsZarvo_Script::OnDestroy() { engine().ads().RemoveListener(this); }
 
 void AdsZarvo_Script::PegaBtnPublicity(Scene, LoadSceneMode) {
     if (videoPedido) faseDeixada = true;
-    if (Fase() <= 2) return;
+    if (!BuildIndex::IsLevel(OndeEstou_Script::Current())) return;
     TakeButton();
     if (btnAds) btnAds->AddListener([this] { ShowRewardedVideo(); });
 }

@@ -5,13 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "bot/FreshGame.h"
-#include "flight/FoodMorte_Script.h"
-#include "flight/SegueFood_Script.h"
 #include "flow/GameManager_Script.h"
-#include "interface/UiManager_Script.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SceneData.h"
 #include "platform/Ui.h"
@@ -48,7 +45,7 @@ inline GameObject* FirstMouth(const Engine& engine) {
 
 struct ShippedGame {
     // From the title scene, as the game starts: it makes the managers that live across loads.
-    ShippedGame() : engine((ResetClassWideFlags(), ShippedOptions())) {
+    ShippedGame() : engine((ResetClassWideFields(), ShippedOptions())) {
         engine.LoadSceneNow(0);
         Frames(1);
     }

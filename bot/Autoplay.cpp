@@ -299,9 +299,9 @@ void Autoplay::ChooseNextFood(GameObject& food) {
     int left1 = HudNumber("DESAFIO_1", 0), left2 = HudNumber("DESAFIO_2", 0);
     auto* look = food.GetComponent<SpriteRenderer>();
     const std::string hand = look ? look->sprite.path() : std::string();
-    // What the food in hand counts for if it lands: in the first three levels every catch counts
-    // for the first challenge, later only the named foods count.
-    const bool early = level_ >= 1 && level_ <= 3;
+    // What the food in hand counts for if it lands: in the first levels every catch counts for
+    // the first challenge, later only the named foods count.
+    const bool early = level_ >= 1 && level_ <= Shoot_Script::kEveryCatchLevels;
     if (early) {
         --left1;
         if (hand == special) --left2;

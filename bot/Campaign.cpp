@@ -9,6 +9,7 @@
 #include "interface/UiManager_Script.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Widgets.h"
 
@@ -74,7 +75,7 @@ CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
         const ChallengeRow* row = RowOf(rows, level);
         return row ? std::max({0, row->food1, row->food2}) : 0;
     };
-    ResetClassWideFlags();
+    ResetClassWideFields();
     Engine engine(FreshGameOptions(o.dataDir, o.seed));
     engine.LoadSceneNow(0);
     Navigator go(engine);

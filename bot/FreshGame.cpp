@@ -1,14 +1,11 @@
 #include "bot/FreshGame.h"
 
-
-#include "flight/FoodMorte_Script.h"
-#include "flight/SegueFood_Script.h"
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
-#include "interface/UiManager_Script.h"
+#include "flow/OndeEstou_Script.h"
+#include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
-#include "throwing/Shoot_Script.h"
 
 namespace df {
 
@@ -20,17 +17,6 @@ EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
     o.headless = true;
     o.ads = "none";
     return o;
-}
-
-void ResetClassWideFlags() {
-    Shoot_Script::fezPonto = false;
-    Shoot_Script::fezEspecialPonto = false;
-    Shoot_Script::fezEspecialPonto3 = false;
-    FoodMorte_Script::tocouPiso = false;
-    FoodMorte_Script::tocouPonto = false;
-    SegueFood_Script::alvoInvisivel = false;
-    UiManager_Script::varEstouLoja = false;
-    UiManager_Script::varVimDe = 0;
 }
 
 int FoodId(const std::string& name) {
@@ -55,17 +41,17 @@ bool OpenLevel(Engine& engine, int level) {
 }
 
 std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
-    ResetClassWideFlags();
+    ResetClassWideFields();
     std::vector<ChallengeRow> rows;
     {
         Engine engine(FreshGameOptions(dataDir, 1));
         if (OpenLevel(engine, 1) && GameManager_Script::instance) {
             for (const DesafiosTxt& d : GameManager_Script::instance->desafiosList)
-                rows.push_back({d.ondeEstou - 2, FoodId(d.desafio1Simples), FoodId(d.desafio2Especial), d.desafioInt1Qtd,
-                                d.desafioInt2Qtd, d.numeroJogadas});
+                rows.push_back({BuildIndex::LevelNumber(d.ondeEstou), FoodId(d.desafio1Simples),
+                                FoodId(d.desafio2Especial), d.desafioInt1Qtd, d.desafioInt2Qtd, d.numeroJogadas});
         }
     }
-    ResetClassWideFlags();
+    ResetClassWideFields();
     return rows;
 }
 

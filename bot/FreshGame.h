@@ -1,7 +1,7 @@
 #pragma once
 // Set-up for a bot run, outside play: a fresh headless game with its settings in memory, the
-// game's class-wide flags back at their defaults (they outlive an engine), the designers' challenge
-// rows, and the owned foods a level needs.
+// designers' challenge rows, and the owned foods a level needs. Class-wide fields outlive an
+// engine: a run starts with ResetClassWideFields() (platform/Registry.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +13,6 @@ namespace df {
 class Store;
 
 EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed);
-void ResetClassWideFlags();
 
 struct ChallengeRow {
     int level = 0;

@@ -21,6 +21,7 @@
 #include "bot/FreshGame.h"
 #include "bot/SvgPlot.h"
 #include "platform/Engine.h"
+#include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/WholeFile.h"
 
@@ -182,7 +183,7 @@ AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, ui
     AttemptResult r;
     r.level = level;
     r.attempt = attempt;
-    ResetClassWideFlags();
+    ResetClassWideFields();
     {
         Engine engine(FreshGameOptions(dataDir, seed));
         OwnFoods(engine.store(), lastFood);
@@ -201,7 +202,7 @@ AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, ui
             r.stars = r.won ? engine.store().Get(stars) : 0;
         }
     }
-    ResetClassWideFlags();
+    ResetClassWideFields();
     return r;
 }
 

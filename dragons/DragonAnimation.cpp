@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "dragons/DragonSlots.h"
+#include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
-#include "flow/SingleInstance.h"
 #include "platform/Random.h"
+#include "platform/SingleInstance.h"
 
 namespace df {
 

@@ -10,7 +10,7 @@ DF_COMPONENT(SegueFood_Script);
 
 void SegueFood_Script::Start() {
     // The first level has its first food placed in the scene; every later one makes it here.
-    if (OndeEstou_Script::instance && OndeEstou_Script::instance->fase >= 4 && GameManager_Script::instance)
+    if (OndeEstou_Script::Current() > BuildIndex::kFirstLevel && GameManager_Script::instance)
         GameManager_Script::instance->NascFood();
     if (GameObject* food = FindWithTag("FOOD")) alvo = food->Handle();
 }

@@ -1,10 +1,10 @@
 #include "flow/ControllerLevel_Script.h"
 
-#include "dragons/DragonSlots.h"
+#include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
-#include "flow/SingleInstance.h"
 #include "interface/UiManager_Script.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 #include "sound/AudioManager_Script.h"
 
@@ -30,7 +30,7 @@ void ControllerLevel_Script::VaiJogoParaLoja() {
     auto& audio = *AudioManager_Script::instance;
     audio.PlayFx(audio.fxClickButton);
     UiManager_Script::varEstouLoja = true;
-    UiManager_Script::varVimDe = OndeEstou_Script::instance->fase;
+    UiManager_Script::varVimDe = OndeEstou_Script::Current();
     engine().LoadScene("Loja");
 }
 

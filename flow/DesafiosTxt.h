@@ -10,7 +10,7 @@
 namespace df {
 
 struct DesafiosTxt {
-    int32_t ondeEstou = 0;         // build index of the level (N + 2 for level N)
+    int32_t ondeEstou = 0;         // build index of the level (BuildIndex::OfLevel)
     std::string desafio1Simples;
     std::string desafio2Especial;
     int32_t desafioInt1Qtd = 0;

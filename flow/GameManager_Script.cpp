@@ -5,9 +5,9 @@
 #include "flow/ControllerLevel_Script.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
-#include "flow/SingleInstance.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Random.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 #include "sound/AudioManager_Script.h"
 
@@ -17,7 +17,6 @@ DF_COMPONENT(GameManager_Script);
 
 namespace {
 
-int Fase() { return OndeEstou_Script::instance->fase; }
 UiManager_Script& Binder() { return *UiManager_Script::instance; }
 AudioManager_Script& Sound() { return *AudioManager_Script::instance; }
 ScoreManager_Script& Score() { return *ScoreManager_Script::instance; }
@@ -34,12 +33,13 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 
 void GameManager_Script::Awake() {
     if (!ClaimPersistentInstance(*this)) return;
-    if (Fase() >= 3) PegaDados();
+    if (BuildIndex::IsLevel(OndeEstou_Script::Current())) PegaDados();
     engine().sceneLoaded.Subscribe(this, &GameManager_Script::Carrega);
 }
 
 void GameManager_Script::Start() {
-    if (Fase() != 0 && Fase() != 1) StartGame();
+    const int fase = OndeEstou_Script::Current();
+    if (fase != BuildIndex::kTitle && fase != BuildIndex::kLevelMap) StartGame();
     ListaAdd();
     foodEmCena = true;
 }
@@ -47,7 +47,7 @@ void GameManager_Script::Start() {
 void GameManager_Script::Carrega(Scene, LoadSceneMode) {
     StartGame();
     ListaAdd();
-    if (Fase() >= 3) PegaDados();
+    if (BuildIndex::IsLevel(OndeEstou_Script::Current())) PegaDados();
     fezDesafio1 = false;
     fezDesafio2 = false;
 }
@@ -81,7 +81,7 @@ void GameManager_Script::PegaDados() {
 }
 
 void GameManager_Script::StartGame() {
-    if (Fase() < 3) return;
+    if (!BuildIndex::IsLevel(OndeEstou_Script::Current())) return;
     UiManager_Script& ui = Binder();
     if (ui.avancarBtn) ui.avancarBtn->AddListener([this] { Avancar(); });
     if (ui.voltarBtn) ui.voltarBtn->AddListener([this] { Voltar(); });
@@ -117,7 +117,7 @@ void GameManager_Script::YouWin() {
     jogoExecutando = false;
     Score().SalvarDados(moedasIntSave);
     estrelasNum += estrelasEspecial;
-    StartRoutine(TempoChamarTelaWin(Fase(), estrelasNum, telaWL));
+    StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, telaWL));
 }
 
 void GameManager_Script::YouLose() {
@@ -135,8 +135,9 @@ void GameManager_Script::YouLose() {
 Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, Ref<GameObject> painel) {
     co_await Wait(1.2f);
     Store& store = engine().store();
-    store.Set("LEVEL" + std::to_string(fase - 1), 1);
-    std::string stars = "LEVEL" + std::to_string(fase - 2) + "estrelas";
+    const int level = BuildIndex::LevelNumber(fase);
+    store.Set("LEVEL" + std::to_string(level + 1), 1);
+    std::string stars = "LEVEL" + std::to_string(level) + "estrelas";
     if (!store.Has(stars) || store.Get(stars) < estrelas) store.Set(stars, estrelas);
     if (!painel) co_return;
     UiManager_Script& ui = Binder();
@@ -164,14 +165,14 @@ Routine GameManager_Script::TempoChamarTelaLose(Ref<GameObject> painel) {
 
 void GameManager_Script::Novamente() {
     Sound().PlayFx(Sound().fxClickButton);
-    engine().LoadScene(Fase());
+    engine().LoadScene(OndeEstou_Script::Current());
 }
 
 void GameManager_Script::Avancar() {
     Sound().PlayFx(Sound().fxAvancar);
     int& fase = OndeEstou_Script::instance->fase;
     ++fase;
-    if (fase == 202) engine().LoadScene("LEVEL1");
+    if (fase == BuildIndex::kPastLastLevel) engine().LoadScene("LEVEL1");
     else engine().LoadScene(fase);
 }
 
@@ -209,7 +210,7 @@ Routine GameManager_Script::DestravaTempo() {
 void GameManager_Script::ListaAdd() {
     const DesafiosTxt* entry = nullptr;
     for (const auto& d : desafiosList)
-        if (d.ondeEstou == Fase()) {
+        if (d.ondeEstou == OndeEstou_Script::Current()) {
             entry = &d;
             break;
         }
@@ -223,7 +224,7 @@ void GameManager_Script::ListaAdd() {
     if (ui.menuImgFoodSimplesMenu) ui.menuImgFoodSimplesMenu->sprite = simples;
     if (ui.menuImgFoodEspecial) ui.menuImgFoodEspecial->sprite = especial;
     if (ui.menuImgFoodEspecialMenu) ui.menuImgFoodEspecialMenu->sprite = especial;
-    desafioNumLevelOndeEstou = entry->ondeEstou - 2;
+    desafioNumLevelOndeEstou = BuildIndex::LevelNumber(entry->ondeEstou);
     desafioNum1 = entry->desafioInt1Qtd;
     desafioNum2 = entry->desafioInt2Qtd;
     Show(ui.desafio1, desafioNum1);
@@ -237,7 +238,7 @@ void GameManager_Script::ListaAdd() {
 }
 
 void GameManager_Script::DesafioDeFase(int32_t fase) {
-    if (fase != Fase()) return;
+    if (fase != OndeEstou_Script::Current()) return;
     UiManager_Script& ui = Binder();
     if (desafioNum1 <= 0) {
         if (ui.desafio1T) ui.desafio1T->isOn = true;

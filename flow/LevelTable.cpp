@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "flow/OndeEstou_Script.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
 #include "platform/SceneData.h"
@@ -101,10 +102,10 @@ private:
         const Json& j = At("challenge");
         std::string at = Path("challenge");
         auto field = [&](const char* key) -> const Json& { return Member(j, key); };
-        if (c.ondeEstou != r_.level + 2)
+        if (c.ondeEstou != BuildIndex::OfLevel(r_.level))
             Fail(field("ondeEstou"), at + ".ondeEstou",
                  "expected the build index of level " + std::to_string(r_.level) + ", " +
-                     std::to_string(r_.level + 2) + ", got " + std::to_string(c.ondeEstou));
+                     std::to_string(BuildIndex::OfLevel(r_.level)) + ", got " + std::to_string(c.ondeEstou));
         for (auto [key, food] : {std::pair{"desafio1Simples", &c.desafio1Simples},
                                  std::pair{"desafio2Especial", &c.desafio2Especial}})
             if (FoodPictureNumber(*food) == 53)

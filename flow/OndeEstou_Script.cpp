@@ -1,6 +1,6 @@
 #include "flow/OndeEstou_Script.h"
 
-#include "flow/SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 namespace df {
 
@@ -15,9 +15,9 @@ void OndeEstou_Script::Awake() {
 void OndeEstou_Script::VerificaFase(Scene, LoadSceneMode) {
     fase = engine().activeSceneIndex();
     // A copy made while a binder or controller lives removes itself (single instance).
-    if (fase == 2) {
+    if (fase == BuildIndex::kShop) {
         Instantiate(UiManagerGO, {});
-    } else if (fase >= 3) {
+    } else if (BuildIndex::IsLevel(fase)) {
         Instantiate(UiManagerGO, {});
         Instantiate(GameManagerGO, {});
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "flow/SingleInstance.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 
 namespace df {

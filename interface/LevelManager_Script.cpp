@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "flow/OndeEstou_Script.h"
 #include "interface/BotaoLevel_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Store.h"
@@ -91,7 +92,9 @@ void LevelManager_Script::UltimaFaseAberta() {
 void LevelManager_Script::VaiUltimaFase() {
     ClickSound();
     UiManager_Script::varEstouLoja = false;
-    engine().LoadScene(ultimaFase == "200" ? "LEVEL1" : "LEVEL" + ultimaFase);
+    // Past the last level the game goes round to the first.
+    const std::string pastLast = std::to_string(BuildIndex::LevelNumber(BuildIndex::kPastLastLevel));
+    engine().LoadScene(ultimaFase == pastLast ? "LEVEL1" : "LEVEL" + ultimaFase);
 }
 
 void LevelManager_Script::ClickLevel(const std::string& level) {

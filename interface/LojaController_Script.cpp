@@ -6,7 +6,7 @@ namespace df {
 
 DF_COMPONENT(LojaController_Script);
 
-void LojaController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::instance->fase, false); }
+void LojaController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::Current(), false); }
 
 void LojaController_Script::VoltarLevels() {
     ClickSound();

@@ -1,5 +1,6 @@
 #include "interface/MenuController.h"
 
+#include "flow/OndeEstou_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
@@ -58,7 +59,8 @@ void MenuController::SaiDaLoja() {
     ClickSound();
     UiManager_Script::varEstouLoja = false;
     const int32_t from = UiManager_Script::varVimDe;
-    engine().LoadScene(from == 1 ? std::string("Menu_fases") : "LEVEL" + std::to_string(from - 2));
+    engine().LoadScene(from == BuildIndex::kLevelMap ? std::string("Menu_fases")
+                                                     : "LEVEL" + std::to_string(BuildIndex::LevelNumber(from)));
 }
 
 void MenuController::ApagaTudo() {

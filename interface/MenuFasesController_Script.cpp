@@ -6,6 +6,6 @@ namespace df {
 
 DF_COMPONENT(MenuFasesController_Script);
 
-void MenuFasesController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::instance->fase, true); }
+void MenuFasesController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::Current(), true); }
 
 }  // namespace df

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "flow/ScoreManager_Script.h"
 #include "flow/OndeEstou_Script.h"
-#include "flow/SingleInstance.h"
+#include "flow/ScoreManager_Script.h"
+#include "platform/SingleInstance.h"
 #include "platform/Store.h"
 #include "sound/AudioManager_Script.h"
 
@@ -69,8 +69,8 @@ void UiManager_Script::Start() {
 }
 
 void UiManager_Script::Carrega(Scene, LoadSceneMode) {
-    int fase = OndeEstou_Script::instance->fase;
-    if (fase == 0 || fase == 1) return;
+    const int fase = OndeEstou_Script::Current();
+    if (fase == BuildIndex::kTitle || fase == BuildIndex::kLevelMap) return;
     if (varEstouLoja) ShopBinding();
     else LevelBinding();
 }

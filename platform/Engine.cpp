@@ -52,7 +52,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     backend_ = std::make_unique<HeadlessBackend>();
     updaters_.reserve(512);
     fixedUpdaters_.reserve(512);
-    routines_.reserve(256);  // the dragons' chains of timed steps pile up over play
+    routines_.reserve(256);  // behaviours that chain timed steps keep many routines alive in play
 }
 
 Engine::~Engine() {

@@ -4,7 +4,9 @@
 // the frame loop.
 //
 // One frame, in order:
-//   1. input: the backend reads the pointer; widgets get their clicks
+//   1. input: the backend reads the pointer (none for the game while an advertisement takes
+//      it); the advertising service advances and delivers its queued reports; widgets get their
+//      clicks
 //   2. first-frame steps (Start) of objects created or activated since the last frame
 //   3. fixed steps: an accumulator over the frame time, `fixedDeltaTime` each (at most
 //      `maxFixedSteps` per frame); each runs every FixedUpdate, then the physics step, then

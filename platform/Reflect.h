@@ -2,7 +2,8 @@
 // Declaring fields and operations by name.
 //
 //   DF_FIELDS(tempoJogar, startPos, tiro)     designer fields: read from scene data, shown in the dump
-//   DF_STATICS(instance, fezPonto)            class-wide fields: shown in the dump
+//   DF_STATICS(instance, fezPonto)            class-wide fields: shown in the dump, back at their
+//                                             first values after ResetClassWideFields()
 //   DF_OPERATIONS(Avancar, Voltar, PlayFx)    operations that buttons, animation events and scripts
 //                                             call by name (no argument, or one int or text)
 //

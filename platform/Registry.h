@@ -3,6 +3,9 @@
 //
 //   DF_COMPONENT(Shoot_Script);                                  in the class's .cpp
 //   DF_COMPONENT_NAMED(DragonAnimation<3>, "DragonAnimation3_Script");
+//
+// Class-wide fields (DF_STATICS) outlive an engine. A type's values as it registered them are
+// kept, and ResetClassWideFields() puts them back: a fresh game (a test, a bot run) starts there.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +32,11 @@ struct ComponentType {
 
 const ComponentType* FindComponentType(std::string_view name);
 std::vector<const ComponentType*> AllComponentTypes();  // registered ones, by name
-void AddComponentType(ComponentType& type);
+void AddComponentType(ComponentType& type);  // also keeps its class-wide values as they are now
+
+// Every registered type's class-wide values back to those kept when it registered. References
+// (an `instance`) are left as they are: see Registry.cpp.
+void ResetClassWideFields();
 
 template <class T>
 ComponentType& TypeOf() {

@@ -18,7 +18,7 @@ std::vector<void*>& FreeList(std::size_t size) {
     return lists[(size + kGrain - 1) / kGrain];
 }
 // Frames of a size are made a batch at a time, and the list keeps room for every frame of its
-// size: as the dragons' timed chains multiply in play, their routines allocate nothing.
+// size: once play has made as many routines at once as it will, new ones allocate nothing.
 constexpr std::size_t kBatch = 16;
 std::size_t made[kClasses] = {};  // frames made so far, by size class
 }  // namespace

@@ -1,7 +1,7 @@
 #include "sound/AudioManager_Script.h"
 
-#include "flow/SingleInstance.h"
 #include "platform/Random.h"
+#include "platform/SingleInstance.h"
 
 namespace df {
 

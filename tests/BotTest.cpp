@@ -26,6 +26,7 @@
 #include "platform/LocalAds.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/Registry.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
 #include "platform/Widgets.h"
@@ -255,7 +256,7 @@ struct FirstThrow {
 };
 
 FirstThrow ThrowOnce(uint64_t seed, float finger) {
-    ResetClassWideFlags();
+    ResetClassWideFields();
     FirstThrow out;
     {
         Engine engine(FreshGameOptions(DRAKEFEAST_SOURCE_DATA, seed));
@@ -276,7 +277,7 @@ FirstThrow ThrowOnce(uint64_t seed, float finger) {
         bot.PlayLevel(1);
         EXPECT_TRUE(thrown);
     }
-    ResetClassWideFlags();
+    ResetClassWideFields();
     return out;
 }
 

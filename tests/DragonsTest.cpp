@@ -8,10 +8,10 @@
 
 #include "dragons/DragonAnimation.h"
 #include "dragons/DragonNumberAnim.h"
-#include "dragons/DragonSlots.h"
 #include "dragons/IdentificaPontos.h"
 #include "dragons/MovePontos_Script.h"
 #include "flight/FoodMorte_Script.h"
+#include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Animator.h"

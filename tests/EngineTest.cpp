@@ -1,11 +1,12 @@
 // The frame-loop semantics game code relies on: hook order, removal at the end of the frame,
-// handles that empty, the single-instance pattern, timed routines.
+// handles that empty, the single-instance pattern, class-wide fields, timed routines.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
 
 namespace df {
 namespace {
@@ -149,6 +150,63 @@ TEST_F(EngineTest, SingleInstanceDuplicateRemovesItselfAndRemovedInstanceReadsEm
     auto* m3 = &third.AddComponent<Manager>();
     EXPECT_EQ(Manager::instance.get(), m3);
     Manager::instance.reset();
+}
+
+// ---- class-wide fields ----
+
+struct TallyEntry {
+    int32_t n = 0;
+    std::string what;
+    DF_RECORD(n, what)
+};
+
+// Class-wide fields of each kind a game class keeps, declared in DF_STATICS and nowhere else.
+class Tally : public Behaviour {
+public:
+    enum class Mood { Calm, Cross };
+    static inline Ref<Tally> instance;
+    static inline int32_t count = 7;
+    static inline bool seen = false;
+    static inline float weight = 1.5f;
+    static inline std::string name = "first";
+    static inline Vec2 at{1, 2};
+    static inline Mood mood = Mood::Calm;
+    static inline std::vector<int32_t> marks{3, 4};
+    static inline std::vector<TallyEntry> entries{{1, "one"}};
+
+    void Awake() override { instance = RefTo(this); }
+
+    DF_STATICS(instance, count, seen, weight, name, at, mood, marks, entries)
+};
+DF_COMPONENT(Tally);
+
+TEST_F(EngineTest, ResetPutsClassWideFieldsBackAsTheyRegisteredAndLeavesLiveReferences) {
+    Tally* live = &engine.CreateObject("tally").AddComponent<Tally>();
+    // Twice: the values put back are the first ones, not those of the last reset.
+    for (int round = 0; round < 2; ++round) {
+        Tally::count = 8 + round;
+        Tally::seen = true;
+        Tally::weight = 0;
+        Tally::name = "second";
+        Tally::at = {5, 6};
+        Tally::mood = Tally::Mood::Cross;
+        Tally::marks = {9};
+        Tally::entries = {{2, "two"}, {3, "three"}};
+        ResetClassWideFields();
+        EXPECT_EQ(Tally::count, 7);
+        EXPECT_FALSE(Tally::seen);
+        EXPECT_EQ(Tally::weight, 1.5f);
+        EXPECT_EQ(Tally::name, "first");
+        EXPECT_EQ(Tally::at, Vec2(1, 2));
+        EXPECT_EQ(Tally::mood, Tally::Mood::Calm);
+        EXPECT_EQ(Tally::marks, (std::vector<int32_t>{3, 4}));
+        ASSERT_EQ(Tally::entries.size(), 1u);
+        EXPECT_EQ(Tally::entries[0].n, 1);
+        EXPECT_EQ(Tally::entries[0].what, "one");
+        // A reset in mid-game keeps the live holder reachable.
+        EXPECT_EQ(Tally::instance.get(), live);
+    }
+    Tally::instance.reset();
 }
 
 // ---- timed routines ----

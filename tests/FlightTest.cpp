@@ -19,6 +19,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
+#include "platform/Registry.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Widgets.h"
@@ -45,7 +46,7 @@ struct FlightTest : GameFixture {
         for (auto& o : engine.objects())
             if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
         Frames(1);
-        ResetClassWideFlags();
+        ResetClassWideFields();
     }
     size_t FoodsInPlay() const { return engine.FindAllWithTag("FOOD").size(); }
     float LimitX(const char* name) const { return engine.Find(name)->transform.position().x; }
@@ -437,7 +438,7 @@ TEST_F(FlightCameraTest, CameraRestsWhilePlayIsOffOrNoFoodIsInTheScene) {
 
 // Pieces a scene may lack: each step that needs one is skipped, and nothing breaks.
 TEST(FlightAloneTest, MissingPiecesAreSkipped) {
-    ResetClassWideFlags();
+    ResetClassWideFields();
     Engine engine(EngineOptions{});
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
@@ -488,7 +489,7 @@ TEST(FlightAloneTest, MissingPiecesAreSkipped) {
     target.AddComponent<CircleCollider2D>();
     frames(60);
     EXPECT_TRUE(engine.audio().TakePlayed().empty());
-    ResetClassWideFlags();
+    ResetClassWideFields();
 }
 
 TEST(FlightAloneTest, SceneDataReachesEveryClassByName) {

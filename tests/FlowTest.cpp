@@ -7,18 +7,22 @@
 #include <vector>
 
 #include "bot/Autoplay.h"
-#include "dragons/DragonSlots.h"
+#include "flight/FoodMorte_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/ControllerLevel_Script.h"
+#include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
+#include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "sound/AudioManager_Script.h"
+#include "throwing/Shoot_Script.h"
 
 namespace df {
 namespace {
@@ -69,6 +73,31 @@ TEST_F(FlowTest, TitleHoldsThePersistentManagersOnly) {
     EXPECT_TRUE(AudioManager_Script::instance);
     EXPECT_EQ(Count(TypeOf<UiManager_Script>()), 0u);
     EXPECT_EQ(Count(TypeOf<GameManager_Script>()), 0u);
+}
+
+// The game's class-wide flags as play leaves them: a fresh game (a test, a bot run) starts with
+// none of them.
+TEST_F(FlowTest, ResetClearsTheGamesClassWideFlags) {
+    Load("LEVEL1");
+    ControllerLevel_Script::instance->VaiJogoParaLoja();
+    Frames(2);
+    ASSERT_TRUE(UiManager_Script::varEstouLoja);
+    ASSERT_EQ(UiManager_Script::varVimDe, BuildIndex::OfLevel(1));
+    struct Flag {
+        const char* name;
+        bool& value;
+    };
+    const Flag flags[] = {{"Shoot_Script::fezPonto", Shoot_Script::fezPonto},
+                          {"Shoot_Script::fezEspecialPonto", Shoot_Script::fezEspecialPonto},
+                          {"Shoot_Script::fezEspecialPonto3", Shoot_Script::fezEspecialPonto3},
+                          {"FoodMorte_Script::tocouPiso", FoodMorte_Script::tocouPiso},
+                          {"FoodMorte_Script::tocouPonto", FoodMorte_Script::tocouPonto},
+                          {"SegueFood_Script::alvoInvisivel", SegueFood_Script::alvoInvisivel}};
+    for (const Flag& f : flags) f.value = true;
+    ResetClassWideFields();
+    for (const Flag& f : flags) EXPECT_FALSE(f.value) << f.name;
+    EXPECT_FALSE(UiManager_Script::varEstouLoja);
+    EXPECT_EQ(UiManager_Script::varVimDe, 0);
 }
 
 TEST_F(FlowTest, FirstLevelCreatesOneBinderAndOneControllerAndLaterLoadsKeepThem) {
@@ -438,6 +467,23 @@ TEST_F(FlowTest, MusicSwitchAndOneEffectAtATime) {
     Load("Menu_Fases");
     EXPECT_EQ(AudioManager_Script::instance.get(), &audio);
     EXPECT_EQ(audio.musicaBG->clip, track);
+}
+
+// The scene indices the game names are where the shipped build list puts those scenes.
+TEST(BuildIndexTest, NamesTheShippedBuildList) {
+    Engine engine(GameOptions());
+    const SceneLibrary& scenes = engine.scenes();
+    EXPECT_EQ(scenes.IndexOf("Title"), BuildIndex::kTitle);
+    EXPECT_EQ(scenes.IndexOf("Menu_Fases"), BuildIndex::kLevelMap);
+    EXPECT_EQ(scenes.IndexOf("Loja"), BuildIndex::kShop);
+    for (int level : {1, 2, 3, 4, 198, 199}) {
+        const int index = scenes.IndexOf("LEVEL" + std::to_string(level));
+        EXPECT_EQ(index, BuildIndex::OfLevel(level)) << level;
+        EXPECT_EQ(BuildIndex::LevelNumber(index), level);
+        EXPECT_TRUE(BuildIndex::IsLevel(index)) << level;
+    }
+    EXPECT_FALSE(BuildIndex::IsLevel(BuildIndex::kShop));
+    EXPECT_EQ(scenes.count(), BuildIndex::kPastLastLevel);
 }
 
 }  // namespace

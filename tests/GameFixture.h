@@ -6,12 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "bot/FreshGame.h"
-#include "flight/FoodMorte_Script.h"
-#include "flight/SegueFood_Script.h"
-#include "interface/UiManager_Script.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/Rigidbody2D.h"
 #include "throwing/Shoot_Script.h"
 
@@ -40,12 +37,12 @@ inline Vec2 DragFor(Engine& engine, Vec3 food, Vec3 target, float t) {
     return velocity * (mass / dt) / Shoot_Script::forca;
 }
 
-// Class-wide flags outlive an engine: every test starts from their defaults.
+// Class-wide fields outlive an engine: every test starts from their defaults.
 struct GameFixture : ::testing::Test {
     GameFixture() : GameFixture(EngineOptions{}.seed) {}
     // A game of its own random numbers: the dragons' moods, the foods' places.
     explicit GameFixture(uint64_t seed) : GameFixture(GameOptions(seed)) {}
-    explicit GameFixture(EngineOptions options) : engine((ResetClassWideFlags(), std::move(options))) {
+    explicit GameFixture(EngineOptions options) : engine((ResetClassWideFields(), std::move(options))) {
         engine.LoadSceneNow(0);
         Frames(1);
     }

@@ -119,7 +119,7 @@ TEST(StartScene, EverySceneCanBeWhereTheGameStarts) {
         {"LEVEL199", {}},
     };
     for (const Case& c : cases) {
-        ResetClassWideFlags();
+        ResetClassWideFields();
         Engine engine(GameOptions());
         const int index = engine.scenes().IndexOf(c.scene);
         ASSERT_GE(index, 0) << c.scene;

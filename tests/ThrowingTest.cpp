@@ -18,6 +18,7 @@
 #include "platform/Collider2D.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/Registry.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Store.h"
@@ -56,7 +57,7 @@ struct ThrowingTest : GameFixture {
         for (auto& o : engine.objects())
             if (o->tag == "FOOD" || o->tag == "FOOD_PREFAB") engine.Destroy(*o);
         Frames(1);
-        ResetClassWideFlags();
+        ResetClassWideFields();
     }
     void StartPlay() {
         GameObject* ok = engine.FindWithTag("BTN_ENTENDI");

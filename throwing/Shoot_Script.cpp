@@ -112,9 +112,8 @@ void Shoot_Script::CountCatch() {
     if (!myRBody || myRBody->bodyType != BodyType::Dynamic) return;
     if (!fezPonto || !OndeEstou_Script::instance) return;
     GameManager_Script& game = *Game();
-    const int fase = OndeEstou_Script::instance->fase;
-    if (fase <= 5) {
-        // The first levels count every catch for challenge 1.
+    const int fase = OndeEstou_Script::Current();
+    if (EveryCatchCounts(fase)) {
         if (!fezEspecialPonto) {
             fezPonto = false;
             --game.desafioNum1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flow/OndeEstou_Script.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
@@ -30,6 +31,11 @@ public:
     float tempoJogar = 20.0f;       // seconds left to throw this food
     Template efeitoFxCeu;           // the sky bonus effect
     int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
+
+    // The first levels count every catch for challenge 1 (a catch of the challenge-2 food for
+    // challenge 2 as well); later ones count only the challenge foods.
+    static constexpr int kEveryCatchLevels = 3;
+    static constexpr bool EveryCatchCounts(int fase) { return fase <= BuildIndex::OfLevel(kEveryCatchLevels); }
 
     void Awake() override;        // take the own body and collider, note a finger already down
     void Start() override;        // set-up: resting, dots found and hidden

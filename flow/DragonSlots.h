@@ -1,6 +1,6 @@
 #pragma once
-// Starting a level's dragons by slot number 1..9: each slot's patrol class plugs in a starter
-// that calls StartAnimation on its live instance.
+// Starting a level's dragons by slot number 1..9, as the level controller names them: each
+// slot's patrol class plugs in a starter that calls StartAnimation on its live instance.
 namespace df {
 
 using DragonStarter = void (*)();

@@ -1,4 +1,4 @@
-#include "dragons/DragonSlots.h"
+#include "flow/DragonSlots.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 // The single-instance pattern of the managers that outlive scene changes, and the per-scene
-// registration of the level's own controllers. Both rest on Ref: an instance whose object has
+// registration of a scene's own controllers. Both rest on Ref: an instance whose object has
 // been removed reads empty, so no manager keeps any bookkeeping of its own.
 #include "platform/Behaviour.h"
 
