@@ -21,8 +21,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneData.h"
-#include "platform/TextLayout.h"
 #include "platform/Widgets.h"
+#include "platform/backend/TextLayout.h"
 #include "tests/Picture.h"
 
 namespace df {

@@ -1,4 +1,4 @@
-#include "platform/Renderer.h"
+#include "platform/backend/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,11 +24,11 @@
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/RasterCache.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/TextLayout.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "platform/backend/RasterCache.h"
+#include "platform/backend/TextLayout.h"
 
 namespace df {
 
