@@ -4,8 +4,9 @@
 // on the loss panel that continues the lost level. Callers test that it exists: the game runs
 // without it.
 //
-// An advertisement stays on screen across a scene load (see LocalAds.h); the rewarded video's
-// reward belongs to the level it was asked on, so a scene loaded while it shows forfeits it.
+// An advertisement stays on screen across a scene load (see platform/backend/LocalAds.h); the
+// rewarded video's reward belongs to the level it was asked on, so a scene loaded while it shows
+// forfeits it.
 #include <string>
 
 #include "platform/Ads.h"

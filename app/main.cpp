@@ -26,7 +26,7 @@
 #include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
-#include "platform/WindowBackend.h"
+#include "platform/backend/WindowBackend.h"
 
 namespace {
 

@@ -64,16 +64,6 @@ private:
             circle.m_radius = std::max(round->radius * std::max(scale.x, scale.y), 0.01f);
             circle.m_p.Set(offset.x, offset.y);
             fixture.shape = &circle;
-        } else if (auto* shape = dynamic_cast<const PolygonCollider2D*>(&collider); shape && !shape->points.empty()) {
-            // Its bounding box stands in for the engine's convex pieces.
-            Vec2 lo = shape->points.front(), hi = lo;
-            for (Vec2 q : shape->points) {
-                lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-                hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-            }
-            polygon.SetAsBox(std::max((hi.x - lo.x) * scale.x / 2, 0.01f), std::max((hi.y - lo.y) * scale.y / 2, 0.01f),
-                             b2Vec2((lo.x + hi.x) / 2 * scale.x + offset.x, (lo.y + hi.y) / 2 * scale.y + offset.y), 0);
-            fixture.shape = &polygon;
         } else {
             return;
         }

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/Ads.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/LocalAds.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
@@ -107,8 +107,7 @@ bool Autoplay::CloseAdvertisement(double seconds) {
     while (engine_.ads().takesInput()) {
         // The local stand-in's Close button is on the screen; another service's advertisement
         // ends by itself.
-        auto* local = dynamic_cast<LocalAds*>(&engine_.ads());
-        Button* close = local ? local->closeButton() : nullptr;
+        Button* close = engine_.ads().closeButton();
         Vec2 at;
         if (close && close->interactable && engine_.ui().ClickPointOf(close->gameObject(), at) &&
             engine_.ui().ButtonAt(at) == close) {

@@ -57,18 +57,6 @@ void Obstacles::Collect(Engine& engine) {
                 box.centre = t.TransformPoint(Vec3(c->offset)).xy();
                 const float r = c->radius * std::max(scale.x, scale.y);
                 box.half = {r, r};
-            } else if (auto* p = dynamic_cast<PolygonCollider2D*>(collider)) {
-                if (p->points.empty()) continue;
-                Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-                for (Vec2 point : p->points) {
-                    Vec2 w = t.TransformPoint(Vec3(point + p->offset)).xy();
-                    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
-                    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
-                }
-                box.centre = (lo + hi) * 0.5f;
-                box.half = (hi - lo) * 0.5f;
-                box.cosA = 1;
-                box.sinA = 0;
             } else {
                 continue;
             }

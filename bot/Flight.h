@@ -23,7 +23,7 @@ struct Flight {
 };
 
 // The solid shapes a food can hit: enabled, non-trigger colliders that no dynamic body carries,
-// outside the camera's own interface areas, as turned boxes (circles and polygons by their bounds).
+// outside the camera's own interface areas, as turned boxes (circles by their bounds).
 class Obstacles {
 public:
     void Collect(Engine& engine);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/LocalAds.h"
+#include "platform/backend/LocalAds.h"
 
 namespace df {
 

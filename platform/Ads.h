@@ -4,8 +4,8 @@
 // that are queued and delivered on the main loop (in Update), never inside the call that
 // caused them.
 //
-// Kinds: "local" draws its own advertisements over the game (see LocalAds.h); "none" never has
-// anything ready and fails every show cleanly.
+// Kinds: "local" draws its own advertisements over the game (see backend/LocalAds.h); "none"
+// never has anything ready and fails every show cleanly.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 namespace df {
 
 class Engine;
+class Button;
 
 enum class ShowResult { Failed, Skipped, Finished };
 
@@ -45,6 +46,9 @@ public:
 
     // While true, the game's pointer input is taken by the service (a showing advertisement).
     virtual bool takesInput() const { return false; }
+    // The button that closes the showing advertisement, for a service that draws it on the
+    // canvas (the local one); null otherwise.
+    virtual Button* closeButton() const { return nullptr; }
 
     // Adding one already added, or removing one never added, does nothing.
     void AddListener(AdsListener* listener);

@@ -1,6 +1,6 @@
 #pragma once
-// Where frames come from and go to: headless (fixed 1/60 s, no window) or an SDL2 window.
-#include <memory>
+// Where frames come from and go to: headless (fixed 1/60 s, no window) or an SDL2 window, both
+// in backend/ (HeadlessBackend.h, WindowBackend.h).
 #include <string>
 
 namespace df {
@@ -21,20 +21,6 @@ public:
     virtual bool Screenshot(Engine& engine, const std::string& path);
     virtual bool windowed() const { return false; }
     virtual bool closeRequested() const { return false; }
-};
-
-class HeadlessBackend : public Backend {
-public:
-    HeadlessBackend();
-    ~HeadlessBackend() override;
-    float BeginFrame(Engine& engine, Pointer& pointer) override;
-    // Draws the current state offscreen (an SDL software renderer, no video driver needed).
-    // Frames themselves do no drawing at all.
-    bool Screenshot(Engine& engine, const std::string& path) override;
-
-private:
-    struct Offscreen;
-    std::unique_ptr<Offscreen> offscreen_;  // made by the first screenshot
 };
 
 }  // namespace df

@@ -37,7 +37,7 @@ public:
     void OnDestroy() override;
 
 protected:
-    enum class Shape { Box, Circle, Polygon };
+    enum class Shape { Box, Circle };
     explicit Collider2D(Shape shape) : shape_(shape) {}
 
 private:
@@ -75,7 +75,6 @@ private:
     b2Body* body_ = nullptr;       // the owner's body or one of its own
     std::vector<b2Fixture*> fixtures_;
     Build built_;
-    std::vector<Vec2> builtPoints_;
     Vec2 syncedPosition_;  // of its own body's object
     float syncedRotation_ = 0;
 };
@@ -92,14 +91,6 @@ public:
     CircleCollider2D() : Collider2D(Shape::Circle) {}
     float radius = 0.5f;
     DF_FIELDS_BASE(Collider2D, radius)
-};
-
-// Any simple polygon, convex or not, in the object's own units.
-class PolygonCollider2D : public Collider2D {
-public:
-    PolygonCollider2D() : Collider2D(Shape::Polygon) {}
-    std::vector<Vec2> points;
-    DF_FIELDS_BASE(Collider2D, points)
 };
 
 }  // namespace df

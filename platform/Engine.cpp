@@ -5,7 +5,6 @@
 
 #include "platform/Ads.h"
 #include "platform/Audio.h"
-#include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -16,6 +15,7 @@
 #include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/backend/HeadlessBackend.h"
 
 namespace df {
 

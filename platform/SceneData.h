@@ -2,6 +2,10 @@
 // Scene data: the build list, scene files, templates and animation clips under scenes/, loaded
 // into objects. The format is written down in docs/scene-data.md. Everything is checked when it
 // is read; a fault is a DataError naming the file, the line, the JSON path and what was expected.
+//
+// SceneLibrary is the front the engine and the game use. Behind it: SceneFiles reads the files,
+// SceneBuildList the build list and its tables, SceneExpander applies bases, templates and
+// changes to the JSON, and SceneStaging decodes objects and stages their copies.
 #include <functional>
 #include <memory>
 #include <stdexcept>

@@ -13,10 +13,10 @@
 #include "interface/UiManager_Script.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
-#include "platform/LocalAds.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "platform/backend/LocalAds.h"
 
 namespace df {
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/LocalAds.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "platform/backend/LocalAds.h"
 
 namespace df {
 namespace {

@@ -23,13 +23,13 @@
 #include "platform/Ads.h"
 #include "platform/Collider2D.h"
 #include "platform/Input.h"
-#include "platform/LocalAds.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Registry.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
 #include "platform/Widgets.h"
+#include "platform/backend/LocalAds.h"
 
 namespace df {
 namespace {

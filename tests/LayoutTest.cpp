@@ -1,7 +1,7 @@
 // The interface's texts as the scene data lays them out and the renderer draws them, in every
 // scene of the build list and every template: no two texts that show together overlap, and each
 // fits its box with the longest words it can show. Measured with the renderer's own fonts,
-// wrapping and alignment (platform/TextLayout.h), which are checked against a screenshot first.
+// wrapping and alignment (platform/backend/TextLayout.h), which are checked against a screenshot first.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,8 +21,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneData.h"
-#include "platform/TextLayout.h"
 #include "platform/Widgets.h"
+#include "platform/backend/TextLayout.h"
 #include "tests/Picture.h"
 
 namespace df {

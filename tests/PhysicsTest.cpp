@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -332,16 +330,6 @@ TEST_F(PhysicsTest, ShapesFollowSizeOffsetScaleAndRotation) {
              o.transform.localScale = {1, 3, 1};
              o.AddComponent<CircleCollider2D>();
          }, {{0, 1.4f}, {1.4f, 0}}, {{0, 1.6f}, {1.1f, 1.1f}}},
-        {"concave polygon", [](GameObject& o) {
-             o.AddComponent<PolygonCollider2D>().points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-         }, {{0.5f, 1.5f}, {1.5f, 0.5f}}, {{1.5f, 1.5f}, {-0.1f, 0.5f}}},
-        {"convex polygon of more points than one Box2D piece takes", [](GameObject& o) {
-             auto& polygon = o.AddComponent<PolygonCollider2D>();
-             for (int i = 0; i < 12; ++i) {
-                 float a = static_cast<float>(i) * std::numbers::pi_v<float> / 6;
-                 polygon.points.push_back({std::cos(a), std::sin(a)});
-             }
-         }, {{0.9f, 0}, {0, 0.95f}, {-0.6f, -0.6f}}, {{1.05f, 0}, {0.75f, 0.75f}}},
         {"grandchild of a rotated, scaled body", [](GameObject& o) {
              o.transform.localRotation = 90;
              o.transform.localScale = {2, 2, 1};
@@ -361,22 +349,6 @@ TEST_F(PhysicsTest, ShapesFollowSizeOffsetScaleAndRotation) {
         Step();
         for (Vec2 p : c.inside) EXPECT_TRUE(physics.OverlapPoint(p)) << p.x << ", " << p.y;
         for (Vec2 p : c.outside) EXPECT_FALSE(physics.OverlapPoint(p)) << p.x << ", " << p.y;
-        engine.Destroy(o);
-        Step();
-    }
-}
-
-TEST_F(PhysicsTest, PolygonWithoutAreaTouchesNothingAndSaysWhich) {
-    const std::vector<Vec2> outlines[] = {{{0, 0}, {1, 1}}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}};
-    for (const auto& points : outlines) {
-        SCOPED_TRACE(::testing::PrintToString(points.size()) + " points");
-        auto& o = engine.CreateObject("Sliver");
-        o.AddComponent<PolygonCollider2D>().points = points;
-        testing::internal::CaptureStderr();
-        Step();
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("PolygonCollider2D on \"Sliver\""), std::string::npos) << err;
-        EXPECT_FALSE(physics.OverlapPoint({0.5f, 0}));
         engine.Destroy(o);
         Step();
     }

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/RasterCache.h"
+#include "platform/backend/RasterCache.h"
 
 namespace df {
 namespace {

@@ -15,7 +15,6 @@
 #include "interface/LevelManager_Script.h"
 #include "platform/Dump.h"
 #include "platform/Registry.h"
-#include "platform/SceneLoader.h"
 #include "tests/RunGame.h"
 
 namespace df {
@@ -40,8 +39,6 @@ struct Route {
 
 const Route kRoutes[] = {
     {"EngineLoadScene", "Menu_Fases", [](Engine& e, const std::string& n) { EXPECT_FALSE(e.LoadScene(n)); }},
-    {"SceneLoaderLoad", "Menu_Fases",
-     [](Engine& e, const std::string& n) { e.CreateObject("Loader").AddComponent<SceneLoader>().Load(n); }},
     {"LevelMapCarregamento", "Menu_Fases",
      [](Engine& e, const std::string& n) { CallOn(e, "MenuFasesController_Script", "Carregamento", n); }},
     {"LevelButtonClickLevel", "Menu_Fases",

@@ -31,7 +31,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
-#include "platform/WindowBackend.h"
+#include "platform/backend/WindowBackend.h"
 #include "tests/GameFixture.h"
 #include "tests/Picture.h"
 

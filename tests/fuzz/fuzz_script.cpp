@@ -29,6 +29,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Script.h"
+#include "platform/backend/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,14 @@ public:
 };
 DF_COMPONENT(FuzzProbe);
 
+// A button's way to change scene, as the game's own controllers do.
+class FuzzLoader : public df::Behaviour {
+public:
+    void Load(const std::string& scene) { engine().LoadScene(scene); }
+    DF_OPERATIONS(Load)
+};
+DF_COMPONENT(FuzzLoader);
+
 const std::map<std::string, std::string> kWorld = {
     {"scenes/build.json",
      R"({"scenes": [{"name": "Title", "file": "title.json"},
@@ -58,7 +67,7 @@ const std::map<std::string, std::string> kWorld = {
      R"({"objects": [
            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
             "components": [{"type": "Camera", "orthographicSize": 5}]},
-           {"name": "Loader", "components": [{"type": "SceneLoader"}]},
+           {"name": "Loader", "components": [{"type": "FuzzLoader"}]},
            {"name": "Canvas", "components": [{"type": "Canvas"}],
             "children": [
               {"name": "Play", "tag": "PlayButton", "position": [640, 360],

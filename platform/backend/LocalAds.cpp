@@ -1,4 +1,4 @@
-#include "platform/LocalAds.h"
+#include "platform/backend/LocalAds.h"
 
 #include <cmath>
 #include <limits>

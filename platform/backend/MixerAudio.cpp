@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "platform/Assets.h"
-#include "platform/HeadlessAudio.h"
+#include "platform/backend/HeadlessAudio.h"
 
 namespace df {
 

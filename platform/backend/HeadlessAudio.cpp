@@ -1,4 +1,4 @@
-#include "platform/HeadlessAudio.h"
+#include "platform/backend/HeadlessAudio.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/TextLayout.h"
+#include "platform/backend/TextLayout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -47,7 +47,7 @@ public:
 
     // The objects on screen, or null while there are none.
     GameObject* overlay() const;
-    Button* closeButton() const;
+    Button* closeButton() const override;
     Text* countdownText() const;
     GameObject* banner() const;
 

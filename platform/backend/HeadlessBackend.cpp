@@ -1,10 +1,11 @@
+#include "platform/backend/HeadlessBackend.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "platform/Backend.h"
 #include "platform/Input.h"
-#include "platform/Renderer.h"
+#include "platform/backend/Renderer.h"
 
 namespace df {
 

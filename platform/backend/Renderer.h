@@ -1,7 +1,8 @@
 #pragma once
 // Paints the engine's current state onto an SDL renderer whose logical size is the 1280x720
 // canvas: the main camera's background, the world's sprites and widgets, then the screen
-// canvases. The window and headless screenshots share it.
+// canvases. The window and headless screenshots share it. Widgets are drawn by WidgetPainter.h
+// with the renderer's sprites and shapes.
 //
 // Sprites and images come from <dataDir>/assets/: SVGs are rasterised at the size they cover on
 // the output (again when that size changes), PNGs are loaded once. A missing asset is reported

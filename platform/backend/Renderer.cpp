@@ -1,8 +1,7 @@
-#include "platform/Renderer.h"
+#include "platform/backend/Renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <numbers>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,29 +22,21 @@
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/RasterCache.h"
 #include "platform/SpriteRenderer.h"
-#include "platform/TextLayout.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "platform/WholeFile.h"
+#include "platform/backend/RasterCache.h"
+#include "platform/backend/WidgetPainter.h"
 
 namespace df {
 
 namespace {
 
-constexpr uint64_t kTextKeepFrames = 3;      // a text texture unused this long is dropped
-constexpr uint64_t kRasterKeepFrames = 120;  // likewise a sprite raster of a size no longer drawn
+constexpr uint64_t kRasterKeepFrames = 120;  // a sprite raster of a size not drawn this long is dropped
 constexpr int kMaxRaster = 4096;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-Vec2 Turn(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    float r = degrees * std::numbers::pi_v<float> / 180, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 // Raster sizes come in steps of about 6%, so a sprite that grows a little reuses its raster
 // (drawn slightly smaller) instead of being rasterised again every frame.
@@ -109,16 +99,6 @@ bool SvgSize(std::string_view svg, int& w, int& h) {
     return box.find_first_not_of(" ,") == std::string_view::npos && whole(parts[2], w) && whole(parts[3], h);
 }
 
-// Where something lands on the canvas (y up): centre, extent, turn (degrees, counter-clockwise)
-// and mirroring.
-struct Placement {
-    Vec2 centre;
-    float w = 0, h = 0;
-    float degrees = 0;
-    bool flipH = false, flipV = false;
-    float unit = 1;  // canvas pixels per unit of the widget's own measures (font size)
-};
-
 Placement PlaceOnCanvas(const Transform& t, Vec2 size) {
     Vec3 scale = t.lossyScale();
     return {t.position().xy(), std::abs(size.x * scale.x), std::abs(size.y * scale.y), t.rotation(),
@@ -132,57 +112,18 @@ Placement PlaceInWorld(const Transform& t, Vec2 size, const Camera& camera) {
             std::abs(size.y * scale.y) * ppu, t.rotation(), scale.x < 0, scale.y < 0, std::abs(scale.y) * ppu};
 }
 
-bool OffCanvas(const Placement& p) {
-    float r = 0.5f * std::hypot(p.w, p.h);
-    return p.centre.x + r < 0 || p.centre.x - r > kCanvasWidth || p.centre.y + r < 0 || p.centre.y - r > kCanvasHeight;
-}
-
 struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-struct TextKeyView {
-    std::string_view text;
-    int pixels;
-    bool bold;
-    int wrap;
-    int align;
-    bool operator==(const TextKeyView&) const = default;
-};
-struct TextKey {
-    std::string text;
-    int pixels;
-    bool bold;
-    int wrap;
-    int align;
-};
-TextKeyView View(const TextKeyView& k) { return k; }
-TextKeyView View(const TextKey& k) { return {k.text, k.pixels, k.bold, k.wrap, k.align}; }
-struct TextKeyHash {
-    using is_transparent = void;
-    template <class K>
-    size_t operator()(const K& key) const {
-        TextKeyView k = View(key);
-        size_t h = std::hash<std::string_view>{}(k.text);
-        for (int v : {k.pixels, k.wrap, k.align * 2 + (k.bold ? 1 : 0)}) h = h * 1000003u ^ std::hash<int>{}(v);
-        return h;
-    }
-};
-struct TextKeyEqual {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const { return View(a) == View(b); }
-};
-
 }  // namespace
 
-struct Renderer::Impl {
+struct Renderer::Impl final : PaintTarget {
     SDL_Renderer* target;
-    bool fontsReady = false;
-    uint64_t frame = 0;
+    uint64_t frame_ = 0;
     int scene = -1;  // the engine's scene at the last draw
-    float pixelScale = 1;  // output pixels per canvas pixel
+    float pixelScale_ = 1;  // output pixels per canvas pixel
     std::string dataDir, assetsDir;
 
     struct Raster {
@@ -200,43 +141,32 @@ struct Renderer::Impl {
     };
     std::unordered_map<std::string, SpriteAsset, StringHash, std::equal_to<>> sprites;
 
-    struct TextTexture {
-        SDL_Texture* texture;
-        int w, h;
-        uint64_t lastUsed;
-    };
-    std::unordered_map<TextKey, TextTexture, TextKeyHash, TextKeyEqual> texts;
-    std::array<TTF_Font*, 2> fonts{};
-    std::array<int, 2> fontPixels{};
-    std::array<bool, 2> fontFailed{};
-
     std::unordered_set<std::string, StringHash, std::equal_to<>> reported;
     RasterCache rasterCache;
     std::function<void(float)> overlay;
+    WidgetPainter widgets{*this};  // last: it may report as it starts
 
-    explicit Impl(SDL_Renderer* r) : target(r) {
-        fontsReady = TTF_Init() == 0;
-        if (!fontsReady) Report("ttf", std::string("text drawing is off: ") + TTF_GetError());
-    }
+    explicit Impl(SDL_Renderer* r) : target(r) {}
 
     ~Impl() {
         for (auto& [path, asset] : sprites) {
             if (asset.png) SDL_DestroyTexture(asset.png);
             for (auto& r : asset.rasters) SDL_DestroyTexture(r.texture);
         }
-        for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
-        for (TTF_Font* f : fonts)
-            if (f) TTF_CloseFont(f);
-        if (fontsReady) TTF_Quit();
     }
 
-    void Report(std::string_view key, const std::string& message) {
+    // ---- what widgets are drawn with ----
+
+    float pixelScale() const override { return pixelScale_; }
+    uint64_t frame() const override { return frame_; }
+
+    void Report(std::string_view key, const std::string& message) override {
         if (reported.contains(key)) return;
         reported.emplace(key);
         std::fprintf(stderr, "%s\n", message.c_str());
     }
 
-    SDL_Texture* MakeTexture(SDL_Surface* surface) {
+    SDL_Texture* MakeTexture(SDL_Surface* surface) override {
         SDL_Texture* t = SDL_CreateTextureFromSurface(target, surface);
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -247,7 +177,7 @@ struct Renderer::Impl {
     // ---- frame ----
 
     void Draw(Engine& engine) {
-        ++frame;
+        ++frame_;
         // Another scene draws other sprites: the last one's rasters go first, so that the two
         // sets never add up (a raster wanted again comes back from the raster cache).
         if (engine.activeSceneIndex() != scene) {
@@ -260,7 +190,7 @@ struct Renderer::Impl {
         }
         float sx = 1, sy = 1;
         SDL_RenderGetScale(target, &sx, &sy);
-        pixelScale = sx > 0 ? sx : 1;
+        pixelScale_ = sx > 0 ? sx : 1;
 
         // Clearing covers the letterbox bars too; the canvas itself gets the camera's colour.
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
@@ -275,10 +205,10 @@ struct Renderer::Impl {
         if (camera)
             for (SpriteRenderer* s : engine.graphics().DrawOrder()) DrawSpriteRenderer(*s, *camera);
         engine.ui().ForEachWidget([&](Widget& widget, const Canvas* canvas) {
-            if (canvas) DrawWidget(widget, PlaceOnCanvas(widget.transform(), widget.size));
-            else if (camera) DrawWidget(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
+            if (canvas) widgets.Draw(widget, PlaceOnCanvas(widget.transform(), widget.size));
+            else if (camera) widgets.Draw(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
-        if (overlay) overlay(pixelScale);
+        if (overlay) overlay(pixelScale_);
         Evict();
     }
 
@@ -290,18 +220,11 @@ struct Renderer::Impl {
     }
 
     void Evict() {
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastUsed > kTextKeepFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (frame % 30 != 0) return;
+        widgets.DropUnused();
+        if (frame_ % 30 != 0) return;
         for (auto& [path, asset] : sprites)
             std::erase_if(asset.rasters, [this](const Raster& r) {
-                if (frame - r.lastUsed <= kRasterKeepFrames) return false;
+                if (frame_ - r.lastUsed <= kRasterKeepFrames) return false;
                 SDL_DestroyTexture(r.texture);
                 return true;
             });
@@ -316,7 +239,7 @@ struct Renderer::Impl {
         DrawSprite(s.sprite, p, s.color, false);
     }
 
-    void DrawSprite(const Sprite& sprite, Placement p, Color tint, bool preserveAspect) {
+    void DrawSprite(const Sprite& sprite, Placement p, Color tint, bool preserveAspect) override {
         if (p.w <= 0 || p.h <= 0 || OffCanvas(p)) return;
         SpriteAsset& asset = Asset(sprite.path());
         SDL_Texture* texture = nullptr;
@@ -326,7 +249,7 @@ struct Renderer::Impl {
                 if (p.w / p.h > aspect) p.w = p.h * aspect;
                 else p.h = p.w / aspect;
             }
-            texture = asset.png ? asset.png : RasterFor(asset, sprite.path(), p.w * pixelScale, p.h * pixelScale);
+            texture = asset.png ? asset.png : RasterFor(asset, sprite.path(), p.w * pixelScale_, p.h * pixelScale_);
         }
         if (texture) Blit(texture, p, tint);
         else FillQuad(p, {1, 0, 1, 1});
@@ -381,7 +304,7 @@ struct Renderer::Impl {
         int w = RasterSize(pixelsW), h = RasterSize(pixelsH);
         for (Raster& r : asset.rasters)
             if (r.w == w && r.h == h) {
-                r.lastUsed = frame;
+                r.lastUsed = frame_;
                 return r.texture;
             }
         // The rasteriser keeps the drawing's proportions and fits the asked box, so ask for one
@@ -402,113 +325,13 @@ struct Renderer::Impl {
                        " (" + SDL_GetError() + "); drawn as a magenta box");
             return nullptr;
         }
-        asset.rasters.push_back({w, h, texture, frame});
+        asset.rasters.push_back({w, h, texture, frame_});
         return texture;
-    }
-
-    // ---- widgets ----
-
-    void DrawWidget(Widget& widget, const Placement& p) {
-        if (auto* text = dynamic_cast<Text*>(&widget)) DrawText(*text, p);
-        else if (auto* image = dynamic_cast<Image*>(&widget)) DrawImage(*image, p);
-        else if (auto* button = dynamic_cast<Button*>(&widget)) DrawButton(*button, p);
-        else if (auto* toggle = dynamic_cast<Toggle*>(&widget)) DrawToggle(*toggle, p);
-    }
-
-    static Color ButtonTint(const Button& b) { return b.interactable ? b.normalColor : b.disabledColor; }
-
-    void DrawImage(const Image& image, const Placement& p) {
-        Color tint = image.color;
-        if (const auto* button = image.gameObject().GetComponent<Button>()) tint = Multiply(tint, ButtonTint(*button));
-        if (tint.a <= 0 || OffCanvas(p)) return;
-        if (image.sprite) DrawSprite(image.sprite, p, tint, image.preserveAspect);
-        else FillQuad(p, tint);
-    }
-
-    void DrawButton(const Button& button, const Placement& p) {
-        if (button.image() || OffCanvas(p)) return;  // its image draws it
-        FillRounded(p, p.w, p.h, ButtonTint(button));
-    }
-
-    void DrawToggle(const Toggle& toggle, const Placement& p) {
-        if (OffCanvas(p)) return;
-        float s = std::min(p.w, p.h);
-        FillRounded(p, s, s, {0.25f, 0.25f, 0.25f, 1});
-        FillRounded(p, s * 0.84f, s * 0.84f, {1, 1, 1, 1});
-        if (!toggle.isOn) return;
-        const Vec2 a{-0.28f * s, 0.02f * s}, b{-0.08f * s, -0.2f * s}, c{0.3f * s, 0.24f * s};
-        FillSegment(p, a, b, 0.07f * s, toggle.color);
-        FillSegment(p, b, c, 0.07f * s, toggle.color);
-    }
-
-    void DrawText(const Text& text, const Placement& p) {
-        if (text.text.empty() || text.color.a <= 0) return;
-        int pixels = static_cast<int>(std::lround(text.fontSize * p.unit * pixelScale));
-        if (pixels < 1 || pixels > 2000) return;
-        int wrap = p.w > 0 ? static_cast<int>(std::lround(p.w * pixelScale)) : 0;
-        TextTexture* rendered = TextFor(text.text, pixels, text.bold, wrap, static_cast<int>(text.alignment));
-        if (!rendered) return;
-        float w = rendered->w / pixelScale, h = rendered->h / pixelScale;
-        const float offset = TextLinesOffset(text.alignment, w, p.w);
-        Placement at{p.centre + Turn({offset, 0}, p.degrees), w, h, p.degrees, false, false, p.unit};
-        if (at.degrees == 0) at.centre = OnWholePixels(at.centre, w, h);
-        if (OffCanvas(at)) return;
-        if (text.shadow.a > 0) {  // white text stays readable over pale skies
-            Placement below = at;
-            const float drop = TextShadowDrop(text) * p.unit;
-            below.centre = at.centre + Turn({drop, -drop}, at.degrees);
-            Blit(rendered->texture, below, {text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * text.color.a});
-        }
-        Blit(rendered->texture, at, text.color);
-    }
-
-    // Where an upright w x h box centred near `centre` has its corner on whole output pixels: text
-    // placed half a pixel off would be blurred across every glyph.
-    Vec2 OnWholePixels(Vec2 centre, float w, float h) const {
-        auto snap = [this](float v) { return std::round(v * pixelScale) / pixelScale; };
-        return {snap(centre.x - w / 2) + w / 2, kCanvasHeight - snap(kCanvasHeight - centre.y - h / 2) - h / 2};
-    }
-
-    TextTexture* TextFor(const std::string& text, int pixels, bool bold, int wrap, int align) {
-        TextKeyView key{text, pixels, bold, wrap, align};
-        if (auto it = texts.find(key); it != texts.end()) {
-            it->second.lastUsed = frame;
-            return &it->second;
-        }
-        TTF_Font* font = Font(bold, pixels);
-        if (!font) return nullptr;
-        SDL_Surface* surface = RenderTextLines(font, text, wrap, static_cast<TextAlign>(align));
-        SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
-        TextTexture made{texture, surface ? surface->w : 0, surface ? surface->h : 0, frame};
-        if (surface) SDL_FreeSurface(surface);
-        if (!texture) {
-            Report("text:" + text, "text \"" + text + "\": cannot be drawn (" + TTF_GetError() + ")");
-            return nullptr;
-        }
-        return &texts.emplace(TextKey{text, pixels, bold, wrap, align}, made).first->second;
-    }
-
-    TTF_Font* Font(bool bold, int pixels) {
-        int i = bold ? 1 : 0;
-        if (!fontsReady || fontFailed[i]) return nullptr;
-        if (!fonts[i]) {
-            fonts[i] = TTF_OpenFont(TextFontFile(bold), pixels);
-            if (!fonts[i]) {
-                fontFailed[i] = true;
-                Report(TextFontFile(bold), std::string("font ") + TextFontFile(bold) + ": " + TTF_GetError() +
-                                               " (from the package fonts-dejavu-core); texts are not drawn");
-                return nullptr;
-            }
-        } else if (fontPixels[i] != pixels) {
-            TTF_SetFontSize(fonts[i], pixels);
-        }
-        fontPixels[i] = pixels;
-        return fonts[i];
     }
 
     // ---- primitives (canvas coordinates, y up; SDL's y goes down) ----
 
-    void Blit(SDL_Texture* texture, const Placement& p, Color tint) {
+    void Blit(SDL_Texture* texture, const Placement& p, Color tint) override {
         SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
         SDL_SetTextureAlphaMod(texture, Channel(tint.a));
         SDL_FRect dst{p.centre.x - p.w / 2, kCanvasHeight - p.centre.y - p.h / 2, p.w, p.h};
@@ -516,8 +339,7 @@ struct Renderer::Impl {
         SDL_RenderCopyExF(target, texture, nullptr, &dst, -p.degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 
-    // A convex outline given around the placement's centre, before its turn and mirroring.
-    void FillPolygon(const Placement& p, const Vec2* points, int count, Color color) {
+    void FillPolygon(const Placement& p, const Vec2* points, int count, Color color) override {
         constexpr int kMax = 64;
         count = std::min(count, kMax);
         SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
@@ -537,34 +359,11 @@ struct Renderer::Impl {
         SDL_RenderGeometry(target, nullptr, vertices.data(), count, indices.data(), n);
     }
 
-    void FillQuad(const Placement& p, Color color) {
+    void FillQuad(const Placement& p, Color color) override {
         const Vec2 corners[4] = {{-p.w / 2, -p.h / 2}, {p.w / 2, -p.h / 2}, {p.w / 2, p.h / 2}, {-p.w / 2, p.h / 2}};
         FillPolygon(p, corners, 4, color);
     }
 
-    void FillRounded(const Placement& p, float w, float h, Color color) {
-        constexpr int kSteps = 6;  // per corner
-        float r = std::min(w, h) * 0.2f;
-        std::array<Vec2, 4 * (kSteps + 1)> points;
-        const Vec2 centres[4] = {{w / 2 - r, h / 2 - r}, {-w / 2 + r, h / 2 - r}, {-w / 2 + r, -h / 2 + r}, {w / 2 - r, -h / 2 + r}};
-        int n = 0;
-        for (int corner = 0; corner < 4; ++corner)
-            for (int i = 0; i <= kSteps; ++i) {
-                float a = (corner * 90.0f + 90.0f * i / kSteps) * std::numbers::pi_v<float> / 180;
-                points[n++] = centres[corner] + Vec2{std::cos(a) * r, std::sin(a) * r};
-            }
-        FillPolygon(p, points.data(), n, color);
-    }
-
-    void FillSegment(const Placement& p, Vec2 a, Vec2 b, float halfWidth, Color color) {
-        Vec2 d = b - a;
-        float len = d.Length();
-        if (len <= 0) return;
-        Vec2 n = Vec2{-d.y, d.x} * (halfWidth / len);
-        Vec2 e = d * (halfWidth / len);  // squared ends overlap at the joint
-        const Vec2 quad[4] = {a - e + n, b + e + n, b + e - n, a - e - n};
-        FillPolygon(p, quad, 4, color);
-    }
 };
 
 Renderer::Renderer(SDL_Renderer* target) : impl_(std::make_unique<Impl>(target)) {}

@@ -1,4 +1,4 @@
-#include "platform/RasterCache.h"
+#include "platform/backend/RasterCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "platform/WindowBackend.h"
+#include "platform/backend/WindowBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,9 +13,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/LocalAds.h"
-#include "platform/Renderer.h"
 #include "platform/Widgets.h"
+#include "platform/backend/LocalAds.h"
+#include "platform/backend/Renderer.h"
 
 namespace df {
 

@@ -1,0 +1,56 @@
+#pragma once
+// Scene and template JSON made plain before it is decoded: a scene gets its base scene's objects
+// ("extends"), its settings over the base's, its "overrides" and "remove" applied to the base's
+// objects; every template placement becomes a copy of the template with the placement's own
+// changes, "overrides" and "remove" applied to it. The result is still JSON whose values keep
+// the place they were written, so decoding errors name the file and line of the fault.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+
+namespace df {
+
+class SceneFiles;
+class SceneBuildList;
+
+class SceneExpander {
+public:
+    struct Expanded {
+        std::vector<Json> objects;
+        Json settings;  // null when no file of the chain has any
+    };
+
+    SceneExpander(SceneFiles& files, SceneBuildList& buildList) : files_(files), buildList_(buildList) {}
+
+    // Reads every file of scenes/templates/ (templates by name); throws DataError.
+    void LoadTemplates();
+    std::vector<std::string> templateNames() const;  // in name order
+
+    // Both are worked out once and kept; they throw DataError.
+    const Json& ExpandTemplate(const std::string& name);
+    const Expanded& ExpandScene(const std::string& key);  // a build-list entry's key
+
+private:
+    struct TemplateEntry {
+        const Json* json = nullptr;
+        std::optional<Json> expanded;
+        bool expanding = false;
+    };
+    const Json& ExpandTemplate(const std::string& name, const Json& usedAt, const std::string& path);
+    const Json& SceneJson(const std::string& key);
+    void ExpandInPlace(Json& node, const std::string& path);
+    void ApplyEdit(Json& target, const Json& edit, const std::string& path, bool placement);
+    void ApplyOverrides(std::vector<Json>& roots, const Json& overrides, const std::string& path, const char* where);
+
+    SceneFiles& files_;
+    SceneBuildList& buildList_;
+    std::map<std::string, TemplateEntry, std::less<>> templates_;
+    std::map<std::string, Json, std::less<>> sceneFiles_;  // scene documents, by entry key
+    std::map<std::string, Expanded, std::less<>> expandedScenes_;
+    std::vector<std::string> expandingScenes_;
+};
+
+}  // namespace df
