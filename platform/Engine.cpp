@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
+#include "platform/Notices.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -46,6 +47,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     graphics_ = std::make_unique<Graphics>(*this);
     audio_ = MakeAudio(*this, !options_.headless);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
+    notices_ = std::make_unique<Notices>(*this);
     random_ = std::make_unique<Random>(options_.seed);
     ads_ = MakeAdsService(options_.ads, *this);
     scenes_ = std::make_unique<SceneLibrary>(*this, options_.dataDir);

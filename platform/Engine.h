@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns the objects of the running scene and the facilities the game reaches
-// (physics, pointer, camera, rendering, audio, store, random numbers, advertising), and runs
+// (physics, pointer, camera, rendering, audio, store, notices, random numbers, advertising), and runs
 // the frame loop.
 //
 // One frame, in order:
@@ -34,6 +34,7 @@ namespace df {
 
 class Physics;
 class Store;
+class Notices;
 class Random;
 class Audio;
 class AdsService;
@@ -47,7 +48,7 @@ class Template;
 
 struct EngineOptions {
     std::string dataDir;        // holds scenes/ and assets/
-    std::string savePath;       // the store; empty: the user's data folder
+    std::string savePath;       // the store's file; empty: in memory
     uint64_t seed = 20261222;
     bool headless = true;
     std::string ads = "local";  // "local" or "none"
@@ -164,6 +165,7 @@ public:
     Graphics& graphics() { return *graphics_; }
     Audio& audio() { return *audio_; }
     Store& store() { return *store_; }
+    Notices& notices() { return *notices_; }
     Random& random() { return *random_; }
     AdsService& ads() { return *ads_; }
     Backend& backend() { return *backend_; }
@@ -230,6 +232,7 @@ private:
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<Notices> notices_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<AdsService> ads_;
     std::unique_ptr<SceneLibrary> scenes_;

@@ -24,6 +24,7 @@
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Notices.h"
 #include "platform/RasterCache.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLayout.h"
@@ -277,6 +278,7 @@ struct Renderer::Impl {
             if (canvas) DrawWidget(widget, PlaceOnCanvas(widget.transform(), widget.size));
             else if (camera) DrawWidget(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
+        DrawNotices(engine.notices());
         if (overlay) overlay(pixelScale);
         Evict();
     }
@@ -459,6 +461,25 @@ struct Renderer::Impl {
             Blit(rendered->texture, below, {text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * text.color.a});
         }
         Blit(rendered->texture, at, text.color);
+    }
+
+    // White bold lines on a dark rounded panel each, from the top of the canvas down.
+    void DrawNotices(const Notices& notices) {
+        constexpr int kFontSize = 24;
+        constexpr float kWrap = 1000, kPadX = 28, kPadY = 14, kTop = 24, kGap = 10;
+        const int pixels = static_cast<int>(std::lround(kFontSize * pixelScale));
+        const int wrap = static_cast<int>(std::lround(kWrap * pixelScale));
+        float top = kCanvasHeight - kTop;
+        for (const Notices::Shown& notice : notices.Showing()) {
+            TextTexture* rendered = TextFor(notice.text, pixels, true, wrap, static_cast<int>(TextAlign::Center));
+            if (!rendered) continue;
+            const float w = rendered->w / pixelScale, h = rendered->h / pixelScale;
+            Placement panel{{kCanvasWidth / 2, top - h / 2 - kPadY}, w + 2 * kPadX, h + 2 * kPadY};
+            FillRounded(panel, panel.w, panel.h, {0.18f, 0.1f, 0.04f, 0.88f * notice.opacity});
+            Placement at{OnWholePixels(panel.centre, w, h), w, h};
+            Blit(rendered->texture, at, {1, 1, 1, notice.opacity});
+            top -= panel.h + kGap;
+        }
     }
 
     // Where an upright w x h box centred near `centre` has its corner on whole output pixels: text
