@@ -18,7 +18,8 @@
 //   7. removals requested this frame (and delayed ones that are due)
 //   8. a requested scene load: every object not kept is removed, the new scene's objects are
 //      created in scene order (Awake), then the scene-loaded notification runs
-//   9. render
+//   9. the store tries writes that wait again; what it has to tell the player becomes a notice
+//  10. render
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -191,6 +192,7 @@ private:
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void RefreshHookLists();
     void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
+    void HearStore();
 
     EngineOptions options_;
     double time_ = 0;
