@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Notices.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/SpriteRenderer.h"
@@ -186,11 +187,15 @@ json Dump(Engine& engine) {
     for (auto& played : engine.audio().TakePlayed())
         audio.push_back({{"clip", played.clip}, {"source", played.source}});
 
+    json notices = json::array();
+    for (const auto& shown : engine.notices().Showing()) notices.push_back(shown.text);
+
     return {{"frame", engine.frameCount()},
             {"time", std::round(engine.time() * 1e6) / 1e6},  // hides the float sum's last digits
             {"scene", engine.activeSceneName()},
             {"index", engine.activeSceneIndex()},
             {"store", std::move(store)},
+            {"notices", std::move(notices)},
             {"objects", std::move(objects)},
             {"tags", Tags(engine)},
             {"fields", Fields(engine)},

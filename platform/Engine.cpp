@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
+#include "platform/Notices.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -46,6 +47,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     graphics_ = std::make_unique<Graphics>(*this);
     audio_ = MakeAudio(*this, !options_.headless);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
+    notices_ = std::make_unique<Notices>(*this);
+    HearStore();  // what opening the save found shows from the first frame
     random_ = std::make_unique<Random>(options_.seed);
     ads_ = MakeAdsService(options_.ads, *this);
     scenes_ = std::make_unique<SceneLibrary>(*this, options_.dataDir);
@@ -94,10 +97,16 @@ void Engine::Frame(float dt) {
     graphics_->ReportVisibility();
     RunRemovals();
     if (pendingScene_ >= 0) DoSceneLoad(std::exchange(pendingScene_, -1));
+    store_->Retry();
+    HearStore();
     backend_->Present(*this);
 
     ++frame_;
     time_ += dt;
+}
+
+void Engine::HearStore() {
+    for (std::string& text : store_->TakeNotices()) notices_->Show(std::move(text));
 }
 
 int Engine::Run(int64_t frames) {

@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns the objects of the running scene and the facilities the game reaches
-// (physics, pointer, camera, rendering, audio, store, random numbers, advertising), and runs
+// (physics, pointer, camera, rendering, audio, store, notices, random numbers, advertising), and runs
 // the frame loop.
 //
 // One frame, in order:
@@ -20,7 +20,8 @@
 //   7. removals requested this frame (and delayed ones that are due)
 //   8. a requested scene load: every object not kept is removed, the new scene's objects are
 //      created in scene order (Awake), then the scene-loaded notification runs
-//   9. render
+//   9. the store tries writes that wait again; what it has to tell the player becomes a notice
+//  10. render
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,7 @@ namespace df {
 
 class Physics;
 class Store;
+class Notices;
 class Random;
 class Audio;
 class AdsService;
@@ -49,7 +51,7 @@ class Template;
 
 struct EngineOptions {
     std::string dataDir;        // holds scenes/ and assets/
-    std::string savePath;       // the store; empty: the user's data folder
+    std::string savePath;       // the store's file; empty: in memory
     uint64_t seed = 20261222;
     bool headless = true;
     std::string ads = "local";  // "local" or "none"
@@ -166,6 +168,7 @@ public:
     Graphics& graphics() { return *graphics_; }
     Audio& audio() { return *audio_; }
     Store& store() { return *store_; }
+    Notices& notices() { return *notices_; }
     Random& random() { return *random_; }
     AdsService& ads() { return *ads_; }
     Backend& backend() { return *backend_; }
@@ -191,6 +194,7 @@ private:
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void RefreshHookLists();
     void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
+    void HearStore();
 
     EngineOptions options_;
     double time_ = 0;
@@ -232,6 +236,7 @@ private:
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<Notices> notices_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<AdsService> ads_;
     std::unique_ptr<SceneLibrary> scenes_;

@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
+#include <thread>
+
+#include "platform/SaveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +24,15 @@ namespace df {
 
 namespace {
 
-// Long enough to wait out another instance's write, short enough not to stall a frame badly.
-constexpr int kBusyMilliseconds = 500;
+// A first write waits this long for another program's lock; then its changes wait in memory.
+constexpr int kBusyMilliseconds = 1000;
+// While changes wait, a try waits only briefly: a file locked for long must not stall play.
+constexpr int kRetryMilliseconds = 10;
+// The engine's frames try again this often when no new write does.
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+// Opening waits out a lock this long: SQLite does not ask its busy handler at every step there.
+constexpr auto kOpenWait = std::chrono::seconds(2);
+constexpr auto kOpenPause = std::chrono::milliseconds(50);
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
@@ -35,9 +45,48 @@ bool IsDamage(int rc) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+bool IsBusy(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// `error`: the OS error SQLite kept for the step (sqlite3_system_errno), read before another
+// step replaces it.
+bool IsFull(int rc, int error) {
+    if ((rc & 0xff) == SQLITE_FULL) return true;
+    return (rc & 0xff) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT);
+}
+
+bool IsReadOnly(int rc, int error) {
+    if ((rc & 0xff) == SQLITE_READONLY) return true;
+    return (rc & 0xff) == SQLITE_IOERR && (error == EROFS || error == EACCES || error == EPERM);
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// SQLite reads any name starting "file:" as a URI, whatever the open flags say (the library may
+// be built to), so a name is always given as a URI made here: absolute, every byte outside the
+// plain ones escaped, no authority.
+std::string Uri(const std::string& file, const char* query) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    const std::string name = ec ? file : absolute.string();
+    std::string uri = "file://";
+    for (unsigned char c : name) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            static const char* digits = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[c >> 4];
+            uri += digits[c & 15];
+        }
+    }
+    if (*query) uri += std::string("?") + query;
+    return uri;
 }
 
 // Resets a reused statement on every way out of a call.
@@ -81,14 +130,9 @@ std::string WhyUnwritable(const std::string& path) {
 
 // SQLite quietly takes a short file for an empty database, and reads pages from a -wal file
 // over whatever the main file holds, so the main file's own header is checked first.
-bool LooksLikeDatabase(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;  // unreadable: SQLite will say why
-    char header[100];
-    in.read(header, sizeof header);
-    const auto count = in.gcount();
-    return count == 0 ||
-           (count == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
+bool LooksLikeDatabase(const std::string& header) {
+    return header.empty() ||
+           (header.size() == 100 && std::memcmp(header.data(), "SQLite format 3", 16) == 0);
 }
 
 }  // namespace
@@ -110,53 +154,118 @@ std::string Store::DefaultPath() {
 }
 
 Store::Store(std::string path) : path_(std::move(path)) {
-    const std::string problem = path_ == ":memory:" ? "" : OpenFile();
-    if (!persistent_) FallBackToMemory(problem);
+    if (path_ == ":memory:") {
+        UseMemory();
+        return;
+    }
+    std::string problem;
+    Trouble trouble = Trouble::Other;
+    if (!OpenFile(problem, trouble)) PlayUnsaved(problem, trouble);
 }
 
-Store::~Store() { Close(); }
-
-std::string Store::OpenFile() {
-    std::error_code ec;
-    const fs::path file(path_);
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec)
-            return "cannot save settings to " + path_ + ": cannot create folder " +
-                   file.parent_path().string() + ": " + ec.message();
+Store::~Store() {
+    if (persistent_ && unsaved() > 0) {
+        const size_t count = unsaved();
+        behind_ = false;  // the last try waits as long as a first one
+        std::string problem;
+        int error = 0;
+        if (Flush(problem, error) != SQLITE_DONE)
+            Warn(std::to_string(count) + " changed settings could not be saved to " + path_ + ": " +
+                 problem);
     }
-    if (fs::is_directory(file, ec)) return "cannot save settings to " + path_ + ": it is a folder";
+    Close();
+    file_.reset();  // after the connection: see SaveFile
+}
 
-    std::string problem;
-    Outcome outcome = Attach(problem);
+bool Store::OpenFile(std::string& problem, Trouble& trouble) {
+    const std::string cannot = "cannot save settings to " + path_ + ": ";
+    file_ = std::make_unique<SaveFile>(path_);
+    auto unwritable = [&](int error) {
+        return error == EROFS || error == EACCES || error == EPERM ? Trouble::ReadOnly
+               : error == ENOSPC || error == EDQUOT             ? Trouble::Full
+                                                                : Trouble::Other;
+    };
+    switch (file_->state()) {
+    case SaveFile::State::Refused:
+        problem = cannot + file_->why();
+        trouble = Trouble::NotAFile;
+        return false;
+    case SaveFile::State::Unreachable:
+        problem = cannot + file_->why();
+        trouble = unwritable(file_->error());
+        return false;
+    case SaveFile::State::InUse:
+        problem = cannot + file_->why();
+        trouble = Trouble::InUse;
+        AttachReadOnly(problem);
+        return false;
+    case SaveFile::State::Claimed:
+        break;
+    }
+    if (!file_->writable()) {
+        problem = cannot + file_->why();
+        trouble = Trouble::ReadOnly;
+        AttachReadOnly(problem);
+        return false;
+    }
+
+    Outcome outcome = AttachWaiting(problem);
     if (outcome == Outcome::Damaged) {
         Close();
         std::string aside, why;
-        if (!MoveAside(aside, why))
-            return "settings file " + path_ + " is damaged (" + problem +
-                   ") and could not be moved aside: " + why;
+        if (!MoveAside(aside, why)) {
+            problem = "settings file " + path_ + " is damaged (" + problem +
+                      ") and could not be moved aside: " + why;
+            return false;
+        }
         Warn("settings file " + path_ + " was damaged (" + problem + "); moved it to " + aside +
              " and started with empty settings");
-        outcome = Attach(problem);
+        Tell(Trouble::Damaged);
+        file_->Reclaim();
+        if (file_->state() != SaveFile::State::Claimed || !file_->writable()) {
+            problem = cannot + (file_->why().empty() ? "it cannot be made again" : file_->why());
+            return false;
+        }
+        outcome = AttachWaiting(problem);
     }
-    if (outcome != Outcome::Ready) {
-        const std::string why = WhyUnwritable(path_);
-        return "cannot save settings to " + path_ + ": " + (why.empty() ? problem : why);
+    if (outcome == Outcome::Ready || outcome == Outcome::Full) {
+        persistent_ = true;
+        if (outcome == Outcome::Full) {
+            WarnOnce(fullWarned_, cannot + problem + "; the changes wait till it can take them");
+            Tell(Trouble::Full);
+        }
+        return true;
     }
-    persistent_ = true;
-    return "";
+    const std::string why = WhyUnwritable(file_->file());
+    problem = cannot + (why.empty() ? problem : why);
+    if (!why.empty()) trouble = Trouble::ReadOnly;
+    if (outcome == Outcome::NoRoom) trouble = Trouble::Full;
+    AttachReadOnly(problem);
+    return false;
+}
+
+// Another program may hold the file for a moment: tried again for a while.
+Store::Outcome Store::AttachWaiting(std::string& problem) {
+    const auto giveUp = Clock::now() + kOpenWait;
+    Outcome outcome;
+    while ((outcome = Attach(problem)) == Outcome::Busy && Clock::now() < giveUp) {
+        Close();
+        std::this_thread::sleep_for(kOpenPause);
+    }
+    return outcome;
 }
 
 Store::Outcome Store::Attach(std::string& problem) {
-    if (!LooksLikeDatabase(path_)) {
+    if (!LooksLikeDatabase(file_->Header(100))) {
         problem = "not a SQLite database";
         return Outcome::Damaged;
     }
-    const int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(
+        Uri(file_->file(), "").c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         problem = Reason(db_, rc);
-        return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable;
+        return Judge(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
@@ -164,22 +273,62 @@ Store::Outcome Store::Attach(std::string& problem) {
 
     Rows rows;
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-        if (const int step = Query(sql, rows, problem); step != SQLITE_DONE)
-            return IsDamage(step) ? Outcome::Damaged : Outcome::Unusable;
+        if (const int step = Query(sql, rows, problem); step != SQLITE_DONE) return Judge(step);
     }
     if (!Prepare()) {
         problem = sqlite3_errmsg(db_);
         return Outcome::Unusable;
     }
-    // One real write now, so a place that cannot be written shows before play starts.
-    if (Query("PRAGMA user_version=1", rows, problem) != SQLITE_DONE) return Outcome::Unusable;
-    return Outcome::Ready;
+    // One real write now, so a place that cannot be written shows before play starts. Locked
+    // by another program, it is left to the first real write.
+    const int step = Query("PRAGMA user_version=1", rows, problem);
+    if (step == SQLITE_DONE || IsBusy(step)) return Outcome::Ready;
+    return IsFull(step, sqlite3_system_errno(db_)) ? Outcome::Full : Outcome::Unusable;
+}
+
+// For a save that cannot be written: a connection that only reads it, so that play goes on
+// with what it holds. A WAL file on a read-only disk without its -shm cannot be read the
+// ordinary way; it is read as immutable then, which misses anything left in its -wal.
+void Store::AttachReadOnly(std::string& problem) {
+    Close();
+    if (!LooksLikeDatabase(file_->Header(100))) return;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        std::string why;
+        if (sqlite3_open_v2(Uri(file_->file(), query).c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyMilliseconds);
+            const Outcome outcome = Inspect(why);
+            if (outcome == Outcome::Ready) {
+                std::error_code ec;
+                const std::string log = file_->file() + "-wal";
+                const auto logSize = fs::file_size(log, ec);
+                if (std::strcmp(query, "mode=ro") != 0 && !ec && logSize > 0)
+                    problem += "; its last changes, in " + log + ", cannot be read";
+                if (!Prepare()) Close();  // no settings yet
+                return;
+            }
+            if (outcome == Outcome::Damaged) {
+                problem += "; it is damaged too (" + why + ")";
+                Close();
+                return;
+            }
+        }
+        Close();
+    }
+}
+
+// What a step that failed while opening says of the file.
+Store::Outcome Store::Judge(int rc) const {
+    if (IsDamage(rc)) return Outcome::Damaged;
+    if (IsBusy(rc)) return Outcome::Busy;
+    return IsFull(rc, sqlite3_system_errno(db_)) ? Outcome::NoRoom : Outcome::Unusable;
 }
 
 // Tells a sound settings file from a broken or foreign one, without writing to it.
 Store::Outcome Store::Inspect(std::string& problem) {
     Rows rows;
-    auto fail = [&](int rc) { return IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable; };
+    auto fail = [&](int rc) { return Judge(rc); };
 
     // The full check, not quick_check: only it compares the key index with the rows, and a
     // settings file is small. Its first finding is enough.
@@ -252,7 +401,8 @@ bool Store::MoveAside(std::string& aside, std::string& why) {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path_ + ".damaged-" + stamp;
+    const std::string& file = file_->file();
+    const std::string base = file + ".damaged-" + stamp;
     aside = base;
     for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
 
@@ -261,11 +411,11 @@ bool Store::MoveAside(std::string& aside, std::string& why) {
     // fresh file beside the old journal.
     std::error_code ec;
     for (const char* suffix : kCompanions) {
-        if (!Exists(path_ + suffix)) continue;
-        fs::rename(path_ + suffix, aside + suffix, ec);
-        if (ec) fs::remove(path_ + suffix, ec);
+        if (!Exists(file + suffix)) continue;
+        fs::rename(file + suffix, aside + suffix, ec);
+        if (ec) fs::remove(file + suffix, ec);
     }
-    fs::rename(path_, aside, ec);
+    fs::rename(file, aside, ec);
     if (ec) {
         why = ec.message();
         return false;
@@ -284,11 +434,13 @@ bool Store::Prepare() {
                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                set_) &&
            prepare("DELETE FROM settings", clear_) &&
-           prepare("SELECT key, value FROM settings ORDER BY key", all_);
+           prepare("SELECT key, value FROM settings ORDER BY key", all_) &&
+           prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) &&
+           prepare("ROLLBACK", rollback_);
 }
 
 void Store::Close() {
-    for (sqlite3_stmt** statement : {&get_, &set_, &clear_, &all_}) {
+    for (sqlite3_stmt** statement : {&get_, &set_, &clear_, &all_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -296,9 +448,7 @@ void Store::Close() {
     db_ = nullptr;
 }
 
-void Store::FallBackToMemory(const std::string& problem) {
-    // Keep whatever the old connection can still read, so play goes on with it.
-    const auto rows = All();
+void Store::UseMemory() {
     Close();
     persistent_ = false;
     std::string ignored;
@@ -307,8 +457,90 @@ void Store::FallBackToMemory(const std::string& problem) {
         Query(kSchema, none, ignored) != SQLITE_DONE || !Prepare()) {
         Close();
     }
+}
+
+void Store::PlayUnsaved(const std::string& problem, Trouble trouble) {
+    // Keep whatever can still be read, and what waited to be written, so play goes on with it.
+    const auto rows = All();
+    waiting_.clear();
+    eraseWaits_ = false;
+    UseMemory();
+    file_.reset();  // after the connection: see SaveFile
+    std::string ignored;
     for (const auto& [key, value] : rows) Write(key, value, ignored);
-    if (!problem.empty()) Warn(problem + "; playing on without saving");
+    Warn(problem + "; playing on without saving");
+    Tell(trouble);
+}
+
+// Writes what waits, in one transaction; on failure it waits on, or the store plays unsaved.
+bool Store::Save() {
+    lastTry_ = Clock::now();
+    std::string problem;
+    int moved = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        // SQLite would go on writing to the removed file, and lose it all on closing.
+        PlayUnsaved("cannot save settings to " + path_ + ": the file was moved or removed",
+                    Trouble::Removed);
+        return false;
+    }
+    int error = 0;
+    const int rc = Flush(problem, error);
+    if (rc == SQLITE_DONE) {
+        if (behind_) Warn("settings saved to " + path_ + " again");
+        behind_ = false;
+        return true;
+    }
+    behind_ = true;
+    const std::string cannot = "cannot save settings to " + path_ + ": ";
+    if (IsBusy(rc)) {
+        WarnOnce(busyWarned_, "settings file " + path_ + " is busy (" + problem +
+                                  "); the changes wait and are tried again");
+    } else if (IsFull(rc, error)) {
+        WarnOnce(fullWarned_, cannot + problem + "; the changes wait till it can take them");
+        Tell(Trouble::Full);
+    } else {
+        PlayUnsaved(cannot + problem, IsReadOnly(rc, error) ? Trouble::ReadOnly : Trouble::Other);
+    }
+    return false;
+}
+
+int Store::Flush(std::string& problem, int& error) {
+    sqlite3_busy_timeout(db_, behind_ ? kRetryMilliseconds : kBusyMilliseconds);
+    int rc = Run(begin_, problem);
+    if (rc == SQLITE_DONE && eraseWaits_) rc = Run(clear_, problem);
+    for (auto it = waiting_.begin(); rc == SQLITE_DONE && it != waiting_.end(); ++it)
+        rc = Write(it->first, it->second, problem);
+    if (rc == SQLITE_DONE) rc = Run(commit_, problem);
+    error = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(db_);
+    if (rc != SQLITE_DONE && db_ && !sqlite3_get_autocommit(db_)) {
+        std::string ignored;
+        Run(rollback_, ignored);
+    }
+    if (rc == SQLITE_DONE) {
+        waiting_.clear();
+        eraseWaits_ = false;
+    }
+    return rc;
+}
+
+void Store::Retry() {
+    if (persistent_ && behind_ && Clock::now() - lastTry_ >= kRetryInterval) Save();
+}
+
+void Store::Tell(Trouble trouble) {
+    const unsigned bit = 1u << static_cast<unsigned>(trouble);
+    if (told_ & bit) return;
+    told_ |= bit;
+    const char* cannot = "Your progress can't be saved";
+    switch (trouble) {
+    case Trouble::NotAFile: notices_.push_back(std::string(cannot) + ": the save is not a file."); break;
+    case Trouble::InUse: notices_.push_back(std::string(cannot) + ": another Drakefeast is using the save."); break;
+    case Trouble::ReadOnly: notices_.push_back(std::string(cannot) + ": the save is read-only."); break;
+    case Trouble::Full: notices_.push_back(std::string(cannot) + ": the disk is full."); break;
+    case Trouble::Removed: notices_.push_back(std::string(cannot) + ": the save file was removed."); break;
+    case Trouble::Damaged: notices_.push_back("Your save was damaged, so a new one was started."); break;
+    case Trouble::Other: notices_.push_back(std::string(cannot) + "."); break;
+    }
 }
 
 void Store::Warn(std::string line) const {
@@ -317,30 +549,40 @@ void Store::Warn(std::string line) const {
     std::cerr << warning_ << '\n';
 }
 
+void Store::WarnOnce(bool& warned, std::string line) {
+    if (warned) return;
+    warned = true;
+    Warn(std::move(line));
+}
+
 void Store::ReadFailed() const {
     if (readFailed_) return;
     readFailed_ = true;
     Warn("cannot read settings from " + path_ + ": " + sqlite3_errmsg(db_));
 }
 
-// Runs a write; a reused statement comes back reset, whatever happened.
-bool Store::Run(sqlite3_stmt* statement, std::string& problem) {
-    if (!statement) return false;
+// Runs a statement to its end; a reused one comes back reset, whatever happened.
+int Store::Run(sqlite3_stmt* statement, std::string& problem) {
+    if (!statement) return SQLITE_MISUSE;
     Reset reset{statement};
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) problem = Reason(db_, rc);
-    return rc == SQLITE_DONE;
+    return rc;
 }
 
-bool Store::Write(std::string_view key, int32_t value, std::string& problem) {
-    if (!set_) return false;
+int Store::Write(std::string_view key, int32_t value, std::string& problem) {
+    if (!set_) return SQLITE_MISUSE;
     BindKey(set_, key);
     sqlite3_bind_int(set_, 2, value);
     return Run(set_, problem);
 }
 
 int Store::Lookup(std::string_view key, int32_t& value) const {
-    if (!get_) return SQLITE_DONE;
+    if (auto it = waiting_.find(key); it != waiting_.end()) {
+        value = it->second;
+        return SQLITE_ROW;
+    }
+    if (!get_ || eraseWaits_) return SQLITE_DONE;
     Reset reset{get_};
     BindKey(get_, key);
     const int rc = sqlite3_step(get_);
@@ -363,28 +605,42 @@ int32_t Store::Get(std::string_view key) const {
 }
 
 void Store::Set(std::string_view key, int32_t value) {
-    std::string problem;
-    if (Write(key, value, problem) || !persistent_) return;
-    FallBackToMemory("cannot save settings to " + path_ + ": " + problem);
-    Write(key, value, problem);
+    std::string ignored;
+    if (!persistent_) {
+        Write(key, value, ignored);
+        return;
+    }
+    if (auto it = waiting_.find(key); it != waiting_.end())
+        it->second = value;
+    else
+        waiting_.emplace(std::string(key), value);
+    Save();
 }
 
 void Store::EraseAll() {
-    std::string problem;
-    if (Run(clear_, problem) || !persistent_) return;
-    FallBackToMemory("cannot save settings to " + path_ + ": " + problem);
-    Run(clear_, problem);
+    std::string ignored;
+    if (!persistent_) {
+        Run(clear_, ignored);
+        return;
+    }
+    waiting_.clear();
+    eraseWaits_ = true;
+    Save();
 }
 
 std::vector<std::pair<std::string, int32_t>> Store::All() const {
     std::vector<std::pair<std::string, int32_t>> rows;
-    if (!all_) return rows;
-    Reset reset{all_};
-    int rc;
-    while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
-        rows.emplace_back(Text(all_, 0), sqlite3_column_int(all_, 1));
-    if (rc != SQLITE_DONE) ReadFailed();
-    return rows;
+    if (all_ && !eraseWaits_) {
+        Reset reset{all_};
+        int rc;
+        while ((rc = sqlite3_step(all_)) == SQLITE_ROW)
+            rows.emplace_back(Text(all_, 0), sqlite3_column_int(all_, 1));
+        if (rc != SQLITE_DONE) ReadFailed();
+    }
+    if (waiting_.empty()) return rows;
+    std::map<std::string, int32_t, std::less<>> merged(rows.begin(), rows.end());
+    for (const auto& [key, value] : waiting_) merged.insert_or_assign(key, value);
+    return {merged.begin(), merged.end()};
 }
 
 }  // namespace df

@@ -1,8 +1,22 @@
 #pragma once
-// The player's saved settings: named 32-bit integers kept in a SQLite file, each write durable
-// when the call returns. A damaged file is moved aside and replaced by an empty one; a place
-// that cannot be written leaves the store in memory only. Problems go to stderr, never throw.
+// The player's saved settings: named 32-bit integers kept in a SQLite file (WAL mode), each
+// write durable when the call returns if the file can take it. Problems go to stderr, what the
+// player should hear to TakeNotices(); nothing throws.
+//
+// - A damaged file is moved aside and replaced by an empty one.
+// - A write that finds the file locked by another program waits for it (a bounded time); a
+//   write that still cannot be made (locked, the disk full) is kept and read back as written,
+//   and tried again with every later write and by Retry(), till it is saved. The one waiting
+//   when the store closes gets a last try, and a line on stderr if that fails too.
+// - A file that cannot be written (read-only, removed, in use by another running game, no
+//   regular file) is read when it can be, and play goes on with its settings in memory only.
+// The path is taken as a plain file name, never as a SQLite URI; ":memory:" keeps the settings
+// in memory without a word.
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,12 +27,13 @@ struct sqlite3_stmt;
 
 namespace df {
 
+class SaveFile;
+
 class Store {
 public:
     // $XDG_DATA_HOME/drakefeast/save.db, else $HOME/.local/share/drakefeast/save.db.
     static std::string DefaultPath();
 
-    // ":memory:" keeps the settings in memory without a warning.
     explicit Store(std::string path);
     ~Store();
     Store(const Store&) = delete;
@@ -29,30 +44,47 @@ public:
     void Set(std::string_view key, int32_t value);
     void EraseAll();
     std::vector<std::pair<std::string, int32_t>> All() const;  // sorted by key
+    // Tries the writes that wait again, at most once a second; the engine calls it every frame.
+    void Retry();
 
     const std::string& path() const { return path_; }
     bool persistent() const { return persistent_; }          // false once writes stay in memory
+    size_t unsaved() const { return waiting_.size() + (eraseWaits_ ? 1 : 0); }  // writes that wait
     const std::string& warning() const { return warning_; }  // last line sent to stderr
+    // What the player should be told since the last call, in the game's words; each kind once.
+    std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
 private:
-    enum class Outcome { Ready, Damaged, Unusable };
+    // Full: it opened, and cannot take a write now. NoRoom: the disk is too full even to open it.
+    enum class Outcome { Ready, Damaged, Busy, Full, NoRoom, Unusable };
+    enum class Trouble { NotAFile, InUse, ReadOnly, Full, Removed, Damaged, Other };
     using Rows = std::vector<std::vector<std::string>>;
+    using Clock = std::chrono::steady_clock;
 
-    std::string OpenFile();
+    bool OpenFile(std::string& problem, Trouble& trouble);
+    Outcome AttachWaiting(std::string& problem);
     Outcome Attach(std::string& problem);
+    void AttachReadOnly(std::string& problem);
     Outcome Inspect(std::string& problem);
+    Outcome Judge(int rc) const;
     int Query(const char* sql, Rows& rows, std::string& problem);
     bool MoveAside(std::string& aside, std::string& why);
     bool Prepare();
     void Close();
-    void FallBackToMemory(const std::string& problem);
+    void UseMemory();
+    void PlayUnsaved(const std::string& problem, Trouble trouble);
+    bool Save();
+    int Flush(std::string& problem, int& error);
+    void Tell(Trouble trouble);
     void Warn(std::string line) const;
+    void WarnOnce(bool& warned, std::string line);
     void ReadFailed() const;
-    bool Run(sqlite3_stmt* statement, std::string& problem);
-    bool Write(std::string_view key, int32_t value, std::string& problem);
+    int Run(sqlite3_stmt* statement, std::string& problem);
+    int Write(std::string_view key, int32_t value, std::string& problem);
     int Lookup(std::string_view key, int32_t& value) const;
 
     std::string path_;
+    std::unique_ptr<SaveFile> file_;
     bool persistent_ = false;
     mutable std::string warning_;
     mutable bool readFailed_ = false;
@@ -61,6 +93,18 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+
+    // Writes not yet in the file, over what it holds: all of it erased first, when eraseWaits_.
+    std::map<std::string, int32_t, std::less<>> waiting_;
+    bool eraseWaits_ = false;
+    bool behind_ = false;  // the last save failed: the next tries wait only briefly
+    Clock::time_point lastTry_{};
+    unsigned told_ = 0;  // bits by Trouble
+    bool busyWarned_ = false, fullWarned_ = false;
+    std::vector<std::string> notices_;
 };
 
 }  // namespace df

@@ -4,10 +4,6 @@
 // random moment. Then the store
 // must open cleanly (nothing moved aside, no warning) and hold every write the game had
 // acknowledged. The suite kills it 20 times; `make soak` 200 (DRAKEFEAST_SOAK_KILLS).
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Store.h"
-
-extern char** environ;
+#include "tests/GameProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -36,7 +31,7 @@ using nlohmann::json;
 namespace df {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = GameProcess::Clock;
 
 constexpr int kLoopWrites = 48;   // settings written after the purchase
 constexpr int kSoakKeys = 16;     // they cycle through this many keys
@@ -65,84 +60,6 @@ std::string Script(int run) {
     return s.str();
 }
 
-// The game as a child process, its standard output read as it comes.
-class Game {
-public:
-    Game(const std::vector<std::string>& args, const std::string& errors) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-    }
-    ~Game() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0) close(out_);
-    }
-    bool started() const { return pid_ > 0; }
-
-    // Reads until the game ends or the moment comes, then kills it if it still runs. Returns
-    // the exit status (as waitpid gives it).
-    int KillAt(Clock::time_point moment) {
-        bool open = true;
-        while (open) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(moment - Clock::now()).count();
-            if (left <= 0) break;
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left)) > 0) open = Read();
-        }
-        if (open) kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        while (Read()) {
-        }
-        return status;
-    }
-
-    // When the first line came, if one did.
-    const std::optional<Clock::time_point>& firstLine() const { return firstLine_; }
-
-    // The complete lines written (a line cut by the kill is not one).
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::string::size_type from = 0, end;
-        while ((end = text_.find('\n', from)) != std::string::npos) {
-            lines.push_back(text_.substr(from, end - from));
-            from = end + 1;
-        }
-        return lines;
-    }
-
-private:
-    bool Read() {
-        char buffer[65536];
-        const ssize_t n = read(out_, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        text_.append(buffer, static_cast<size_t>(n));
-        if (!firstLine_ && text_.find('\n') != std::string::npos) firstLine_ = Clock::now();
-        return true;
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string text_;
-    std::optional<Clock::time_point> firstLine_;
-};
-
 std::string Tail(const std::string& path) {
     std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -165,7 +82,7 @@ TEST(SaveSoak, EveryAcknowledgedWriteSurvivesAKill) {
     auto soak = [&](int run, int ms) {
         const auto start = Clock::now();
         std::ofstream(script, std::ios::trunc) << Script(run);
-        Game game({DRAKEFEAST_EXE, "--headless", "--ads", "none", "--save", save, "--script", script}, errors);
+        GameProcess game({DRAKEFEAST_EXE, "--headless", "--ads", "none", "--save", save, "--script", script}, errors);
         if (!game.started()) {
             ADD_FAILURE() << "cannot start " << DRAKEFEAST_EXE;
             return -1;

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +23,10 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "tests/ScratchDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -404,7 +413,7 @@ const Unwritable kUnwritables[] = {
          fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
          return (folder / "locked" / "save.db").string();
      }},
-    {"ReadOnlyFolderWithStore", true, false,
+    {"ReadOnlyFolderWithStore", true, true,
      [](const fs::path& folder) {
          fs::create_directory(folder / "locked");
          const std::string path = (folder / "locked" / "save.db").string();
@@ -425,6 +434,16 @@ const Unwritable kUnwritables[] = {
          const std::string path = (folder / "save.db").string();
          Store(path).Set("kept", 5);
          fs::permissions(path, fs::perms::owner_read);
+         return path;
+     }},
+    // As on a read-only disk: no -shm can be made beside the WAL file, so it is read immutable.
+    {"ReadOnlyFileInReadOnlyFolder", true, true,
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "locked");
+         const std::string path = (folder / "locked" / "save.db").string();
+         Store(path).Set("kept", 5);
+         fs::permissions(path, fs::perms::owner_read);
+         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
          return path;
      }},
 };
@@ -569,32 +588,353 @@ TEST(Store, AKeyThatIsNotUtf8StillDumps) {
     EXPECT_EQ(Store(path).Get("coins\xff"), 3);
 }
 
-TEST(Store, FailedWriteKeepsValuesInMemoryAndWarnsOnce) {
+// Another program holding the write lock past the wait: the writes wait in memory, read back as
+// written, and reach the file with the next write once the lock has gone. Nothing for the
+// player to hear: a lock is a moment.
+struct WhileLocked {
+    const char* name;
+    std::function<void(Store&)> writes;
+    Settings expected;  // read back at once, and in the file in the end
+    friend void PrintTo(const WhileLocked& c, std::ostream* out) { *out << c.name; }
+};
+
+const WhileLocked kWhileLocked[] = {
+    {"Sets", [](Store& s) { s.Set("waiting", 2), s.Set("waiting", 3); },
+     {{"erased", 1}, {"saved", 1}, {"waiting", 3}}},
+    {"EraseThenSet", [](Store& s) { s.EraseAll(), s.Set("fresh", 5); }, {{"fresh", 5}}},
+    {"SetThenErase", [](Store& s) { s.Set("waiting", 2), s.EraseAll(); }, {}},
+};
+
+// Holds the write lock of a save, as another program writing to it would.
+struct Locker {
+    sqlite3* db = nullptr;
+    explicit Locker(const std::string& path, const char* begin = "BEGIN IMMEDIATE") {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    void Release() {
+        if (!db) return;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    ~Locker() { Release(); }
+};
+
+std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+class LockedStore : public testing::TestWithParam<WhileLocked> {};
+
+TEST_P(LockedStore, KeepsTheWritesTillTheLockGoesThenSavesThem) {
     TempFolder folder;
     const std::string path = folder / "save.db";
     Store store(path);
     store.Set("saved", 1);
+    store.Set("erased", 1);
 
-    // Another writer holding the lock past the wait makes the next write fail.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Locker other(path);
     testing::internal::CaptureStderr();
-    store.Set("unsaved", 2);
-    store.Set("unsaved", 3);
-    const Settings afterFailure = store.All();
-    store.EraseAll();
-    store.Set("later", 4);
+    GetParam().writes(store);
     const std::string printed = testing::internal::GetCapturedStderr();
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    EXPECT_TRUE(store.persistent()) << store.warning();
+    EXPECT_EQ(store.All(), GetParam().expected);
+    for (const auto& [key, value] : GetParam().expected) EXPECT_EQ(store.Get(key), value) << key;
+    EXPECT_FALSE(store.Has("nothing"));
+    EXPECT_EQ(store.Has("erased"), GetParam().expected.size() == 3);
+    EXPECT_GT(store.unsaved(), 0u);
+    const auto aboutIt = LinesWith(printed, path);
+    ASSERT_EQ(aboutIt.size(), 1u) << printed;
+    EXPECT_NE(aboutIt[0].find("busy"), std::string::npos) << aboutIt[0];
+    EXPECT_TRUE(store.TakeNotices().empty());
+    other.Release();
 
-    EXPECT_EQ(afterFailure, (Settings{{"saved", 1}, {"unsaved", 3}}));
-    EXPECT_EQ(store.All(), (Settings{{"later", 4}}));
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(printed, store.warning() + "\n");
-    EXPECT_NE(store.warning().find(path), std::string::npos) << store.warning();
-    EXPECT_EQ(Store(path).All(), (Settings{{"saved", 1}}));
+    store.Set("later", 4);
+    EXPECT_EQ(store.unsaved(), 0u);
+    Settings expected = GetParam().expected;
+    expected.emplace_back("later", 4);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Store(path).All(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, LockedStore, testing::ValuesIn(kWhileLocked),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Writes that wait need no later write: the engine's frames try them again, and so does
+// closing the store.
+TEST(Store, WritesThatWaitAreTriedAgainWithoutALaterWrite) {
+    TempFolder folder;
+    const std::string path = folder / "save.db";
+    {
+        Store store(path);
+        Locker other(path);
+        testing::internal::CaptureStderr();
+        store.Set("retried", 1);
+        store.Retry();  // too soon: it waits on
+        EXPECT_EQ(store.unsaved(), 1u);
+        other.Release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        store.Retry();
+        EXPECT_EQ(store.unsaved(), 0u);
+
+        Locker again(path);
+        store.Set("closing", 2);
+        EXPECT_EQ(store.unsaved(), 1u);
+        again.Release();
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(Store(path).All(), (Settings{{"closing", 2}, {"retried", 1}}));
+}
+
+// SQLite does not ask its busy handler at every step of opening a file: the open itself waits
+// for a lock to go.
+TEST(Store, OpeningWaitsOutAnotherProgramsLock) {
+    TempFolder folder;
+    const std::string path = folder / "save.db";
+    Sql(path,
+        "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+        "INSERT INTO settings VALUES('coins', 5);");
+    Locker other(path, "BEGIN EXCLUSIVE");
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        other.Release();
+    });
+    testing::internal::CaptureStderr();
+    Store store(path);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    release.join();
+    EXPECT_TRUE(store.persistent()) << printed;
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(store.Get("coins"), 5);
+    store.Set("coins", 6);
+    EXPECT_EQ(Store(path).Get("coins"), 6);
+}
+
+// SQLite would go on writing to a file that is no longer the save, and lose it all on closing.
+struct Removal {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    friend void PrintTo(const Removal& r, std::ostream* out) { *out << r.name; }
+};
+
+const Removal kRemovals[] = {
+    {"Removed", [](const std::string& path) { fs::remove(path); }},
+    {"Renamed", [](const std::string& path) { fs::rename(path, path + ".old"); }},
+    {"Replaced",
+     [](const std::string& path) {
+         fs::remove(path);
+         Sql(path, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+     }},
+};
+
+class RemovedStore : public testing::TestWithParam<Removal> {};
+
+TEST_P(RemovedStore, StopsSavingAndSaysSo) {
+    TempFolder folder;
+    const std::string path = folder / "save.db";
+    {
+        Store store(path);
+        store.Set("kept", 1);
+        GetParam().make(path);
+        testing::internal::CaptureStderr();
+        store.Set("after", 2);
+        store.Set("after", 3);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(store.All(), (Settings{{"after", 3}, {"kept", 1}}));
+        ASSERT_EQ(LinesWith(printed, path).size(), 1u) << printed;
+        EXPECT_NE(printed.find("moved or removed"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("without saving"), std::string::npos) << printed;
+        EXPECT_EQ(store.TakeNotices(),
+                  (std::vector<std::string>{"Your progress can't be saved: the save file was removed."}));
+    }
+    // Whatever is at the path now never got the writes.
+    if (fs::exists(path)) {
+        EXPECT_FALSE(Store(path).Has("after"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, RemovedStore, testing::ValuesIn(kRemovals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a folder holds, to the inode and link: a refused save changes none of it.
+std::string Listing(const fs::path& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        lstat(entry.path().c_str(), &st);
+        std::string line = entry.path().filename().string() + " " + std::to_string(st.st_mode) + " " +
+                           std::to_string(st.st_ino) + " " + std::to_string(st.st_size);
+        std::error_code ec;
+        if (S_ISLNK(st.st_mode)) line += " -> " + fs::read_symlink(entry.path(), ec).string();
+        entries.push_back(line);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string all;
+    for (const auto& line : entries) all += line + "\n";
+    return all;
+}
+
+// A socket where the save should be. Bound in a short folder, as socket names are short, and
+// moved into place.
+bool MakeSocket(const std::string& path) {
+    char folder[] = "/tmp/df-socket-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    const std::string made = std::string(folder) + "/s";
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, made.c_str(), sizeof address.sun_path - 1);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    std::error_code ec;
+    if (bound) fs::rename(made, path, ec);
+    fs::remove_all(folder, ec);
+    return bound && !ec;
+}
+
+// One thing at the save's path that is no regular file; returns false when it cannot be made here.
+struct NotAFile {
+    const char* name;
+    const char* says;  // in the message
+    std::function<bool(const fs::path& folder, const std::string& path)> make;
+    friend void PrintTo(const NotAFile& n, std::ostream* out) { *out << n.name; }
+};
+
+const NotAFile kNotFiles[] = {
+    {"Fifo", "is a FIFO", [](const fs::path&, const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+    {"Socket", "is a socket", [](const fs::path&, const std::string& path) { return MakeSocket(path); }},
+    {"Folder", "is a folder", [](const fs::path&, const std::string& path) { return fs::create_directory(path); }},
+    // Made here (as /dev/full is numbered): only root may make one.
+    {"CharacterDevice", "is a character device",
+     [](const fs::path&, const std::string& path) { return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }},
+    {"LinkToNothing", "which does not exist",
+     [](const fs::path&, const std::string& path) { return symlink("nowhere.db", path.c_str()) == 0; }},
+    {"LinkToAFifo", "which is a FIFO",
+     [](const fs::path& folder, const std::string& path) {
+         return mkfifo((folder / "pipe").c_str(), 0644) == 0 && symlink("pipe", path.c_str()) == 0;
+     }},
+    {"LinkLoop", "loop of links",
+     [](const fs::path& folder, const std::string& path) {
+         return symlink("other.db", path.c_str()) == 0 && symlink("save.db", (folder / "other.db").c_str()) == 0;
+     }},
+    {"FifoBesideTheSave", "save.db-wal is a FIFO",
+     [](const fs::path&, const std::string& path) {
+         Store(path).Set("kept", 5);
+         return mkfifo((path + "-wal").c_str(), 0644) == 0;
+     }},
+};
+
+class StoreAtNoFile : public testing::TestWithParam<NotAFile> {};
+
+TEST_P(StoreAtNoFile, IsRefusedUntouchedAndPlaysOnInMemory) {
+    TempFolder folder;
+    const std::string path = folder / "save.db";
+    if (!GetParam().make(folder.path, path)) GTEST_SKIP() << "cannot make it here: " << std::strerror(errno);
+    const std::string before = Listing(folder.path);
+
+    {
+        testing::internal::CaptureStderr();
+        Store store(path);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(printed, store.warning() + "\n");
+        EXPECT_NE(store.warning().find(path + ": "), std::string::npos) << store.warning();
+        EXPECT_NE(store.warning().find(GetParam().says), std::string::npos) << store.warning();
+        EXPECT_NE(store.warning().find("without saving"), std::string::npos) << store.warning();
+        EXPECT_EQ(store.TakeNotices(),
+                  (std::vector<std::string>{"Your progress can't be saved: the save is not a file."}));
+        store.Set("coins", 9);
+        EXPECT_EQ(store.All(), (Settings{{"coins", 9}}));
+        EXPECT_EQ(Listing(folder.path), before);
+    }
+    EXPECT_EQ(Listing(folder.path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreAtNoFile, testing::ValuesIn(kNotFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link to a regular file is followed: the file it names is the save, its companions lie beside
+// that file, and a damaged one is moved aside there while the link keeps naming the fresh one.
+struct Linked {
+    const char* name;
+    std::function<void(const std::string& file)> make;
+    Settings kept;  // read through the link
+    bool damaged;
+    friend void PrintTo(const Linked& l, std::ostream* out) { *out << l.name; }
+};
+
+const Linked kLinked[] = {
+    {"GoodSave", [](const std::string& file) { Store(file).Set("coins", 5); }, {{"coins", 5}}, false},
+    {"DamagedSave", [](const std::string& file) { WriteFile(file, RandomBytes(8192)); }, {}, true},
+};
+
+class StoreThroughALink : public testing::TestWithParam<Linked> {};
+
+TEST_P(StoreThroughALink, SavesTheFileItNames) {
+    TempFolder folder;
+    fs::create_directory(folder.path / "real");
+    const std::string file = folder / "real/save.db", link = folder / "save.db";
+    GetParam().make(file);
+    ASSERT_EQ(symlink("real/save.db", link.c_str()), 0);
+    {
+        Store store(link);
+        EXPECT_TRUE(store.persistent()) << store.warning();
+        EXPECT_EQ(store.All(), GetParam().kept);
+        store.Set("level", 3);
+        EXPECT_TRUE(fs::exists(file + "-wal"));
+        EXPECT_FALSE(fs::exists(link + "-wal"));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/save.db");
+    EXPECT_EQ(Named(folder.path, "save.db.damaged").size(), 0u);
+    EXPECT_EQ(Named(folder.path / "real", "save.db.damaged-").size(), GetParam().damaged ? 1u : 0u);
+    Settings expected = GetParam().kept;
+    expected.emplace_back("level", 3);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Store(file).All(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreThroughALink, testing::ValuesIn(kLinked),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A disk that fills up is a state that passes: the writes wait, the player hears it once, and
+// all of it is saved when there is room again.
+TEST(Store, AFullDiskKeepsTheWritesTillThereIsRoomAgain) {
+    ScratchDisk disk("256k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string path = disk / "save.db";
+    Store store(path);
+    store.Set("before", 1);
+    const std::string filler = disk.Fill();
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 20; ++i) store.Set("during-" + std::to_string(i % 5), i);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.unsaved(), 5u);
+    EXPECT_EQ(store.Get("during-4"), 19);
+    EXPECT_EQ(store.All().size(), 6u);
+    const auto aboutIt = LinesWith(printed, path);
+    ASSERT_EQ(aboutIt.size(), 1u) << printed;
+    EXPECT_NE(aboutIt[0].find("full"), std::string::npos) << aboutIt[0];
+    EXPECT_EQ(store.TakeNotices(), (std::vector<std::string>{"Your progress can't be saved: the disk is full."}));
+
+    fs::remove(filler);
+    testing::internal::CaptureStderr();
+    store.Set("after", 2);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.unsaved(), 0u);
+    EXPECT_TRUE(store.TakeNotices().empty());
+    Settings expected = {{"after", 2}, {"before", 1}};
+    for (int i = 15; i < 20; ++i) expected.emplace_back("during-" + std::to_string(i % 5), i);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Store(path).All(), expected);
 }
 
 TEST(Store, DefaultPathFollowsTheEnvironment) {

@@ -21,9 +21,11 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Camera.h"
+#include "platform/Dump.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Notices.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
@@ -199,6 +201,41 @@ TEST(HeadlessScreenshotTest, ATextShadowDrawsDarkBelowTheLettersOnlyWhenGiven) {
         else EXPECT_EQ(shaded, 0);
         std::remove(path.c_str());
     }
+}
+
+// A notice shows over the scene at the top of the canvas, white on a dark panel, for its
+// seconds of game time (the dump lists it as long), and is gone after them.
+TEST(HeadlessScreenshotTest, ANoticeShowsAtTheTopForItsSecondsThenGoes) {
+    Engine engine{WithData()};
+    AddCamera(engine);
+    const std::string text = "Your progress can't be saved: the disk is full.";
+    engine.notices().Show(text);
+    auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    auto dark = [](Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; };
+    auto shot = [&](const char* name, int& letters, int& panel) {
+        const std::string path = ShotPath(name);
+        ASSERT_TRUE(engine.backend().Screenshot(engine, path));
+        Picture picture(path);
+        ASSERT_TRUE(picture.loaded());
+        letters = picture.Count({340, 640}, {940, 700}, white);
+        panel = picture.Count({340, 640}, {940, 700}, dark);
+        std::remove(path.c_str());
+    };
+
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(Dump(engine)["notices"], nlohmann::json::array({text}));
+    int letters = 0, panel = 0;
+    shot("notice", letters, panel);
+    EXPECT_GT(letters, 500) << "the notice's letters";
+    EXPECT_GT(panel, 10000) << "its panel";
+
+    while (engine.time() < Notices::kSeconds - 1) engine.Frame(1.0f / 60);
+    EXPECT_EQ(Dump(engine)["notices"].size(), 1u) << "still there before its time";
+    while (engine.time() < Notices::kSeconds + 0.1) engine.Frame(1.0f / 60);
+    EXPECT_EQ(Dump(engine)["notices"], nlohmann::json::array());
+    shot("no-notice", letters, panel);
+    EXPECT_EQ(letters, 0);
+    EXPECT_EQ(panel, 0);
 }
 
 TEST(HeadlessScreenshotTest, SpritesPaintInSortingOrderThenFarthestFirst) {

@@ -22,6 +22,7 @@
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Notices.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
@@ -208,6 +209,7 @@ struct Renderer::Impl final : PaintTarget {
             if (canvas) widgets.Draw(widget, PlaceOnCanvas(widget.transform(), widget.size));
             else if (camera) widgets.Draw(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
+        widgets.DrawNotices(engine.notices());
         if (overlay) overlay(pixelScale_);
         Evict();
     }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/GameObject.h"
+#include "platform/Notices.h"
 #include "platform/Widgets.h"
 #include "platform/backend/TextLayout.h"
 
@@ -151,6 +152,25 @@ struct WidgetPainter::Impl {
         target.Blit(rendered->texture, at, text.color);
     }
 
+    void DrawNotices(const Notices& notices) {
+        constexpr int kFontSize = 24;
+        constexpr float kWrap = 1000, kPadX = 28, kPadY = 14, kTop = 24, kGap = 10;
+        const float pixelScale = target.pixelScale();
+        const int pixels = static_cast<int>(std::lround(kFontSize * pixelScale));
+        const int wrap = static_cast<int>(std::lround(kWrap * pixelScale));
+        float top = kCanvasHeight - kTop;
+        for (const Notices::Shown& notice : notices.Showing()) {
+            TextTexture* rendered = TextFor(notice.text, pixels, true, wrap, static_cast<int>(TextAlign::Center));
+            if (!rendered) continue;
+            const float w = rendered->w / pixelScale, h = rendered->h / pixelScale;
+            Placement panel{{kCanvasWidth / 2, top - h / 2 - kPadY}, w + 2 * kPadX, h + 2 * kPadY};
+            FillRounded(panel, panel.w, panel.h, {0.18f, 0.1f, 0.04f, 0.88f * notice.opacity});
+            Placement at{OnWholePixels(panel.centre, w, h), w, h};
+            target.Blit(rendered->texture, at, {1, 1, 1, notice.opacity});
+            top -= panel.h + kGap;
+        }
+    }
+
     // Where an upright w x h box centred near `centre` has its corner on whole output pixels: text
     // placed half a pixel off would be blurred across every glyph.
     Vec2 OnWholePixels(Vec2 centre, float w, float h) const {
@@ -230,5 +250,6 @@ WidgetPainter::~WidgetPainter() = default;
 
 void WidgetPainter::Draw(Widget& widget, const Placement& p) { impl_->Draw(widget, p); }
 void WidgetPainter::DropUnused() { impl_->DropUnused(); }
+void WidgetPainter::DrawNotices(const Notices& notices) { impl_->DrawNotices(notices); }
 
 }  // namespace df

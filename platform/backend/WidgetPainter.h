@@ -19,6 +19,7 @@ struct SDL_Texture;
 
 namespace df {
 
+class Notices;
 class Sprite;
 class Widget;
 
@@ -69,6 +70,9 @@ public:
     WidgetPainter& operator=(const WidgetPainter&) = delete;
 
     void Draw(Widget& widget, const Placement& p);
+    // The notices to the player: white bold lines on a dark rounded panel each, from the top of
+    // the canvas down, over the scene.
+    void DrawNotices(const Notices& notices);
     // After each frame: drops the text textures that were not drawn lately.
     void DropUnused();
 
