@@ -246,7 +246,14 @@ struct SceneLibrary::Data {
         if (in) text << in.rdbuf();
         if (!in || in.bad()) throw DataError(relative + ": can't read the file");
         fileNames.push_back(relative);
-        return Json::Parse(text.str(), fileNames.back());
+        Json doc = Json::Parse(text.str(), fileNames.back());
+        // A generated file names its generator in a top-level "generated" (JSON has no comments).
+        if (const Json* note = doc.isObject() ? doc.Find("generated") : nullptr) {
+            if (!note->isString())
+                Fail(*note, "generated", "expected a string saying which tool wrote this file, got " + note->Describe());
+            doc.Erase("generated");
+        }
+        return doc;
     }
 
     std::vector<std::string> JsonFilesIn(const std::string& folder) const {
