@@ -6,6 +6,7 @@
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
+#include "platform/Assets.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "throwing/Shoot_Script.h"
@@ -15,6 +16,7 @@ namespace df {
 EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
     EngineOptions o;
     o.dataDir = dataDir;
+    o.madeDir = MadeDirFor(dataDir);
     o.savePath = ":memory:";
     o.seed = seed;
     o.headless = true;

@@ -47,6 +47,9 @@ class Template;
 
 struct EngineOptions {
     std::string dataDir;        // holds scenes/ and assets/
+    // Holds the assets/ the build made (the synthesised sounds), found before dataDir's; empty:
+    // none. The default is the build tree's own, which completes its source tree (MadeDirFor).
+    std::string madeDir = DRAKEFEAST_MADE_DATA;
     std::string savePath;       // the store; empty: the user's data folder
     uint64_t seed = 20261222;
     bool headless = true;

@@ -219,7 +219,7 @@ struct SceneLibrary::Data {
         names.findClip = [this](std::string_view name) { return FindClip(name); };
         names.assetExists = [this](const std::string& path) {
             auto [it, added] = assetExists.try_emplace(path, false);
-            if (added) it->second = IsFile(fs::path(dataDir) / "assets" / path);
+            if (added) it->second = IsFile(AssetFile(dataDir, engine.options().madeDir, path));
             return it->second;
         };
         names.findTable = [this](const Json& at, const std::string& path, const std::string& file) -> const Json& {
