@@ -9,7 +9,7 @@ box gradients in percentages, because nanosvg ignores plain fractions there).
 import math
 
 import artsvg  # the script's own folder is on the path
-from artcolours import dark, light, mix
+from artcolours import dark, light
 from artsvg import num
 from generated import Output
 
