@@ -20,6 +20,7 @@
 #include "bot/FreshGame.h"
 #include "bot/LevelVerifier.h"
 #include "flow/StartScene.h"
+#include "platform/Assets.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -163,6 +164,7 @@ int Campaign(const Options& o) {
 int Play(const Options& o) {
     df::EngineOptions options;
     options.dataDir = o.data;
+    options.madeDir = df::MadeDirFor(o.data);
     options.savePath = o.save.empty() ? df::Store::DefaultPath() : o.save;
     options.seed = o.seed;
     options.headless = o.headless;

@@ -3,6 +3,7 @@
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
+#include "platform/Assets.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
@@ -12,6 +13,7 @@ namespace df {
 EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
     EngineOptions o;
     o.dataDir = dataDir;
+    o.madeDir = MadeDirFor(dataDir);
     o.savePath = ":memory:";
     o.seed = seed;
     o.headless = true;

@@ -1,6 +1,23 @@
 #include "platform/Assets.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace df {
+
+std::string AssetFile(const std::string& dataDir, const std::string& madeDir, const std::string& path) {
+    if (!madeDir.empty()) {
+        std::string made = madeDir + "/assets/" + path;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(made, error)) return made;
+    }
+    return (dataDir.empty() ? std::string() : dataDir + "/") + "assets/" + path;
+}
+
+std::string MadeDirFor(const std::string& dataDir) {
+    std::error_code error;
+    return std::filesystem::equivalent(dataDir, DRAKEFEAST_SOURCE_DATA, error) ? DRAKEFEAST_MADE_DATA : "";
+}
 
 std::string AudioClip::name() const {
     auto slash = path_.find_last_of('/');

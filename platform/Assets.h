@@ -31,6 +31,13 @@ private:
     std::string path_;
 };
 
+// The file of an asset (its path under assets/): <madeDir>/assets/<path> when the build made it,
+// else <dataDir>/assets/<path>. An empty madeDir is none; an empty dataDir the working folder.
+std::string AssetFile(const std::string& dataDir, const std::string& madeDir, const std::string& path);
+// The made folder that completes a data folder: the build's own for the build's source tree, none
+// for any other (the installed data holds its sounds).
+std::string MadeDirFor(const std::string& dataDir);
+
 }  // namespace df
 
 namespace df {

@@ -4,7 +4,8 @@
 //
 // Two kinds: headless (plays nothing, and a clip counts as playing for its real duration in game
 // time) and the SDL_mixer output of the window, which falls back to headless when the audio
-// device can't open. Clip files live under <dataDir>/assets/.
+// device can't open. Clip files live under <dataDir>/assets/, or under the build's made folder
+// (AssetFile in platform/Assets.h).
 #include <memory>
 #include <string>
 #include <vector>

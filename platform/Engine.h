@@ -51,6 +51,9 @@ class Template;
 
 struct EngineOptions {
     std::string dataDir;        // holds scenes/ and assets/
+    // Holds the assets/ the build made (the synthesised sounds), found before dataDir's; empty:
+    // none. The default is the build tree's own, which completes its source tree (MadeDirFor).
+    std::string madeDir = DRAKEFEAST_MADE_DATA;
     std::string savePath;       // the store's file; empty: in memory
     uint64_t seed = 20261222;
     bool headless = true;

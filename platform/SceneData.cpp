@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/Animator.h"
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
@@ -32,12 +33,14 @@ struct SceneLibrary::Data {
     std::map<std::string, AnimationClip, std::less<>> clips;
     std::unordered_map<std::string, bool> assetExists;
 
-    explicit Data(std::string dataDir) : files(std::move(dataDir)) {
+    std::string madeDir;  // the build's made assets, looked at before dataDir's
+
+    Data(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
         names.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
         names.findClip = [this](std::string_view name) { return FindClip(name); };
         names.assetExists = [this](const std::string& path) {
             auto [it, added] = assetExists.try_emplace(path, false);
-            if (added) it->second = IsFile(std::filesystem::path(files.dataDir()) / "assets" / path);
+            if (added) it->second = IsFile(AssetFile(files.dataDir(), madeDir, path));
             return it->second;
         };
         names.findTable = [this](const Json& at, const std::string& path, const std::string& file) -> const Json& {
@@ -90,7 +93,7 @@ struct SceneLibrary::Data {
 };
 
 SceneLibrary::SceneLibrary(Engine& engine, std::string dataDir)
-    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_unique<Data>(dataDir_)) {
+    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_unique<Data>(dataDir_, engine.options().madeDir)) {
     if (dataDir_.empty() || !IsFile(std::filesystem::path(dataDir_) / "scenes" / "build.json")) return;
     data_->buildList.Load();
     data_->LoadClips();

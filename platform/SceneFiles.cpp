@@ -21,7 +21,14 @@ Json SceneFiles::Parse(const std::string& relative) {
     if (in) text << in.rdbuf();
     if (!in || in.bad()) throw DataError(relative + ": can't read the file");
     fileNames_.push_back(relative);
-    return Json::Parse(text.str(), fileNames_.back());
+    Json doc = Json::Parse(text.str(), fileNames_.back());
+    // A generated file names its generator in a top-level "generated" (JSON has no comments).
+    if (const Json* note = doc.isObject() ? doc.Find("generated") : nullptr) {
+        if (!note->isString())
+            scenedata::Fail(*note, "generated", "expected a string saying which tool wrote this file, got " + note->Describe());
+        doc.Erase("generated");
+    }
+    return doc;
 }
 
 const Json& SceneFiles::Keep(const std::string& relative) { return documents_.emplace_back(Parse(relative)); }

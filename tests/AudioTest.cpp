@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
@@ -200,6 +201,50 @@ TEST_F(AudioTest, UnreadableClipIsReportedOnceAndNothingPlays) {
         EXPECT_NE(err.find(clip), std::string::npos) << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     }
+}
+
+// The sounds a build makes live in its made folder, which is searched before the data folder: a
+// clip there is played from there (the made chomp.wav lasts 1 s, the data folder's 0.5 s).
+TEST_F(AudioTest, MadeClipsAreFoundBeforeTheDataFolders) {
+    const fs::path made = dataDir / "made";
+    fs::create_directories(made / "assets/sfx");
+    std::ofstream(made / "assets/sfx/chomp.wav", std::ios::binary) << Wav(1.0f, 22050, 1);
+    std::ofstream(made / "assets/sfx/built.wav", std::ios::binary) << Wav(0.25f, 22050, 1);
+    struct Case {
+        std::string madeDir;
+        const char* clip;
+        int stillPlayingAfter, doneAfter;  // frames of 1/60 s; 0: it doesn't play
+    };
+    const Case cases[] = {
+        {made.string(), "chomp.wav", 59, 61},  // the made one
+        {made.string(), "built.wav", 14, 16},  // only made
+        {made.string(), "tag.wav", 14, 16},    // only in the data folder
+        {"", "chomp.wav", 29, 31},             // no made folder
+        {"", "built.wav", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip + std::string(c.madeDir.empty() ? " without a made folder" : ""));
+        EngineOptions options = InDataDir();
+        options.madeDir = c.madeDir;
+        Engine fresh{options};
+        auto& s = fresh.CreateObject("Speaker").AddComponent<AudioSource>();
+        s.clip = AudioClip(std::string("sfx/") + c.clip);
+        testing::internal::CaptureStderr();
+        s.Play();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.isPlaying(), c.doneAfter > 0);
+        if (c.doneAfter == 0) continue;
+        int frame = 0;
+        for (; frame < c.stillPlayingAfter; ++frame) fresh.Frame(1.0f / 60);
+        EXPECT_TRUE(s.isPlaying());
+        for (; frame < c.doneAfter; ++frame) fresh.Frame(1.0f / 60);
+        EXPECT_FALSE(s.isPlaying());
+    }
+    // The build's made folder completes the build's source tree only: other data folders, the
+    // installed one among them, hold their own sounds.
+    EXPECT_EQ(MadeDirFor(DRAKEFEAST_SOURCE_DATA), DRAKEFEAST_MADE_DATA);
+    EXPECT_EQ(MadeDirFor(std::string(DRAKEFEAST_SOURCE_DATA) + "/scenes/.."), DRAKEFEAST_MADE_DATA);
+    EXPECT_EQ(MadeDirFor(dataDir.string()), "");
 }
 
 // The window's output on SDL's silent driver (or its headless fallback when even that is

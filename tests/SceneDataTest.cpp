@@ -610,6 +610,62 @@ TEST(TableScenes, BadTablesAndBuildersNameTheirPlace) {
     }
 }
 
+// ---- the generators' note ----
+
+// A generated file names its generator in a "generated" member (JSON has no comments): the
+// reader skips it at the top of the build list, a scene file, a template file and a clip file.
+const char* const kNote = R"("generated": "by tools/make_scenes.py from tools/scenedata/", )";
+
+TEST(GeneratedNote, IsSkippedAtTheTopOfEveryKindOfFile) {
+    DataFolder data({
+        {"build.json", std::string("{") + kNote + R"("scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+        {"menu.json", std::string("{") + kNote + R"("objects": [{"name": "Coop", "template": "Hen"}]})"},
+        {"templates/hens.json",
+         std::string("{") + kNote + R"("Hen": {"components": [{"type": "TestThing", "anim": "Peck"}]}})"},
+        {"clips/hens.json", std::string("{") + kNote + R"("Peck": {"length": 1, "tracks": []}})"},
+    });
+    Engine engine{DataAt(data.path())};
+    EXPECT_EQ(engine.scenes().count(), 1);
+    ASSERT_TRUE(engine.LoadSceneNow(engine.scenes().IndexOf("Menu")));
+    EXPECT_EQ(NamesInOrder(engine), std::vector<std::string>{"Coop"});
+    EXPECT_EQ(engine.Find("Coop")->GetComponent<TestThing>()->anim.name(), "Peck");
+    EXPECT_FALSE(engine.scenes().FindTemplate("generated"));
+    EXPECT_FALSE(engine.scenes().FindClip("generated"));
+}
+
+TEST(GeneratedNote, IsAStringAtTheTopAndNowhereElse) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* error;  // when the engine starts, or else when "Menu" is built
+    };
+    const std::string build = R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})";
+    const Case cases[] = {
+        {"a note that is no string",
+         {{"build.json", R"({"generated": 3, "scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", R"({"objects": []})"}},
+         "scenes/build.json:1: generated: expected a string saying which tool wrote this file, got 3"},
+        {"a misspelt note",
+         {{"build.json", build}, {"menu.json", R"({"generatedBy": "me", "objects": []})"}},
+         "scenes/menu.json:1: generatedBy: unknown key; expected one of extends, settings, overrides, remove, objects"},
+        {"a note inside a build list entry",
+         {{"build.json", R"({"scenes": [{"generated": "me", "name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", R"({"objects": []})"}},
+         "scenes/build.json:1: scenes[0].generated: unknown key"},
+        {"a note on an object",
+         {{"build.json", build}, {"menu.json", R"({"objects": [{"name": "A", "generated": "me"}]})"}},
+         "scenes/menu.json:1: objects[0].generated: unknown field"},
+    };
+    for (const auto& c : cases) {
+        DataFolder data(c.files);
+        std::string error = ErrorOf([&] {
+            Engine engine{DataAt(data.path())};
+            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
+        });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
+    }
+}
+
 // ---- the shipped data ----
 
 TEST(ShippedScenes, EverySceneAndTemplateIsValid) {

@@ -1,6 +1,6 @@
-// The sounds the build synthesises into assets/sound/: well-formed files of the right length and
-// loudness that never clip, effects that start and end in silence, music that loops without a
-// seam, and exactly what the synthesizer makes on every run.
+// The sounds the build synthesises into assets/sound/ of its made folder: well-formed files of the
+// right length and loudness that never clip, effects that start and end in silence, music that
+// loops without a seam, and exactly what the synthesizer makes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,7 +126,7 @@ protected:
         static std::map<std::string, Wav> read;
         auto found = read.find(file);
         if (found == read.end()) {
-            found = read.emplace(file, ReadWav(std::filesystem::path(DRAKEFEAST_SOURCE_DATA "/assets/sound/") / file)).first;
+            found = read.emplace(file, ReadWav(std::filesystem::path(DRAKEFEAST_MADE_DATA "/assets/sound/") / file)).first;
         }
         return found->second;
     }
@@ -187,10 +187,8 @@ TEST_P(SoundFile, JoinsSilenceOrItselfWithoutAClick) {
 TEST_P(SoundFile, IsWhatTheSynthMakesOnEveryRun) {
     const std::vector<std::int16_t> made = synth::Generate(GetParam().file);
     EXPECT_TRUE(made == synth::Generate(GetParam().file)) << "two runs differ";
-    // Every build folder writes the same assets/sound/, so one whose synthesizer was built from
-    // other sources (or kept a stale object) overwrites the files this one made.
-    EXPECT_TRUE(made == wav().samples) << "the file is stale: the build didn't make it again, or another "
-                                          "build folder's synthesizer, built from other sources, made it";
+    // The file the build made from this synthesizer (a stale object would leave it behind).
+    EXPECT_TRUE(made == wav().samples) << "the file is stale: the build didn't make it again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Synth, SoundFile, testing::ValuesIn(kSounds), [](const auto& info) {

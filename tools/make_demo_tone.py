@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes assets/demo/tone.wav: a short, softly faded 440 Hz tone (our own test sound)."""
 import math
-import pathlib
 import struct
 import wave
+
+from generated import Output  # the script's own folder is on the path
 
 RATE = 22050
 SECONDS = 0.4
@@ -12,8 +13,7 @@ FADE = 0.05  # seconds in and out, so it doesn't click
 
 
 def main() -> None:
-    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "demo" / "tone.wav"
-    out.parent.mkdir(parents=True, exist_ok=True)
+    out = Output(__file__).path("assets/demo/tone.wav")
     n = int(RATE * SECONDS)
     frames = bytearray()
     for i in range(n):

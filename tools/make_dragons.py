@@ -15,15 +15,11 @@ joint, the sprite a child offset from it), so clips turn legs at the hip, wings 
 the lower jaw at its hinge. Only the SVG subset that SDL_image's nanosvg draws is used: shapes,
 groups and gradients in percentages.
 """
-import json
 import math
-import pathlib
 
-from artcolours import dark, light, mix  # the script's own folder is on the path
-
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT / "assets"
-SCENES = ROOT / "scenes"
+import artsvg  # the script's own folder is on the path
+from artcolours import dark, light, mix
+from generated import Output
 
 SLOTS = range(1, 10)
 PX = 200  # SVG pixels per world unit
@@ -45,16 +41,15 @@ TEMPLATE_SUFFIX = {"green": "", "red": "Red", "purple": "Purple"}
 # ---- SVG in part units (y up, origin at the sprite's centre) ----
 
 def num(v):
-    s = f"{v:.2f}".rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
+    return artsvg.num(v, 2)
 
 
-class Svg:
+class Svg(artsvg.Svg):
     """One sprite, `w` x `h` world units; shapes are given in units about its centre, y up."""
 
     def __init__(self, w, h):
+        super().__init__(w * PX, h * PX, places=2)
         self.w, self.h = w, h
-        self.defs, self.parts = [], []
 
     def x(self, u):
         return (u + self.w / 2) * PX
@@ -65,46 +60,24 @@ class Svg:
     def pt(self, p):
         return f"{num(self.x(p[0]))} {num(self.y(p[1]))}"
 
-    def _id(self):
-        return "g%d" % len(self.defs)
-
-    def radial(self, stops, cx=35, cy=30, r=75):
-        i = self._id()
-        st = "".join(f'<stop offset="{num(o)}" stop-color="{c}"/>' for o, c in stops)
-        self.defs.append(f'<radialGradient id="{i}" cx="{cx}%" cy="{cy}%" r="{r}%">{st}</radialGradient>')
-        return f"url(#{i})"
-
-    def linear(self, stops, x1=0, y1=0, x2=0, y2=100):
-        i = self._id()
-        st = "".join(f'<stop offset="{num(o)}" stop-color="{c}"/>' for o, c in stops)
-        self.defs.append(f'<linearGradient id="{i}" x1="{x1}%" y1="{y1}%" x2="{x2}%" y2="{y2}%">{st}</linearGradient>')
-        return f"url(#{i})"
-
     def shade(self, base, cx=35, cy=25, r=80):
         return self.radial([(0, light(base, 0.35)), (0.6, base), (1, dark(base, 0.22))], cx, cy, r)
 
-    def path(self, d, fill="none", stroke=None, w=None, extra=""):
-        a = f' fill="{fill}"'
-        if stroke:
-            a += f' stroke="{stroke}" stroke-width="{num(w * PX)}"'
-        self.parts.append(f'<path d="{d}"{a}{extra}/>')
+    def _paint(self, tag, fill, stroke, w, paint, **geometry):
+        """A shape: its fill, an outline `w` units wide when `stroke` is given, then `paint` (opacities)."""
+        self.shape(tag, **geometry, fill=fill, stroke=stroke, stroke_width=w * PX if stroke else None, **paint)
 
-    def ellipse(self, c, rx, ry, fill, stroke=None, w=None, extra=""):
-        a = f' fill="{fill}"'
-        if stroke:
-            a += f' stroke="{stroke}" stroke-width="{num(w * PX)}"'
-        self.parts.append(f'<ellipse cx="{num(self.x(c[0]))}" cy="{num(self.y(c[1]))}" rx="{num(rx * PX)}" '
-                          f'ry="{num(ry * PX)}"{a}{extra}/>')
+    def path(self, d, fill="none", stroke=None, w=None, **paint):
+        self._paint("path", fill, stroke, w, paint, d=d)
 
-    def circle(self, c, r, fill, stroke=None, w=None, extra=""):
-        self.ellipse(c, r, r, fill, stroke, w, extra)
+    def ellipse(self, c, rx, ry, fill, stroke=None, w=None, **paint):
+        self._paint("ellipse", fill, stroke, w, paint, cx=self.x(c[0]), cy=self.y(c[1]), rx=rx * PX, ry=ry * PX)
 
-    def poly(self, pts, fill, stroke=None, w=None, extra=""):
-        a = f' fill="{fill}"'
-        if stroke:
-            a += f' stroke="{stroke}" stroke-width="{num(w * PX)}"'
-        p = " ".join(f"{num(self.x(u))},{num(self.y(v))}" for u, v in pts)
-        self.parts.append(f'<polygon points="{p}"{a}{extra}/>')
+    def circle(self, c, r, fill, stroke=None, w=None, **paint):
+        self.ellipse(c, r, r, fill, stroke, w, **paint)
+
+    def poly(self, pts, fill, stroke=None, w=None, **paint):
+        self._paint("polygon", fill, stroke, w, paint, points=self.points((self.x(u), self.y(v)) for u, v in pts))
 
     def d(self, *steps):
         """Path data from ("M", p), ("L", p), ("C", p1, p2, p3), ("Q", p1, p2) and ("Z",)."""
@@ -112,13 +85,6 @@ class Svg:
         for s in steps:
             out.append(s[0] + " ".join(self.pt(p) for p in s[1:]))
         return "".join(out)
-
-    def text(self):
-        w, h = num(self.w * PX), num(self.h * PX)
-        defs = "<defs>" + "".join(self.defs) + "</defs>" if self.defs else ""
-        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-                + defs + '<g stroke-linejoin="round" stroke-linecap="round">' + "".join(self.parts)
-                + "</g></svg>\n")
 
 
 def smooth(svg, pts):
@@ -165,7 +131,7 @@ def body(c):
                stroke=dark(c["belly"], 0.3), w=0.022)
     for p, r in (((-0.4, 0.15), 0.07), ((-0.58, -0.1), 0.05), ((-0.2, 0.3), 0.05), ((0.1, 0.3), 0.04)):
         s.circle(p, r, dark(c["skin"], 0.15))
-    s.ellipse((-0.2, 0.28), 0.28, 0.1, "#ffffff", extra=' fill-opacity="0.25"')
+    s.ellipse((-0.2, 0.28), 0.28, 0.1, "#ffffff", fill_opacity=0.25)
     return s
 
 
@@ -197,10 +163,10 @@ def head(c):
              (-0.36, -0.52), (-0.34, -0.1), (-0.28, 0.26)]
     s.path(smooth(s, skull), s.shade(c["skin"], 45, 25, 80), ink, OUTLINE)
     # cheek, brow and shine
-    s.ellipse((0.16, -0.06), 0.12, 0.07, light(c["skin"], 0.25), extra=' fill-opacity="0.6"')
-    s.ellipse((0.17, -0.05), 0.05, 0.03, "#ff8a8a", extra=' fill-opacity="0.45"')
+    s.ellipse((0.16, -0.06), 0.12, 0.07, light(c["skin"], 0.25), fill_opacity=0.6)
+    s.ellipse((0.17, -0.05), 0.05, 0.03, "#ff8a8a", fill_opacity=0.45)
     s.path(s.d(("M", (0.0, 0.25)), ("Q", (0.14, 0.33), (0.3, 0.22))), stroke=ink, w=0.04)
-    s.ellipse((-0.1, 0.18), 0.12, 0.05, "#ffffff", extra=' fill-opacity="0.25"')
+    s.ellipse((-0.1, 0.18), 0.12, 0.05, "#ffffff", fill_opacity=0.25)
     return s
 
 
@@ -212,7 +178,7 @@ def upper_jaw(c):
     snout = [(-0.3, 0.15), (0.02, 0.2), (0.27, 0.13), (0.3, -0.02), (0.2, -0.09), (-0.1, -0.08), (-0.3, -0.08)]
     s.path(smooth(s, snout), s.shade(c["skin"], 40, 20, 80), ink, OUTLINE)
     s.ellipse((0.17, 0.07), 0.03, 0.022, ink)  # nostril
-    s.ellipse((-0.04, 0.1), 0.13, 0.035, "#ffffff", extra=' fill-opacity="0.3"')
+    s.ellipse((-0.04, 0.1), 0.13, 0.035, "#ffffff", fill_opacity=0.3)
     return s
 
 
@@ -273,7 +239,7 @@ def wing(c):
         s.path(s.d(("M", wrist), ("Q", toward(toward(wrist, t, 0.5), (0.2, 0.6), 0.08), t)),
                stroke=dark(c["skin"], 0.08), w=0.04)
     s.path(s.d(("M", shoulder), ("Q", (0.14, -0.02), wrist)), stroke=c["skin"], w=0.085)
-    s.path(s.d(("M", shoulder), ("Q", (0.14, -0.02), wrist)), stroke=ink, w=0.02, extra=' stroke-opacity="0.3"')
+    s.path(s.d(("M", shoulder), ("Q", (0.14, -0.02), wrist)), stroke=ink, w=0.02, stroke_opacity=0.3)
     horn(s, (wrist[0] + 0.02, wrist[1] - 0.02), (wrist[0] + 0.1, wrist[1] + 0.12), 0.035, 0.0, c["horn"], ink)
     return s
 
@@ -289,7 +255,7 @@ def leg(c, w, h, thigh):
     for x in (0.02, 0.1, 0.18):  # claws
         y = -h / 2 + 0.04
         s.poly([(x - 0.03, y + 0.03), (x + 0.055, y - 0.01), (x - 0.005, y - 0.035)], c["horn"], ink, 0.012)
-    s.ellipse((-thigh * 0.35, top - 0.15), thigh * 0.45, 0.08, "#ffffff", extra=' fill-opacity="0.22"')
+    s.ellipse((-thigh * 0.35, top - 0.15), thigh * 0.45, 0.08, "#ffffff", fill_opacity=0.22)
     return s
 
 
@@ -657,8 +623,8 @@ def popup(label):
     # glyph strokes: a dark rim, a gold body, a light shine
     for colour, width in ((GOLD_INK, 30), (GOLD, 18), (light(GOLD, 0.6), 5)):
         for dx, d in strokes:
-            s.parts.append(f'<g transform="translate({num(dx)} {num(h * PX * 0.04)}) scale({num(scale)})">'
-                           f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="{width}"/></g>')
+            s.add(s.group([s.el("path", d=d, fill="none", stroke=colour, stroke_width=width)],
+                          transform=f"translate({num(dx)} {num(h * PX * 0.04)}) scale({num(scale)})"))
     return s
 
 
@@ -784,26 +750,17 @@ def effect_templates():
 
 # ---- writing ----
 
-def write_json(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
+    out = Output(__file__)
     for colour, c in COLOURS.items():
-        folder = ASSETS / "dragon" / colour
-        folder.mkdir(parents=True, exist_ok=True)
         for part, draw in PARTS.items():
-            (folder / f"{part}.svg").write_text(draw(c).text())
-    (ASSETS / "effects").mkdir(parents=True, exist_ok=True)
+            out.svg(f"assets/dragon/{colour}/{part}.svg", draw(c))
     for name, svg in effect_art().items():
-        (ASSETS / "effects" / f"{name}.svg").write_text(svg.text())
-    write_json(SCENES / "clips" / "dragon.json", dragon_clips())
-    write_json(SCENES / "clips" / "effects.json", effect_clips())
-    write_json(SCENES / "templates" / "dragons.json", dragon_templates())
-    write_json(SCENES / "templates" / "effects.json", effect_templates())
+        out.svg(f"assets/effects/{name}.svg", svg)
+    out.json("scenes/clips/dragon.json", dragon_clips())
+    out.json("scenes/clips/effects.json", effect_clips())
+    out.json("scenes/templates/dragons.json", dragon_templates())
+    out.json("scenes/templates/effects.json", effect_templates())
 
 
 if __name__ == "__main__":

@@ -7,11 +7,13 @@ that SDL_image's nanosvg draws is used: shapes, groups, simple transforms and gr
 box gradients in percentages, because nanosvg ignores plain fractions there).
 """
 import math
-import pathlib
 
-from artcolours import dark, light, mix  # the script's own folder is on the path
+import artsvg  # the script's own folder is on the path
+from artcolours import dark, light
+from artsvg import num
+from generated import Output
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "food"
+FOLDER = "assets/food"
 
 
 # ---- colours ----
@@ -21,25 +23,10 @@ def ol(c):
     return dark(c, 0.58)
 
 
-# ---- SVG text ----
-
-def num(v):
-    s = f"{v:.1f}"
-    return s[:-2] if s.endswith(".0") else s
-
-
-def _attrs(kw):
-    out = []
-    for k, v in kw.items():
-        if v is None:
-            continue
-        k = k.rstrip("_").replace("_", "-")
-        out.append(f'{k}="{num(v) if isinstance(v, (int, float)) else v}"')
-    return " ".join(out)
-
+# ---- SVG text, in the icon's 128 x 128 box ----
 
 def el(tag, **kw):
-    return f"<{tag} {_attrs(kw)}/>"
+    return artsvg.element(tag, kw)
 
 
 def path(d, fill="none", stroke=None, w=None, **kw):
@@ -64,13 +51,11 @@ def line(x1, y1, x2, y2, stroke, w, **kw):
 
 
 def poly(points, fill, stroke=None, w=None, **kw):
-    pts = " ".join(f"{num(x)},{num(y)}" for x, y in points)
-    return el("polygon", points=pts, fill=fill, stroke=stroke, stroke_width=w, **kw)
+    return el("polygon", points=artsvg.points(points), fill=fill, stroke=stroke, stroke_width=w, **kw)
 
 
 def group(parts, transform=None, **kw):
-    head = _attrs(dict(transform=transform, **kw))
-    return f"<g {head}>" + "".join(parts) + "</g>"
+    return artsvg.group(parts, dict(transform=transform, **kw))
 
 
 def shine(cx, cy, rx, ry, rot=0, op=0.45):
@@ -124,24 +109,9 @@ def chord(cx, cy, rx, ry, x0, y0, dx, dy):
     return (x0 + t0 * dx, y0 + t0 * dy), (x0 + t1 * dx, y0 + t1 * dy)
 
 
-class Icon:
+class Icon(artsvg.Svg):
     def __init__(self):
-        self.defs, self.parts = [], []
-
-    def _id(self):
-        return "abcdefghijklmnopqrstuvwxyz"[len(self.defs)]
-
-    def radial(self, stops, cx=35, cy=30, r=80):
-        i = self._id()
-        st = "".join(f'<stop offset="{num(o)}" stop-color="{c}"/>' for o, c in stops)
-        self.defs.append(f'<radialGradient id="{i}" cx="{cx}%" cy="{cy}%" r="{r}%">{st}</radialGradient>')
-        return f"url(#{i})"
-
-    def linear(self, stops, x1=0, y1=0, x2=0, y2=100):
-        i = self._id()
-        st = "".join(f'<stop offset="{num(o)}" stop-color="{c}"/>' for o, c in stops)
-        self.defs.append(f'<linearGradient id="{i}" x1="{x1}%" y1="{y1}%" x2="{x2}%" y2="{y2}%">{st}</linearGradient>')
-        return f"url(#{i})"
+        super().__init__(128, 128, stroke_width=4)
 
     def ball(self, base, cx=35, cy=30, r=80, hi=0.45, lo=0.28):
         """The usual body shade: lit from the top left, darker towards the bottom right."""
@@ -149,15 +119,6 @@ class Icon:
 
     def down(self, base, hi=0.3, lo=0.2):
         return self.linear([(0, light(base, hi)), (1, dark(base, lo))])
-
-    def add(self, *parts):
-        self.parts.extend(parts)
-
-    def text(self):
-        defs = "<defs>" + "".join(self.defs) + "</defs>" if self.defs else ""
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">'
-                + defs + '<g stroke-width="4" stroke-linejoin="round" stroke-linecap="round">'
-                + "".join(self.parts) + "</g></svg>\n")
 
 
 def leaf(s, d, vein, base="#5cb83a"):
@@ -180,7 +141,7 @@ def apple(s):
 def golden_apple(s):
     gold = "#f2bb1e"
     s.add(path("M63 38C62 28 64 20 70 11", stroke="#7a5210", w=7))
-    s.add(path(APPLE, s.radial([(0, "#fff7b8"), (0.5, gold), (1, "#b07a08")]), ol(gold)))
+    s.add(path(APPLE, s.radial([(0, "#fff7b8"), (0.5, gold), (1, "#b07a08")], 35, 30, 80), ol(gold)))
     leaf(s, "M70 26C78 12 98 10 108 18C100 32 80 36 70 26Z", "M73 26C84 22 96 18 106 19", "#c8d040")
     s.add(shine(38, 62, 7, 15, 20, 0.6))
     for x, y, r in ((20, 26, 13), (92, 86, 11), (110, 112, 7)):
@@ -861,7 +822,7 @@ FIT = {"banana": (3, 0, 1), "watermelon": (6, 5, 1), "lemon": (0, 0, 1.1), "carr
 
 
 def main():
-    OUT.mkdir(parents=True, exist_ok=True)
+    out = Output(__file__)
     drawings = [(f"food{i}", draw) for i, draw in enumerate(FOODS)] + [("unknown", unknown)]
     for name, draw in drawings:
         icon = Icon()
@@ -870,11 +831,11 @@ def main():
             dx, dy, k = FIT[draw.__name__]
             icon.parts = [group(icon.parts, transform=f"translate({num(64 + dx)} {num(64 + dy)}) scale({k:g})"
                                 f" translate(-64 -64)")]
-        text = icon.text()
+        text = out.svg_text(icon)
         if len(text) >= 4096:
             raise SystemExit(f"{name}.svg ({draw.__name__}) is {len(text)} bytes; keep it under 4 KB")
-        (OUT / f"{name}.svg").write_text(text)
-    print(f"wrote {len(drawings)} icons to {OUT}")
+        out.write_text(f"{FOLDER}/{name}.svg", text)
+    print(f"wrote {len(drawings)} icons to {out.path(FOLDER)}")
 
 
 if __name__ == "__main__":

@@ -3,15 +3,16 @@
 manager, food and tutorial templates, the interface clips. Run it after changing scenedata/:
     python3 tools/make_scenes.py
 
-The levels themselves are rows of the designer table scenes/levels/design.json, edited by hand
-(tools/design_levels.py wrote its first draft); the game builds each LEVEL{n} from its row.
+The levels themselves are rows of the designer table scenes/levels/design.json, edited by hand;
+the game builds each LEVEL{n} from its row.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from scenedata.common import LEVEL_COUNT, write  # noqa: E402
+from generated import Output  # noqa: E402
+from scenedata.common import LEVEL_COUNT  # noqa: E402
 from scenedata.levels import (LEVEL_TABLE, food_templates, level_base, manager_templates,  # noqa: E402
                               tutorial_templates, ui_clips)
 from scenedata.menus import map_scene, map_templates, shop_clips, shop_scene, tutorial_clips  # noqa: E402
@@ -19,6 +20,11 @@ from scenedata.title import endscreen_templates, title_clips, title_scene, title
 
 
 def main():
+    out = Output(__file__, source="tools/scenedata/")
+
+    def write(path, data):
+        out.json("scenes/" + path, data)
+
     write("build.json", {"scenes": [
         {"name": "Title", "file": "title.json"},
         {"name": "Menu_Fases", "aliases": ["Menu_fases"], "file": "menu.json"},

@@ -19,13 +19,14 @@ Only the SVG subset that SDL_image's nanosvg draws is used: shapes, paths, group
 gradients (no text, filters, clipping or masks).
 """
 import math
-import pathlib
 import random
 
-from artcolours import dark, light, mix  # the script's own folder is on the path
+import artsvg  # the script's own folder is on the path
+from artcolours import dark, light, mix
+from artsvg import num
+from generated import Output
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-THEMES_DIR = ROOT / "assets" / "themes"
+FOLDER = "assets/themes"
 PX = 72  # pixels per world unit
 
 SKY_W, SKY_H = 1282, 720
@@ -40,77 +41,34 @@ HORIZON = SKY_H - 2 * PX
 
 # ---- SVG ----
 
-def num(v):
-    s = f"{v:.1f}".rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
+class Svg(artsvg.Svg):
+    """A drawing in pixels; every shape takes a fill, an optional outline (`stroke`, `sw` wide) and
+    an opacity."""
 
-
-class Svg:
     def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.defs, self.parts = [], []
+        super().__init__(w, h, stop_places=3)
 
-    def _id(self):
-        return "g%d" % len(self.defs)
-
-    @staticmethod
-    def _stops(stops):
-        out = []
-        for s in stops:
-            o, c = s[0], s[1]
-            a = f' stop-opacity="{num(s[2])}"' if len(s) > 2 else ""
-            out.append(f'<stop offset="{o:.3f}" stop-color="{c}"{a}/>')
-        return "".join(out)
-
-    def linear(self, stops, x1=0, y1=0, x2=0, y2=100):
-        """A gradient across the shape's box, in percentages (top to bottom by default)."""
-        i = self._id()
-        self.defs.append(f'<linearGradient id="{i}" x1="{x1}%" y1="{y1}%" x2="{x2}%" y2="{y2}%">'
-                         f'{self._stops(stops)}</linearGradient>')
-        return f"url(#{i})"
-
-    def radial(self, stops, cx=50, cy=50, r=50):
-        i = self._id()
-        self.defs.append(f'<radialGradient id="{i}" cx="{cx}%" cy="{cy}%" r="{r}%">'
-                         f'{self._stops(stops)}</radialGradient>')
-        return f"url(#{i})"
-
-    @staticmethod
-    def _paint(fill, stroke, w, opacity):
-        a = f' fill="{fill}"'
-        if stroke:
-            a += f' stroke="{stroke}" stroke-width="{num(w)}"'
-        if opacity is not None and opacity < 1:
-            a += f' opacity="{opacity:.2f}"'
-        return a
+    def _paint(self, tag, fill, stroke, sw, opacity, **geometry):
+        self.shape(tag, **geometry, fill=fill, stroke=stroke, stroke_width=sw if stroke else None,
+                   opacity=num(opacity, 2) if opacity is not None and opacity < 1 else None)
 
     def rect(self, x, y, w, h, fill, rx=0, stroke=None, sw=0, opacity=None):
-        r = f' rx="{num(rx)}"' if rx else ""
-        self.parts.append(f'<rect x="{num(x)}" y="{num(y)}" width="{num(w)}" height="{num(h)}"{r}'
-                          f'{self._paint(fill, stroke, sw, opacity)}/>')
+        self._paint("rect", fill, stroke, sw, opacity, x=x, y=y, width=w, height=h, rx=rx or None)
 
     def ellipse(self, cx, cy, rx, ry, fill, stroke=None, sw=0, opacity=None):
-        self.parts.append(f'<ellipse cx="{num(cx)}" cy="{num(cy)}" rx="{num(rx)}" ry="{num(ry)}"'
-                          f'{self._paint(fill, stroke, sw, opacity)}/>')
+        self._paint("ellipse", fill, stroke, sw, opacity, cx=cx, cy=cy, rx=rx, ry=ry)
 
     def circle(self, cx, cy, r, fill, stroke=None, sw=0, opacity=None):
         self.ellipse(cx, cy, r, r, fill, stroke, sw, opacity)
 
     def poly(self, pts, fill, stroke=None, sw=0, opacity=None):
-        p = " ".join(f"{num(x)},{num(y)}" for x, y in pts)
-        self.parts.append(f'<polygon points="{p}"{self._paint(fill, stroke, sw, opacity)}/>')
+        self._paint("polygon", fill, stroke, sw, opacity, points=self.points(pts))
 
     def path(self, d, fill="none", stroke=None, sw=0, opacity=None):
-        self.parts.append(f'<path d="{d}"{self._paint(fill, stroke, sw, opacity)}/>')
+        self._paint("path", fill, stroke, sw, opacity, d=d)
 
     def line(self, x1, y1, x2, y2, stroke, sw, opacity=None):
         self.path(f"M{num(x1)} {num(y1)}L{num(x2)} {num(y2)}", "none", stroke, sw, opacity)
-
-    def text(self):
-        defs = "<defs>" + "".join(self.defs) + "</defs>" if self.defs else ""
-        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.w}" height="{self.h}" '
-                f'viewBox="0 0 {self.w} {self.h}">' + defs
-                + '<g stroke-linejoin="round" stroke-linecap="round">' + "".join(self.parts) + "</g></svg>\n")
 
 
 def pts_d(pts):
@@ -166,12 +124,6 @@ def sparkle(s, cx, cy, r, fill, opacity=None):
 
 def glow(s, cx, cy, r, colour, strength=0.8):
     s.circle(cx, cy, r, s.radial([(0, colour, strength), (0.45, colour, strength * 0.35), (1, colour, 0)]))
-
-
-def write(theme, name, svg):
-    folder = THEMES_DIR / theme if theme else THEMES_DIR
-    folder.mkdir(parents=True, exist_ok=True)
-    (folder / name).write_text(svg.text())
 
 
 # ---- shared pieces ----
@@ -767,12 +719,13 @@ THEMES = {
 
 
 def main():
+    out = Output(__file__)
     for seed, (theme, (sky, floor, platform, block)) in enumerate(THEMES.items()):
-        write(theme, "sky.svg", sky(random.Random(seed * 2 + 1)))
-        write(theme, "floor.svg", floor(random.Random(seed * 2 + 2)))
-        write(theme, "platform.svg", platform())
-        write(theme, "block.svg", block())
-    write(None, "skyband.svg", skyband())
+        out.svg(f"{FOLDER}/{theme}/sky.svg", sky(random.Random(seed * 2 + 1)))
+        out.svg(f"{FOLDER}/{theme}/floor.svg", floor(random.Random(seed * 2 + 2)))
+        out.svg(f"{FOLDER}/{theme}/platform.svg", platform())
+        out.svg(f"{FOLDER}/{theme}/block.svg", block())
+    out.svg(f"{FOLDER}/skyband.svg", skyband())
 
 
 if __name__ == "__main__":

@@ -74,8 +74,7 @@ float WavDuration(std::FILE* f, const char*& why) {
 HeadlessAudio::HeadlessAudio(Engine& engine) : engine_(engine) {}
 
 std::string HeadlessAudio::FilePath(const AudioClip& clip) const {
-    const std::string& dir = engine_.options().dataDir;
-    return (dir.empty() ? std::string() : dir + "/") + "assets/" + clip.path();
+    return AssetFile(engine_.options().dataDir, engine_.options().madeDir, clip.path());
 }
 
 float HeadlessAudio::Duration(const AudioClip& clip) {

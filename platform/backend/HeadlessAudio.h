@@ -21,7 +21,7 @@ public:
     void SetVolume(Voice voice, float volume) override;
 
 protected:
-    std::string FilePath(const AudioClip& clip) const;  // <dataDir>/assets/<clip path>
+    std::string FilePath(const AudioClip& clip) const;  // AssetFile() of the clip's path
     Engine& engine_;
 
 private:

@@ -1,5 +1,4 @@
 """Building blocks of the scene data: objects, widgets, buttons, click bindings."""
-import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -15,14 +14,6 @@ LEFT, CENTER, RIGHT = 0, 1, 2
 PRICES = [0, 5, 10, 20, 30, 45, 90, 80, 75, 30, 32, 35, 25, 40, 40, 20, 30, 45, 30, 35, 30, 35, 75, 23, 24, 25,
           26, 27, 40, 70, 85, 90, 30, 35, 40, 45, 30, 35, 44, 50, 95, 110, 95, 85, 95, 45, 50, 50, 30, 40, 50, 90,
           100]
-
-
-def write(path, data):
-    full = os.path.join(SCENES, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def food_name(k):

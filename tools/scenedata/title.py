@@ -1,9 +1,7 @@
 """The title scene with its clips and templates, and the end screen's effect template.
 
-Write the clips and templates with make_scenes.py as well:
-    write("clips/title.json", title_clips())
-    write("templates/title.json", title_templates())
-    write("templates/endscreen.json", endscreen_templates())
+make_scenes.py writes the clips and templates as well: clips/title.json, templates/title.json and
+templates/endscreen.json.
 """
 from scenedata.common import *  # noqa: F401,F403
 

@@ -1,5 +1,5 @@
 // drakefeast-synth <folder>: makes every sound of the game into the folder (the build points it
-// at assets/sound/ of the source tree) and prints each one's length and loudness.
+// at assets/sound/ of its made folder, build/made/) and prints each one's length and loudness.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
