@@ -7,6 +7,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
@@ -63,6 +64,7 @@ struct SceneLibrary::Data {
                 if (clips.count(name)) Fail(doc.items()[i], name, "a clip of this name is already in another file");
                 AnimationClip clip;
                 FieldReader(doc.items()[i], name, names).Read(clip);
+                clip.CheckFields(FieldLimits(doc.items()[i], name));
                 clips.emplace(name, std::move(clip));
             }
         }
