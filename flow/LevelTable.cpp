@@ -21,6 +21,11 @@ namespace {
 const char* const kThemes[] = {"meadow", "desert", "snow", "night", "castle"};
 const char* const kColours[] = {"", "Red", "Purple"};
 const char* const kRequired[] = {"level", "theme", "challenge", "dragons", "spawn", "camera", "sky"};
+// A dragon turns round on reaching either end: with both ends in one place it would turn every
+// frame (the shipped patrols are 1.2 long or more).
+constexpr float kMinPatrol = 0.5f;
+// Far above the shipped rows (two at most); each obstacle is a sprite and a static collider.
+constexpr size_t kMaxObstacles = 16;
 
 [[noreturn]] void Fail(const Json& at, const std::string& path, const std::string& what) {
     throw DataError(at.Where() + ": " + (path.empty() ? "" : path + ": ") + what);
@@ -186,6 +191,10 @@ private:
                              " to " + Shown(rightLimit()) + "), on or above the floor top (y from " +
                              Shown(LevelTable::kFloorTop) + ") with the dragon below the sky zone (y up to " +
                              Shown(skyBottom() - LevelTable::kDragonHeight) + "), got " + Shown(point));
+            if (!((d.b - d.a).Length() >= kMinPatrol))
+                Fail(Member(j, "b"), at + ".b",
+                     "expected a patrol point at least " + Shown(kMinPatrol) + " from a " + Shown(d.a) + ", got " +
+                         Shown(d.b));
             if (!(d.speed > 0 && d.speed <= 20))
                 Fail(Member(j, "speed"), at + ".speed", "expected a speed above 0, up to 20, got " + Shown(d.speed));
         }
@@ -215,6 +224,10 @@ private:
 
     void Obstacles() {
         const Json& list = At("obstacles");
+        if (r_.obstacles.size() > kMaxObstacles)
+            Fail(list, Path("obstacles"),
+                 "expected at most " + std::to_string(kMaxObstacles) + " obstacles, got " +
+                     std::to_string(r_.obstacles.size()));
         for (size_t i = 0; i < r_.obstacles.size(); ++i) {
             const LevelObstacle& o = r_.obstacles[i];
             const Json& j = list.items()[i];

@@ -8,6 +8,7 @@
 
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/SpriteRenderer.h"
@@ -20,6 +21,11 @@ DF_COMPONENT(Animator);
 namespace {
 
 constexpr float kMaxPasses = 64;
+
+// A clip's length in seconds as data writes it (the shipped clips run 0.1 to 6): a clip of no
+// length has no time to play its keys in, one of 1e30 never moves on at float precision.
+constexpr float kMinClipLength = 0.01f;
+constexpr float kMaxClipLength = 3600;
 
 // The index of the last key at or before `t` (the first key before the first).
 size_t KeyAt(const std::vector<Keyframe>& keys, float t) {
@@ -98,6 +104,10 @@ void Animator::Play(const std::string& state) {
     ++switches_;
     Bind(*clip_);
     Apply(0);
+}
+
+void AnimationClip::CheckFields(const FieldLimits& limits) const {
+    limits.Within("length", length, kMinClipLength, kMaxClipLength);
 }
 
 bool Animator::finished() const { return clip_ && !clip_->loop && time_ >= clip_->length; }

@@ -23,6 +23,8 @@
 
 namespace df {
 
+class FieldLimits;
+
 struct Keyframe {
     float time = 0;
     float number = 0;   // rotation, alpha
@@ -52,6 +54,7 @@ struct AnimationClip {
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;
     DF_RECORD(length, loop, tracks, events)
+    void CheckFields(const FieldLimits& limits) const;  // as read from scenes/clips/
 };
 
 struct AnimatorState {

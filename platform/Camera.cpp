@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/FieldLimits.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -15,6 +16,15 @@ namespace {
 // A zero or negative size in data would divide by zero; the view just becomes tiny.
 float HalfHeight(float orthographicSize) { return std::max(orthographicSize, 1e-4f); }
 }  // namespace
+
+// Half the view's height, as data may write it: a tinier view would make every sprite's raster
+// enormous (the shipped scenes use 5).
+constexpr float kMinOrthographicSize = 0.1f;
+constexpr float kMaxOrthographicSize = 1000;
+
+void Camera::CheckFields(const FieldLimits& limits) const {
+    limits.Within("orthographicSize", orthographicSize, kMinOrthographicSize, kMaxOrthographicSize);
+}
 
 float Camera::PixelsPerUnit() const { return kCanvasHeight / (2 * HalfHeight(orthographicSize)); }
 

@@ -23,6 +23,7 @@ public:
     float PixelsPerUnit() const;                 // canvas pixels per world unit
 
     DF_FIELDS(orthographicSize, backgroundColor)
+    void CheckFields(const FieldLimits& limits) const override;
 };
 
 }  // namespace df

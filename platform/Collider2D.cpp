@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
@@ -23,6 +24,11 @@ constexpr float kRadians = std::numbers::pi_v<float> / 180;
 constexpr float kFriction = 0.4f;
 // A smaller box would make Box2D's mass computation fail.
 constexpr float kMinEdge = b2_linearSlop;
+
+// A box's size or a circle's radius as data writes them. The shape would take a negative one as
+// positive and a zero one as a sliver without mass: neither is what the data meant.
+constexpr float kMinShapeSize = 0.01f;
+constexpr float kMaxShapeSize = 1000;
 
 Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0) return v;
@@ -175,6 +181,14 @@ Collider2D::Build Collider2D::Current(const Rigidbody2D* owner) const {
         case Shape::Circle: b.size = {static_cast<const CircleCollider2D*>(this)->radius, 0}; break;
     }
     return b;
+}
+
+void BoxCollider2D::CheckFields(const FieldLimits& limits) const {
+    limits.Within("size", size, kMinShapeSize, kMaxShapeSize);
+}
+
+void CircleCollider2D::CheckFields(const FieldLimits& limits) const {
+    limits.Within("radius", radius, kMinShapeSize, kMaxShapeSize);
 }
 
 bool Collider2D::ShapeChanged(const Build& now) const { return !(now == built_); }

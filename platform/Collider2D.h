@@ -84,6 +84,7 @@ public:
     BoxCollider2D() : Collider2D(Shape::Box) {}
     Vec2 size{1, 1};
     DF_FIELDS_BASE(Collider2D, size)
+    void CheckFields(const FieldLimits& limits) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -91,6 +92,7 @@ public:
     CircleCollider2D() : Collider2D(Shape::Circle) {}
     float radius = 0.5f;
     DF_FIELDS_BASE(Collider2D, radius)
+    void CheckFields(const FieldLimits& limits) const override;
 };
 
 }  // namespace df

@@ -8,6 +8,7 @@
 #include "platform/Animator.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/FieldReader.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
@@ -66,6 +67,7 @@ struct SceneLibrary::Data {
                 if (clips.count(name)) Fail(doc.items()[i], name, "a clip of this name is already in another file");
                 AnimationClip clip;
                 FieldReader(doc.items()[i], name, names).Read(clip);
+                clip.CheckFields(FieldLimits(doc.items()[i], name));
                 clips.emplace(name, std::move(clip));
             }
         }

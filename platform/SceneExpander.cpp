@@ -12,6 +12,21 @@ using namespace scenedata;
 
 namespace {
 
+// Far above the shipped data (a base one file up, no template placing another, a scene of at
+// most 237 objects: the shop), low enough that a mistake or a hostile file stops with a message
+// instead of taking the stack or the memory: templates that each place two copies of the next
+// double at every step.
+constexpr size_t kMaxExtendsChain = 32;
+constexpr size_t kMaxTemplateDepth = 16;
+constexpr size_t kMaxObjects = 20000;
+
+size_t CountObjects(const Json& node) {
+    size_t n = 1;
+    if (const Json* children = node.isObject() ? node.Find("children") : nullptr; children && children->isArray())
+        for (const Json& child : children->items()) n += CountObjects(child);
+    return n;
+}
+
 // The objects of a list (roots or children) addressed by a "Parent/Child" path of names.
 struct Found {
     std::vector<Json>* list = nullptr;
@@ -105,12 +120,25 @@ const Json& SceneExpander::ExpandTemplate(const std::string& name, const Json& u
     TemplateEntry& t = it->second;
     if (t.expanded) return *t.expanded;
     if (t.expanding) Fail(usedAt, path, "the template " + QuoteJson(name) + " contains a copy of itself");
+    if (templateDepth_ >= kMaxTemplateDepth)
+        Fail(usedAt, path,
+             "templates placed inside one another more than " + std::to_string(kMaxTemplateDepth) + " deep");
     t.expanding = true;
+    ++templateDepth_;
     Json e = *t.json;
-    if (!e.isObject()) Fail(e, name, "expected an object, got " + e.Describe());
-    if (!e.Find("name")) e.Set("name", Json::String(name, e));
-    ExpandInPlace(e, name);
+    try {
+        if (!e.isObject()) Fail(e, name, "expected an object, got " + e.Describe());
+        if (!e.Find("name")) e.Set("name", Json::String(name, e));
+        size_t objects = 0;
+        ExpandInPlace(e, name, objects);
+    } catch (...) {
+        t.expanding = false;
+        --templateDepth_;
+        throw;
+    }
     t.expanding = false;
+    --templateDepth_;
+    t.objects = CountObjects(e);
     t.expanded = std::move(e);
     return *t.expanded;
 }
@@ -118,29 +146,41 @@ const Json& SceneExpander::ExpandTemplate(const std::string& name, const Json& u
 // ---- placements and changes, on the JSON ----
 
 // Replaces template placements in an object tree by copies of their templates, edited.
-void SceneExpander::ExpandInPlace(Json& node, const std::string& path) {
+// `objects` counts the objects of the tree so far (removals aside), checked before each copy.
+void SceneExpander::ExpandInPlace(Json& node, const std::string& path, size_t& objects) {
     if (!node.isObject()) return;  // decoding reports it
     if (const Json* tpl = node.Find("template")) {
         if (!tpl->isString())
             Fail(*tpl, Member(path, "template"), "expected a template name, got " + tpl->Describe());
+        const Json& marker = *tpl;
+        const std::string name = marker.text();
+        ExpandTemplate(name, marker, Member(path, "template"));
+        objects += templates_.at(name).objects;
+        if (objects > kMaxObjects)
+            Fail(marker, Member(path, "template"),
+                 "this copy of " + QuoteJson(name) + " makes more than " + std::to_string(kMaxObjects) +
+                     " objects in all");
         Json placement = std::move(node);
-        const Json& marker = *placement.Find("template");
-        node = ExpandTemplate(marker.text(), marker, Member(path, "template"));
-        node.Set("template", marker);
-        ApplyEdit(node, placement, path, true);
+        const Json& placed = *placement.Find("template");
+        node = *templates_.at(name).expanded;
+        node.Set("template", placed);
+        ApplyEdit(node, placement, path, true, objects);
         if (const Json* overrides = placement.Find("overrides"))
-            ApplyOverrides(ChildrenOf(node), *overrides, Member(path, "overrides"), "this template");
+            ApplyOverrides(ChildrenOf(node), *overrides, Member(path, "overrides"), "this template", objects);
         if (const Json* removals = placement.Find("remove"))
             Remove(ChildrenOf(node), *removals, Member(path, "remove"), "this template");
         return;
     }
+    if (++objects > kMaxObjects)
+        Fail(node, path, "more than " + std::to_string(kMaxObjects) + " objects in all");
     if (Json* children = node.Find("children"); children && children->isArray())
         for (size_t i = 0; i < children->items().size(); ++i)
-            ExpandInPlace(children->items()[i], Index(Member(path, "children"), i));
+            ExpandInPlace(children->items()[i], Index(Member(path, "children"), i), objects);
 }
 
 // Changes of an object: its plain members replaced, components merged by type, children added.
-void SceneExpander::ApplyEdit(Json& target, const Json& edit, const std::string& path, bool placement) {
+void SceneExpander::ApplyEdit(Json& target, const Json& edit, const std::string& path, bool placement,
+                              size_t& objects) {
     if (!edit.isObject()) Fail(edit, path, "expected an object of changes, got " + edit.Describe());
     static const std::set<std::string, std::less<>> plain = {"name",     "tag",   "layer",   "active",
                                                              "position", "scale", "rotation"};
@@ -162,7 +202,7 @@ void SceneExpander::ApplyEdit(Json& target, const Json& edit, const std::string&
             auto& children = ChildrenOf(target);
             for (size_t k = 0; k < value.items().size(); ++k) {
                 Json child = value.items()[k];
-                ExpandInPlace(child, Index(at, k));
+                ExpandInPlace(child, Index(at, k), objects);
                 children.push_back(std::move(child));
             }
         } else {
@@ -175,7 +215,7 @@ void SceneExpander::ApplyEdit(Json& target, const Json& edit, const std::string&
 }
 
 void SceneExpander::ApplyOverrides(std::vector<Json>& roots, const Json& overrides, const std::string& path,
-                                   const char* where) {
+                                   const char* where, size_t& objects) {
     if (!overrides.isObject())
         Fail(overrides, path, "expected an object of changes by \"Parent/Child\" path, got " + overrides.Describe());
     for (size_t i = 0; i < overrides.keys().size(); ++i) {
@@ -183,7 +223,7 @@ void SceneExpander::ApplyOverrides(std::vector<Json>& roots, const Json& overrid
         std::string at = Keyed(path, target);
         Found f = FindByPath(roots, target);
         if (!f.list) Fail(overrides.items()[i], at, std::string("no object at this path in ") + where);
-        ApplyEdit((*f.list)[f.index], overrides.items()[i], at, false);
+        ApplyEdit((*f.list)[f.index], overrides.items()[i], at, false, objects);
     }
 }
 
@@ -209,6 +249,8 @@ const SceneExpander::Expanded& SceneExpander::ExpandScene(const std::string& key
         std::string baseFile = files_.SceneFile(*base, "extends", base->text());
         if (std::find(expandingScenes_.begin(), expandingScenes_.end(), baseFile) != expandingScenes_.end())
             Fail(*base, "extends", "scenes/" + baseFile + " extends itself through this file");
+        if (expandingScenes_.size() >= kMaxExtendsChain)
+            Fail(*base, "extends", "more than " + std::to_string(kMaxExtendsChain) + " bases in a chain of extends");
         expandingScenes_.push_back(key);
         try {
             e = ExpandScene(baseFile);
@@ -227,14 +269,16 @@ const SceneExpander::Expanded& SceneExpander::ExpandScene(const std::string& key
     for (const char* key : {"overrides", "remove"})
         if (const Json* v = doc.Find(key); v && !base)
             Fail(*v, key, "changes apply to a base scene; name it with \"extends\"");
+    size_t count = 0;
+    for (const Json& o : e.objects) count += CountObjects(o);
     if (const Json* overrides = doc.Find("overrides"))
-        ApplyOverrides(e.objects, *overrides, "overrides", "the base scene");
+        ApplyOverrides(e.objects, *overrides, "overrides", "the base scene", count);
     if (const Json* removals = doc.Find("remove")) Remove(e.objects, *removals, "remove", "the base scene");
     if (const Json* objects = doc.Find("objects")) {
         if (!objects->isArray()) Fail(*objects, "objects", "expected a list of objects, got " + objects->Describe());
         for (const Json& o : objects->items()) {
             e.objects.push_back(o);
-            ExpandInPlace(e.objects.back(), Index("objects", e.objects.size() - 1));
+            ExpandInPlace(e.objects.back(), Index("objects", e.objects.size() - 1), count);
         }
     }
     return expandedScenes_.emplace(key, std::move(e)).first->second;

@@ -37,13 +37,15 @@ private:
     struct TemplateEntry {
         const Json* json = nullptr;
         std::optional<Json> expanded;
+        size_t objects = 0;  // in the expanded copy
         bool expanding = false;
     };
     const Json& ExpandTemplate(const std::string& name, const Json& usedAt, const std::string& path);
     const Json& SceneJson(const std::string& key);
-    void ExpandInPlace(Json& node, const std::string& path);
-    void ApplyEdit(Json& target, const Json& edit, const std::string& path, bool placement);
-    void ApplyOverrides(std::vector<Json>& roots, const Json& overrides, const std::string& path, const char* where);
+    void ExpandInPlace(Json& node, const std::string& path, size_t& objects);
+    void ApplyEdit(Json& target, const Json& edit, const std::string& path, bool placement, size_t& objects);
+    void ApplyOverrides(std::vector<Json>& roots, const Json& overrides, const std::string& path, const char* where,
+                        size_t& objects);
 
     SceneFiles& files_;
     SceneBuildList& buildList_;
@@ -51,6 +53,7 @@ private:
     std::map<std::string, Json, std::less<>> sceneFiles_;  // scene documents, by entry key
     std::map<std::string, Expanded, std::less<>> expandedScenes_;
     std::vector<std::string> expandingScenes_;
+    size_t templateDepth_ = 0;  // templates being expanded, one inside the next
 };
 
 }  // namespace df

@@ -1,8 +1,10 @@
 #include "platform/SceneStaging.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Reflect.h"
@@ -31,6 +33,25 @@ struct ObjectFields {
     DF_RECORD(name, tag, active, position, scale, rotation)
 };
 
+// An object's scale in x and y, either way (a negative one mirrors: the dragons turn so). A zero
+// one would flatten its sprite to nothing and its colliders to slivers without mass.
+constexpr float kMinScale = 0.001f;
+constexpr float kMaxScale = 1000;
+
+void CheckScale(const Json& object, const std::string& path, Vec3 scale) {
+    const Json* v = object.Find("scale");
+    if (!v || !v->isArray()) return;
+    for (size_t i = 0; i < 2 && i < v->items().size(); ++i) {
+        float s = std::fabs(i == 0 ? scale.x : scale.y);
+        if (!(s >= kMinScale && s <= kMaxScale)) {
+            std::ostringstream expected;
+            expected << "expected a scale from " << kMinScale << " to " << kMaxScale
+                     << " either way (a negative one mirrors), got " << v->items()[i].Describe();
+            Fail(v->items()[i], Index(Member(path, "scale"), i), expected.str());
+        }
+    }
+}
+
 const std::vector<std::string> kObjectOwnKeys = {"layer", "components", "children", "template"};
 
 int Layer(const Json& v, const std::string& path) {
@@ -50,6 +71,7 @@ ComponentDesc DecodeComponent(const Json& j, const std::string& path, const Data
     ComponentDesc desc{t, {}};
     std::unique_ptr<Component> scratch = t->create();
     FieldReader(j, path, names, &desc.fields, {"type"}).Read(*scratch, t->name);
+    scratch->CheckFields(FieldLimits(j, path));
     return desc;
 }
 
@@ -96,6 +118,7 @@ void DecodeObject(const Json& j, const std::string& path, const DataNames& names
     out.tag = std::move(f.tag);
     out.active = f.active;
     out.position = f.position;
+    CheckScale(j, path, f.scale);
     out.scale = f.scale;
     out.rotation = f.rotation;
     if (const Json* tpl = j.Find("template")) out.templateName = tpl->text();

@@ -72,7 +72,15 @@ struct BadRow {
     const char* error;
 };
 
+// Obstacles piled on one another, as many as `n`.
+std::string Obstacles(int n) {
+    std::string list = "\"obstacles\": [";
+    for (int i = 0; i < n; ++i) list += std::string(i ? ", " : "") + R"({"kind": "block", "at": [-2.5, -2.4], "size": [0.8, 2.0]})";
+    return list + "]";
+}
+
 TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
+    static const std::string piled = Obstacles(20000), oneTooMany = Obstacles(17);
     const BadRow cases[] = {
         {7, "\"level\": 7", "\"level\": 8", "[6].level: expected level 7 here (one row per level, in order), got 8"},
         {7, "\"theme\": \"meadow\"", "\"theme\": \"jungle\"", "[6].theme: expected a theme, one of \"meadow\""},
@@ -86,6 +94,9 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"a\": [2.0, -3.4]", "\"a\": [2.0]", "[6].dragons[0].a: expected [x, y], got a list of 1 element"},
         {7, "\"speed\": 0.9", "\"speed\": \"fast\"", "[6].dragons[0].speed: expected a number, got \"fast\""},
         {7, "\"speed\": 0.9", "\"speed\": 0", "[6].dragons[0].speed: expected a speed above 0"},
+        // Standing on both ends, the dragon would turn round every frame.
+        {7, "\"b\": [4.5, -3.4]", "\"b\": [2.0, -3.4]", "[6].dragons[0].b: expected a patrol point at least 0.5 from a [2, -3.4], got [2, -3.4]"},
+        {7, "\"b\": [4.5, -3.4]", "\"b\": [2.3, -3.4]", "[6].dragons[0].b: expected a patrol point at least 0.5 from a"},
         {7, "\"speed\": 0.9}]", "\"speed\": 0.9}, {\"slot\": 2, \"colour\": \"\", \"a\": [1, -3.4], \"b\": [2, -3.4], \"speed\": 1}, {\"slot\": 3, \"colour\": \"\", \"a\": [1, -3.4], \"b\": [2, -3.4], \"speed\": 1}]",
          "[6].dragons: expected one or two dragons, got a list of 3 elements"},
         {7, "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], \"speed\": 0.9}]", "\"dragons\": []",
@@ -111,6 +122,8 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
         {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\" or \"platform\", got \"wall\""},
         {7, "\"size\": [0.8, 2.0]", "\"size\": [0, 2.0]", "[6].obstacles[0].size: expected a width and a height above 0"},
+        {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", piled.c_str(), "[6].obstacles: expected at most 16 obstacles, got 20000"},
+        {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", oneTooMany.c_str(), "[6].obstacles: expected at most 16 obstacles, got 17"},
         {7, "\"tutorial\": false", "\"tutorial\": \"no\"", "[6].tutorial: expected true or false, got \"no\""},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"food\": [-5.8, -1.0]", "[6].food: expected no food: only the first level's lies in its scene"},
         {1, ", \"food\": [-5.2, -0.6]", "", "[0].food: expected [x, y]: the first level's first food lies in its scene"},

@@ -228,6 +228,15 @@ TEST(SceneData, BadFilesNameFileLineAndPath) {
         {"missing_name", "scenes/missing_name.json:2: objects[0]: expected a \"name\""},
         // The throw's force per pixel is the game's own, not a level's to change.
         {"throw_force", "scenes/throw_force.json:5: objects[0].components[0].forca: unknown field; Shoot_Script has startPos, "},
+        // A view of no height would make every sprite's raster without end.
+        {"camera_zero", "scenes/camera_zero.json:1: objects[0].components[0].orthographicSize: expected a number from 0.1 to 1000, got 0"},
+        {"camera_negative", "scenes/camera_negative.json:1: objects[0].components[0].orthographicSize: expected a number from 0.1 to 1000, got -5"},
+        // Physics would take these as positive or as slivers without mass.
+        {"box_zero", "scenes/box_zero.json:1: objects[0].components[0].size[1]: expected a number from 0.01 to 1000, got 0"},
+        {"box_negative", "scenes/box_negative.json:1: objects[0].components[0].size[0]: expected a number from 0.01 to 1000, got -1"},
+        {"circle_zero", "scenes/circle_zero.json:1: objects[0].components[0].radius: expected a number from 0.01 to 1000, got 0"},
+        {"circle_negative", "scenes/circle_negative.json:1: objects[0].components[0].radius: expected a number from 0.01 to 1000, got -0.5"},
+        {"scale_zero", "scenes/scale_zero.json:1: objects[0].scale[1]: expected a scale from 0.001 to 1000 either way (a negative one mirrors), got 0"},
     };
     Engine engine{DataAt(kData + "/bad")};
     for (const auto& c : cases) {
@@ -250,6 +259,8 @@ TEST(SceneData, BadLibraryFilesStopTheEngineFromStarting) {
         {"template_field", "scenes/templates/food.json:4: Food.components[0].radius: expected a number, got true"},
         {"template_cycle", "scenes/templates/loop.json:3: Hen.children[0].template: the template \"Egg\" contains a copy of itself"},
         {"clip_field", "scenes/clips/walk.json:4: Walk.tracks[0].keys[0].vector: expected [x, y] or [x, y, z], got a list of 1 element"},
+        {"clip_no_length", "scenes/clips/spin.json:3: Spin.length: expected a number from 0.01 to 3600, got 0"},
+        {"clip_endless", "scenes/clips/spin.json:3: Spin.length: expected a number from 0.01 to 3600, got 1e30"},
     };
     for (const auto& c : cases) {
         std::string error = ErrorOf([&] { Engine engine{DataAt(kData + "/load/" + c.dir)}; });
@@ -655,6 +666,68 @@ TEST(GeneratedNote, IsAStringAtTheTopAndNowhereElse) {
         {"a note on an object",
          {{"build.json", build}, {"menu.json", R"({"objects": [{"name": "A", "generated": "me"}]})"}},
          "scenes/menu.json:1: objects[0].generated: unknown field"},
+    };
+    for (const auto& c : cases) {
+        DataFolder data(c.files);
+        std::string error = ErrorOf([&] {
+            Engine engine{DataAt(data.path())};
+            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
+        });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
+    }
+}
+
+// ---- data that would take the stack or the memory ----
+
+// Scene files made by a test: `count` files, each one a line of JSON from `line(i)`.
+std::map<std::string, std::string> Made(int count, const std::function<std::string(int)>& line,
+                                        const std::function<std::string(int)>& name) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < count; ++i) files[name(i)] = line(i);
+    return files;
+}
+
+// Templates T0 .. T<depth-1>, each placing two copies of the next: 2^depth - 1 objects in T0.
+std::string Doubling(int depth) {
+    std::string text = "{\n";
+    for (int i = 0; i < depth; ++i) {
+        std::string next = "{\"template\": \"T" + std::to_string(i + 1) + "\"}";
+        text += "\"T" + std::to_string(i) + "\": {\"children\": [" +
+                (i + 1 < depth ? next + ", " + next : std::string()) + "]}" + (i + 1 < depth ? ",\n" : "\n");
+    }
+    return text + "}\n";
+}
+
+TEST(SceneData, RunawayDataStopsWithAMessage) {
+    const std::string menu = R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})";
+    const std::string plain = R"({"objects": []})";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* error;  // when the engine starts, or else when "Menu" is built
+    };
+    std::map<std::string, std::string> chain = Made(
+        20000, [](int i) { return "{\"extends\": \"c" + std::to_string(i + 1) + ".json\"}"; },
+        [](int i) { return i == 0 ? std::string("menu.json") : "c" + std::to_string(i) + ".json"; });
+    chain["c20000.json"] = plain;
+    chain["build.json"] = menu;
+    std::string many = "{\"objects\": [\n";
+    for (int i = 0; i <= 20000; ++i) many += std::string(i ? ",\n" : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
+    many += "\n]}\n";
+    const std::string placesT0 = R"({"objects": [{"template": "T0"}, {"template": "T0"}]})";
+    const Case cases[] = {
+        {"an extends chain of 20000 files", chain,
+         "scenes/c32.json:1: extends: more than 32 bases in a chain of extends"},
+        {"templates doubling 30 deep", {{"build.json", menu}, {"menu.json", plain}, {"templates/t.json", Doubling(30)}},
+         "scenes/templates/t.json:17: T15.children[0].template: templates placed inside one another more than 16 deep"},
+        {"templates doubling to 32767 objects",
+         {{"build.json", menu}, {"menu.json", plain}, {"templates/t.json", Doubling(15)}},
+         "scenes/templates/t.json:2: T0.children[1].template: this copy of \"T1\" makes more than 20000 objects in all"},
+        {"a scene of two copies of 16383 objects",
+         {{"build.json", menu}, {"menu.json", placesT0}, {"templates/t.json", Doubling(14)}},
+         "scenes/menu.json:1: objects[1].template: this copy of \"T0\" makes more than 20000 objects in all"},
+        {"a scene of 20001 objects", {{"build.json", menu}, {"menu.json", many}},
+         "scenes/menu.json:20002: objects[20000]: more than 20000 objects in all"},
     };
     for (const auto& c : cases) {
         DataFolder data(c.files);
