@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -306,6 +307,53 @@ TEST(HeadlessScreenshotTest, SpritesTurnAndMirror) {
             << leaf.g << "," << leaf.b;
         std::remove(path.c_str());
     }
+}
+
+#if defined(__has_feature)
+#define DRAKEFEAST_CLANG_ASAN __has_feature(address_sanitizer)
+#else
+#define DRAKEFEAST_CLANG_ASAN 0
+#endif
+
+// A sprite a hundred screens wide costs what the screen does: only the part on the canvas is
+// scaled and drawn. Without that the software renderer wants a scaled copy of all of it (GBs),
+// which the address space below refuses, and nothing is drawn.
+TEST(HeadlessScreenshotTest, ASpriteManyScreensWideIsDrawnWithinTheScreensCost) {
+#if defined(__SANITIZE_ADDRESS__) || DRAKEFEAST_CLANG_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit this test sets";
+#else
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    ASSERT_GT(pages, 0);
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+    rlimit limited = before;
+    limited.rlim_cur = std::min(room, before.rlim_max);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    bool shot = false;
+    std::string path = ShotPath("huge");
+    {
+        Engine engine{WithData()};
+        AddCamera(engine);
+        for (float mirror : {1.0f, -1.0f}) {
+            auto& apple = AddSprite(engine, "apple", "demo/apple.svg", {0.3f, -0.4f, 0}, 3);
+            apple.transform().localScale = {100 * mirror, 100, 1};  // about 21600 canvas pixels across
+            shot = engine.backend().Screenshot(engine, path);
+            engine.Destroy(apple.gameObject());
+            engine.Frame(1.0f / 60);
+            if (!shot) break;
+            Picture picture(path);
+            ASSERT_TRUE(picture.loaded());
+            const Rgb inside = picture.At(640, 360);
+            EXPECT_TRUE(inside.r > 150 && inside.g < 100) << "mirror " << mirror << ": the apple's red fills the screen, got "
+                                                           << inside.r << "," << inside.g << "," << inside.b;
+        }
+    }
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_TRUE(shot);
+    std::remove(path.c_str());
+#endif
 }
 
 // ---- window ----

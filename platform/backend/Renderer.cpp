@@ -13,8 +13,10 @@
 #include <functional>
 #include <iterator>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Camera.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr uint64_t kRasterKeepFrames = 120;  // a sprite raster of a size not drawn this long is dropped
 constexpr int kMaxRaster = 4096;
+constexpr float kHugeBlit = 2;  // canvases a blit may span before only its visible part is drawn
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -338,7 +341,40 @@ struct Renderer::Impl final : PaintTarget {
         SDL_SetTextureAlphaMod(texture, Channel(tint.a));
         SDL_FRect dst{p.centre.x - p.w / 2, kCanvasHeight - p.centre.y - p.h / 2, p.w, p.h};
         int flip = (p.flipH ? SDL_FLIP_HORIZONTAL : 0) | (p.flipV ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(target, texture, nullptr, &dst, -p.degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_Rect part;
+        const SDL_Rect* src = nullptr;
+        if (p.degrees == 0 && (dst.w > kHugeBlit * kCanvasWidth || dst.h > kHugeBlit * kCanvasHeight)) {
+            if (!VisiblePart(texture, p, dst, part)) return;
+            src = &part;
+        }
+        SDL_RenderCopyExF(target, texture, src, &dst, -p.degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // A blit many times the canvas's size would cost a scaled copy of all of it (the software
+    // renderer makes one): only the source pixels that land on the canvas go, whole pixels of the
+    // texture at the very places they would have had. False when nothing of it is on the canvas.
+    static bool VisiblePart(SDL_Texture* texture, const Placement& p, SDL_FRect& dst, SDL_Rect& src) {
+        const SDL_FRect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+        SDL_FRect seen;
+        if (!SDL_IntersectFRect(&dst, &canvas, &seen)) return false;
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+        // Texture pixels per canvas pixel along each side, and the seen span in texture pixels,
+        // counted from the side the texture starts on (the far one when mirrored).
+        const float sx = tw / dst.w, sy = th / dst.h;
+        float from = seen.x - dst.x, to = from + seen.w;
+        if (p.flipH) std::tie(from, to) = std::pair{dst.w - to, dst.w - from};
+        const int left = std::clamp(static_cast<int>(std::floor(from * sx)), 0, tw);
+        const int right = std::clamp(static_cast<int>(std::ceil(to * sx)), left, tw);
+        from = seen.y - dst.y, to = from + seen.h;
+        if (p.flipV) std::tie(from, to) = std::pair{dst.h - to, dst.h - from};
+        const int top = std::clamp(static_cast<int>(std::floor(from * sy)), 0, th);
+        const int bottom = std::clamp(static_cast<int>(std::ceil(to * sy)), top, th);
+        if (right <= left || bottom <= top) return false;
+        src = {left, top, right - left, bottom - top};
+        const float x0 = p.flipH ? tw - right : left, y0 = p.flipV ? th - bottom : top;
+        dst = {dst.x + x0 / sx, dst.y + y0 / sy, src.w / sx, src.h / sy};
+        return true;
     }
 
     void FillPolygon(const Placement& p, const Vec2* points, int count, Color color) override {
