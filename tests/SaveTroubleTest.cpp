@@ -29,6 +29,7 @@
 #include "platform/Store.h"
 #include "tests/GameProcess.h"
 #include "tests/ScratchDisk.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -42,25 +43,6 @@ constexpr const char* kInUse = "Your progress can't be saved: another Drakefeast
 constexpr const char* kNotAFile = "Your progress can't be saved: the save is not a file.";
 constexpr const char* kFull = "Your progress can't be saved: the disk is full.";
 constexpr const char* kReadOnly = "Your progress can't be saved: the save is read-only.";
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("trouble-") + test->test_suite_name() + "-" + test->name() + "-" +
-                           std::to_string(getpid());
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
-        path = fs::path(testing::TempDir()) / name;
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& file) const { return (path / file).string(); }
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +92,7 @@ std::string Settings(char prefix, int count) {
 // unsaved and never writes to it. Every write the first acknowledged is in the file.
 TEST(SaveTrouble, ASecondGameOnTheSaveSaysSoAndLeavesItAlone) {
     constexpr int kWrites = 1500;
-    Folder folder;
+    TempFolder folder;
     const std::string save = folder / "save.db";
     WriteFile(folder / "first.script", "dump\n" + Settings('a', kWrites) + "dump\nframes 1000000\n");
     WriteFile(folder / "second.script", "dump\n" + Settings('b', kWrites) + "dump\n");
@@ -188,7 +170,7 @@ std::vector<Entry> Entries(const fs::path& folder) {
 class GameAtNoFile : public testing::TestWithParam<NoFile> {};
 
 TEST_P(GameAtNoFile, StartsLeavesItAloneAndPlaysUnsaved) {
-    Folder folder;
+    TempFolder folder;
     fs::create_directory(folder.path / "saves");
     const std::string save = folder / "saves/save.db";
     if (!GetParam().make(folder.path / "saves", save)) GTEST_SKIP() << "cannot make it here: " << std::strerror(errno);
@@ -226,7 +208,7 @@ const SaveName kSaveNames[] = {
 class GameSaveName : public testing::TestWithParam<SaveName> {};
 
 TEST_P(GameSaveName, IsAPlainFileName) {
-    Folder folder;
+    TempFolder folder;
     const std::string name = GetParam().name;
     WriteFile(folder / "play.script", "set MOEDAS 7\n");
     const std::string command = "cd '" + folder.path.string() + "' && " + DRAKEFEAST_EXE +
@@ -266,7 +248,7 @@ TEST(SaveTrouble, OnAFullDiskTheGamePlaysWithItsProgressAndSaysSo) {
     { Store(save).Set("MOEDAS", 42); }
     const std::string filler = disk.Fill();
 
-    Folder folder;
+    TempFolder folder;
     const Played played = Play(save, "dump\nset MOEDAS 9\nexpect /store/MOEDAS 9\n", folder.path.string());
     ASSERT_TRUE(played.exitedWell()) << played.errors;
     ASSERT_EQ(played.dumps.size(), 1u);
@@ -317,7 +299,7 @@ TEST_P(GameOnAReadOnlyDisk, PlaysWithTheSavedProgressUnsaved) {
     for (const char* suffix : {"", "-wal", "-shm"})
         if (fs::exists(save + suffix)) before[suffix] = ReadFile(save + suffix);
 
-    Folder folder;
+    TempFolder folder;
     const Played played = Play(save, "dump\nset MOEDAS 5\nexpect /store/MOEDAS 5\n", folder.path.string());
     ASSERT_TRUE(played.exitedWell()) << played.errors;
     ASSERT_EQ(played.dumps.size(), 1u);

@@ -555,12 +555,27 @@ TEST(TableScenes, AListFieldReadsOneRecordPerRow) {
     }
 }
 
+// Data folders that stop the engine as it starts, or else as it builds "Menu", with an error
+// that starts as given.
+struct FolderCase {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* error;
+};
+
+template <size_t N>
+void ExpectBuildErrors(const FolderCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        DataFolder data(c.files);
+        std::string error = ErrorOf([&] {
+            Engine engine{DataAt(data.path())};
+            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
+        });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
+    }
+}
+
 TEST(TableScenes, BadTablesAndBuildersNameTheirPlace) {
-    struct Case {
-        const char* what;
-        std::map<std::string, std::string> files;
-        const char* error;  // when the engine starts, or else when "Menu" is built
-    };
     auto build = [](const char* range) {
         return std::string(R"({"scenes": [{"name": "Menu", "file": "menu.json"}, )") + range + "]}";
     };
@@ -569,7 +584,7 @@ TEST(TableScenes, BadTablesAndBuildersNameTheirPlace) {
                list + "}]}]}";
     };
     const std::string plain = R"({"objects": []})";
-    const Case cases[] = {
+    const FolderCase cases[] = {
         {"an unknown builder",
          {{"build.json", build(R"({"name": "R{n}", "table": "rows.json", "builder": "Nope", "from": 1, "to": 3})")},
           {"menu.json", plain}, {"rows.json", kRows}},
@@ -611,14 +626,7 @@ TEST(TableScenes, BadTablesAndBuildersNameTheirPlace) {
           {"menu.json", keeper(R"({"table": "../rows.json", "member": "record"})")}},
          "scenes/menu.json:1: objects[0].components[0].records.table: expected a file path under scenes/"},
     };
-    for (const auto& c : cases) {
-        DataFolder data(c.files);
-        std::string error = ErrorOf([&] {
-            Engine engine{DataAt(data.path())};
-            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
-        });
-        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
-    }
+    ExpectBuildErrors(cases);
 }
 
 // ---- the generators' note ----
@@ -645,13 +653,8 @@ TEST(GeneratedNote, IsSkippedAtTheTopOfEveryKindOfFile) {
 }
 
 TEST(GeneratedNote, IsAStringAtTheTopAndNowhereElse) {
-    struct Case {
-        const char* what;
-        std::map<std::string, std::string> files;
-        const char* error;  // when the engine starts, or else when "Menu" is built
-    };
     const std::string build = R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})";
-    const Case cases[] = {
+    const FolderCase cases[] = {
         {"a note that is no string",
          {{"build.json", R"({"generated": 3, "scenes": [{"name": "Menu", "file": "menu.json"}]})"},
           {"menu.json", R"({"objects": []})"}},
@@ -667,14 +670,7 @@ TEST(GeneratedNote, IsAStringAtTheTopAndNowhereElse) {
          {{"build.json", build}, {"menu.json", R"({"objects": [{"name": "A", "generated": "me"}]})"}},
          "scenes/menu.json:1: objects[0].generated: unknown field"},
     };
-    for (const auto& c : cases) {
-        DataFolder data(c.files);
-        std::string error = ErrorOf([&] {
-            Engine engine{DataAt(data.path())};
-            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
-        });
-        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
-    }
+    ExpectBuildErrors(cases);
 }
 
 // ---- data that would take the stack or the memory ----
@@ -701,11 +697,6 @@ std::string Doubling(int depth) {
 TEST(SceneData, RunawayDataStopsWithAMessage) {
     const std::string menu = R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})";
     const std::string plain = R"({"objects": []})";
-    struct Case {
-        const char* what;
-        std::map<std::string, std::string> files;
-        const char* error;  // when the engine starts, or else when "Menu" is built
-    };
     std::map<std::string, std::string> chain = Made(
         20000, [](int i) { return "{\"extends\": \"c" + std::to_string(i + 1) + ".json\"}"; },
         [](int i) { return i == 0 ? std::string("menu.json") : "c" + std::to_string(i) + ".json"; });
@@ -715,7 +706,7 @@ TEST(SceneData, RunawayDataStopsWithAMessage) {
     for (int i = 0; i <= 20000; ++i) many += std::string(i ? ",\n" : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
     many += "\n]}\n";
     const std::string placesT0 = R"({"objects": [{"template": "T0"}, {"template": "T0"}]})";
-    const Case cases[] = {
+    const FolderCase cases[] = {
         {"an extends chain of 20000 files", chain,
          "scenes/c32.json:1: extends: more than 32 bases in a chain of extends"},
         {"templates doubling 30 deep", {{"build.json", menu}, {"menu.json", plain}, {"templates/t.json", Doubling(30)}},
@@ -729,14 +720,7 @@ TEST(SceneData, RunawayDataStopsWithAMessage) {
         {"a scene of 20001 objects", {{"build.json", menu}, {"menu.json", many}},
          "scenes/menu.json:20002: objects[20000]: more than 20000 objects in all"},
     };
-    for (const auto& c : cases) {
-        DataFolder data(c.files);
-        std::string error = ErrorOf([&] {
-            Engine engine{DataAt(data.path())};
-            engine.scenes().Build(engine.scenes().IndexOf("Menu"));
-        });
-        EXPECT_TRUE(StartsWith(error, c.error)) << c.what << "\n  got: " << error;
-    }
+    ExpectBuildErrors(cases);
 }
 
 // ---- the shipped data ----

@@ -27,34 +27,12 @@
 #include <vector>
 
 #include "tests/ScratchDisk.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace df {
 namespace {
-
-// A fresh folder per test, removed afterwards even if a test left it read-only.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("store-") + test->test_suite_name() + "-" + test->name() +
-                           "-" + std::to_string(getpid());
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
-        path = fs::path(testing::TempDir()) / name;
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(path, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& file) const { return (path / file).string(); }
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
