@@ -702,21 +702,33 @@ TEST_F(WindowPauseTest, APauseSetByHandOutlastsTheWindowsFrames) {
     EXPECT_EQ(engine.time(), time);
 }
 
-// What the question looks like: the panel, a red Yes, a green No, the game dimmed behind.
+std::string Shown(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// What the question looks like: the game's panel (cream, a light line inside its brown rim) with
+// the game's orange buttons, the game dimmed behind.
 void ExpectQuestionDrawn(const std::string& path) {
     Picture shot(path);
     ASSERT_TRUE(shot.loaded());
-    Rgb panel = shot.At(640, 470);
-    EXPECT_TRUE(panel.r > 230 && panel.g > 210 && panel.b > 170) << "the panel is cream: " << panel.r << ","
-                                                                  << panel.g << "," << panel.b;
-    Rgb yes = shot.At(440, 310), no = shot.At(840, 310);
-    EXPECT_TRUE(yes.r > 180 && yes.g < 100) << "Yes is red";
-    EXPECT_TRUE(no.g > 130 && no.r < 100) << "No is green";
+    auto near = [](Rgb c, Rgb want) {
+        return std::abs(c.r - want.r) < 25 && std::abs(c.g - want.g) < 25 && std::abs(c.b - want.b) < 25;
+    };
+    Rgb face = shot.At(640, 470), rim = shot.At(352, 360), line = shot.At(376, 360);
+    EXPECT_TRUE(face.r > 230 && face.g > 200 && face.b > 150) << "the panel is cream: " << Shown(face);
+    EXPECT_TRUE(near(rim, {138, 90, 43})) << "the panel's brown rim: " << Shown(rim);
+    EXPECT_TRUE(near(line, {224, 184, 119})) << "the panel's line inside its rim: " << Shown(line);
+    auto orange = [](Rgb c) { return c.r > 230 && c.g > 120 && c.g < 190 && c.b < 80; };
+    auto edge = [](Rgb c) { return c.r > 140 && c.r < 200 && c.g > 50 && c.g < 100 && c.b < 30; };
+    for (Vec2 button : {Vec2{520, 310}, Vec2{760, 310}}) {
+        Rgb left = shot.At(button.x - 80, button.y);
+        EXPECT_TRUE(orange(left)) << "the button at " << button.x << " is orange: " << Shown(left);
+        EXPECT_GT(shot.Count(button - Vec2{100, 40}, button + Vec2{100, -28}, edge), 150)
+            << "the button at " << button.x << " has its darker edge below";
+    }
     auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     EXPECT_GT(shot.Count({480, 290}, {560, 330}, white), 60) << "Yes is written";
     EXPECT_GT(shot.Count({730, 290}, {790, 330}, white), 40) << "No is written";
-    auto brown = [](Rgb c) { return c.r < 120 && c.g < 80 && c.b < 60; };
-    EXPECT_GT(shot.Count({400, 405}, {880, 455}, brown), 500) << "the question is written";
+    auto ink = [](Rgb c) { return c.r < 120 && c.g < 80 && c.b < 60; };
+    EXPECT_GT(shot.Count({400, 405}, {880, 455}, ink), 500) << "the question is written";
     Rgb dimmed = shot.At(150, 650);
     EXPECT_TRUE(dimmed.g > 60 && dimmed.g < 160 && dimmed.r < 10) << "the game's green panel, dimmed: " << dimmed.g;
 }

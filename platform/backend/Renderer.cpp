@@ -147,7 +147,7 @@ struct Renderer::Impl final : PaintTarget {
 
     std::unordered_set<std::string, StringHash, std::equal_to<>> reported;
     RasterCache rasterCache;
-    std::function<void(float)> overlay;
+    std::function<void(PaintTarget&)> overlay;
     WidgetPainter widgets{*this};  // last: it may report as it starts
 
     explicit Impl(SDL_Renderer* r) : target(r) {}
@@ -213,7 +213,7 @@ struct Renderer::Impl final : PaintTarget {
             else if (camera) widgets.Draw(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
         widgets.DrawNotices(engine.notices());
-        if (overlay) overlay(pixelScale_);
+        if (overlay) overlay(*this);
         Evict();
     }
 
@@ -409,7 +409,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(Engine& engine) { impl_->Draw(engine); }
 
-void Renderer::SetOverlay(std::function<void(float)> overlay) { impl_->overlay = std::move(overlay); }
+void Renderer::SetOverlay(std::function<void(PaintTarget&)> overlay) { impl_->overlay = std::move(overlay); }
 
 namespace {
 

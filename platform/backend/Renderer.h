@@ -17,6 +17,7 @@ struct SDL_Renderer;
 namespace df {
 
 class Engine;
+class PaintTarget;
 
 class Renderer {
 public:
@@ -30,9 +31,9 @@ public:
     // Draws the current state and writes what the canvas shows as a PNG; false with a reason
     // on stderr when it cannot.
     bool Capture(Engine& engine, const std::string& path);
-    // Drawn over everything on every draw and capture, in canvas coordinates, given the output
-    // pixels per canvas pixel (the window's quit question).
-    void SetOverlay(std::function<void(float pixelScale)> overlay);
+    // Drawn over everything on every draw and capture, with what widgets are drawn with (the
+    // window's quit question).
+    void SetOverlay(std::function<void(PaintTarget&)> overlay);
 
 private:
     struct Impl;

@@ -9,13 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
 #include "platform/backend/LocalAds.h"
 #include "platform/backend/Renderer.h"
+#include "platform/backend/WidgetPainter.h"
 
 namespace df {
 
@@ -25,7 +26,9 @@ constexpr const char* kQuestionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr int kMinimumWidth = 320, kMinimumHeight = 180;
 constexpr Uint32 kPausedWaitMs = 100;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+// The question wears the game's own panel and orange button, as its panels show them.
+constexpr const char* kPanelSprite = "ui/panel.svg";
+constexpr const char* kButtonSprite = "demo/button.svg";
 
 // "Quit Drakefeast?" with Yes and No, drawn by the window over the frozen game. Canvas
 // coordinates, y up.
@@ -66,28 +69,26 @@ public:
         return answer;
     }
 
-    void Draw(SDL_Renderer* target, float pixelScale) {
+    void Draw(PaintTarget& target) {
         if (!open_) return;
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(target, 0, 0, 0, 150);
-        SDL_RenderFillRect(target, nullptr);  // the canvas, not the bars
-        FillRounded(target, kPanelCentre, kPanelSize + Vec2{12, 12}, {0.45f, 0.27f, 0.12f, 1});
-        FillRounded(target, kPanelCentre, kPanelSize, {0.98f, 0.92f, 0.78f, 1});
-        FillRounded(target, kYesCentre, kButtonSize, pressed_ == Answer::Yes ? kYesPressed : kYesColour);
-        FillRounded(target, kNoCentre, kButtonSize, pressed_ == Answer::No ? kNoPressed : kNoColour);
-        DrawLabel(target, labels_[0], pixelScale, kQuestionCentre, {0.3f, 0.17f, 0.07f, 1});
-        DrawLabel(target, labels_[1], pixelScale, kYesCentre, {1, 1, 1, 1});
-        DrawLabel(target, labels_[2], pixelScale, kNoCentre, {1, 1, 1, 1});
+        target.FillQuad(Place({kCanvasWidth / 2, kCanvasHeight / 2}, {kCanvasWidth, kCanvasHeight}), kDim);
+        target.DrawSprite(panel_, Place(kPanelCentre, kPanelSize), kUntinted, false);
+        auto tint = [this](Answer a) { return pressed_ == a ? kPressed : kUntinted; };
+        target.DrawSprite(button_, Place(kYesCentre, kButtonSize), tint(Answer::Yes), false);
+        target.DrawSprite(button_, Place(kNoCentre, kButtonSize), tint(Answer::No), false);
+        DrawLabel(target, labels_[0], kQuestionCentre, kInk);
+        DrawLabel(target, labels_[1], kYesCentre, kUntinted);
+        DrawLabel(target, labels_[2], kNoCentre, kUntinted);
     }
 
     // Where things are, for tests and clicks.
-    static constexpr Vec2 kPanelCentre{640, 360}, kPanelSize{560, 280};
+    static constexpr Vec2 kPanelCentre{640, 360}, kPanelSize{600, 300};
     static constexpr Vec2 kQuestionCentre{640, 430};
-    static constexpr Vec2 kYesCentre{520, 310}, kNoCentre{760, 310}, kButtonSize{200, 84};
+    static constexpr Vec2 kYesCentre{520, 310}, kNoCentre{760, 310}, kButtonSize{200, 80};
 
 private:
-    static constexpr Color kYesColour{0.82f, 0.27f, 0.2f, 1}, kYesPressed{0.62f, 0.18f, 0.13f, 1};
-    static constexpr Color kNoColour{0.22f, 0.62f, 0.25f, 1}, kNoPressed{0.15f, 0.45f, 0.17f, 1};
+    static constexpr Color kDim{0, 0, 0, 150.0f / 255}, kUntinted{1, 1, 1, 1}, kPressed{0.75f, 0.75f, 0.75f, 1};
+    static constexpr Color kInk{0.16f, 0.1f, 0.05f, 1};  // the panels' text
 
     struct Label {
         const char* text;
@@ -97,6 +98,7 @@ private:
         int w = 0, h = 0;
     };
 
+    static Placement Place(Vec2 centre, Vec2 size) { return {centre, size.x, size.y}; }
     static bool Inside(Vec2 p, Vec2 centre, Vec2 size) {
         return std::abs(p.x - centre.x) <= size.x / 2 && std::abs(p.y - centre.y) <= size.y / 2;
     }
@@ -106,33 +108,10 @@ private:
         return Answer::None;
     }
 
-    static void FillRounded(SDL_Renderer* target, Vec2 centre, Vec2 size, Color color) {
-        constexpr int kSteps = 8;  // per corner
-        const float r = std::min(size.x, size.y) * 0.18f;
-        const SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-        std::array<SDL_Vertex, 4 * (kSteps + 1)> points;
-        std::array<int, 3 * (points.size() - 2)> indices;
-        const Vec2 corners[4] = {{size.x / 2 - r, size.y / 2 - r}, {-size.x / 2 + r, size.y / 2 - r},
-                                 {-size.x / 2 + r, -size.y / 2 + r}, {size.x / 2 - r, -size.y / 2 + r}};
-        size_t n = 0;
-        for (int corner = 0; corner < 4; ++corner)
-            for (int i = 0; i <= kSteps; ++i) {
-                float a = (corner * 90.0f + 90.0f * i / kSteps) * std::numbers::pi_v<float> / 180;
-                Vec2 at = centre + corners[corner] + Vec2{std::cos(a) * r, std::sin(a) * r};
-                points[n++] = {{at.x, kCanvasHeight - at.y}, c, {0, 0}};
-            }
-        size_t k = 0;
-        for (size_t i = 1; i + 1 < n; ++i) {
-            indices[k++] = 0;
-            indices[k++] = static_cast<int>(i);
-            indices[k++] = static_cast<int>(i + 1);
-        }
-        SDL_RenderGeometry(target, nullptr, points.data(), static_cast<int>(n), indices.data(), static_cast<int>(k));
-    }
-
     // Rasterised at the output's pixel size and placed on whole output pixels: sharp at any
     // window size.
-    void DrawLabel(SDL_Renderer* target, Label& label, float pixelScale, Vec2 centre, Color color) {
+    void DrawLabel(PaintTarget& target, Label& label, Vec2 centre, Color color) {
+        const float pixelScale = target.pixelScale();
         int pixels = std::max(1, static_cast<int>(std::lround(label.fontSize * pixelScale)));
         if (label.pixels != pixels) {
             if (label.texture) SDL_DestroyTexture(label.texture);
@@ -140,20 +119,18 @@ private:
             label.pixels = pixels;
             if (TTF_Font* font = Font(pixels)) {
                 if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, label.text, SDL_Color{255, 255, 255, 255})) {
-                    label.texture = SDL_CreateTextureFromSurface(target, s);
+                    label.texture = target.MakeTexture(s);
                     label.w = s->w;
                     label.h = s->h;
                     SDL_FreeSurface(s);
                 }
             }
-            if (label.texture) SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
         }
         if (!label.texture) return;
-        SDL_SetTextureColorMod(label.texture, Channel(color.r), Channel(color.g), Channel(color.b));
         const float w = label.w / pixelScale, h = label.h / pixelScale;
         auto snap = [pixelScale](float v) { return std::round(v * pixelScale) / pixelScale; };
-        SDL_FRect dst{snap(centre.x - w / 2), snap(kCanvasHeight - centre.y - h / 2), w, h};
-        SDL_RenderCopyF(target, label.texture, nullptr, &dst);
+        const float left = snap(centre.x - w / 2), top = snap(kCanvasHeight - centre.y - h / 2);
+        target.Blit(label.texture, Place({left + w / 2, kCanvasHeight - top - h / 2}, {w, h}), color);
     }
 
     TTF_Font* Font(int pixels) {
@@ -178,6 +155,7 @@ private:
 
     bool open_ = false;
     Answer pressed_ = Answer::None;
+    Sprite panel_{kPanelSprite}, button_{kButtonSprite};
     std::array<Label, 3> labels_{{{"Quit Drakefeast?", 44}, {"Yes", 40}, {"No", 40}}};
     TTF_Font* font_ = nullptr;
     bool ttfStarted_ = false, fontFailed_ = false;
@@ -291,7 +269,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(Engine& engine, std::string
     SDL_RenderSetLogicalSize(impl->target, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
     impl->renderer = std::make_unique<Renderer>(impl->target);
     Impl* raw = impl.get();
-    impl->renderer->SetOverlay([raw](float pixelScale) { raw->question.Draw(raw->target, pixelScale); });
+    impl->renderer->SetOverlay([raw](PaintTarget& target) { raw->question.Draw(target); });
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 

@@ -5,9 +5,10 @@
 // origin bottom-left, through the letterbox); F11 toggles fullscreen.
 //
 // The game is paused (Engine::SetPaused) while the window is minimised, hidden or out of focus,
-// and while the window asks "Quit Drakefeast?" over the frozen game. Esc closes what is open on
-// top (the local advertisement, once its Close button can be clicked; the question, as No), or
-// else asks the question; Enter answers Yes. The window's close button quits at once.
+// and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
+// its orange buttons. Esc closes what is open on top (the local advertisement, once its Close
+// button can be clicked; the question, as No), or else asks the question; Enter answers Yes.
+// The window's close button quits at once.
 #include <memory>
 #include <string>
 
