@@ -1,6 +1,6 @@
 #pragma once
-// The shop's buttons: music, back to where the shop was opened from, the level map, any scene by
-// name, and the full reset.
+// The shop's buttons: music, effects, back to where the shop was opened from, the level map,
+// any scene by name, and the full reset.
 #include <string>
 
 #include "interface/MenuController.h"
@@ -10,6 +10,7 @@ namespace df {
 class LojaController_Script : public MenuController {
 public:
     void MusicButton() { TrocaMusica(); }
+    void FxButton() { TrocaEfeitos(); }
     void Carregamento(const std::string& s) { engine().LoadScene(s); }
     void SairDaLoja() { SaiDaLoja(); }
     void VaiMenuParaLoja() { AbreLoja(1, false); }
@@ -17,8 +18,8 @@ public:
     void ResetGameEnd() { ApagaTudo(); }
     void VoltarLevels();
 
-    DF_OPERATIONS(MusicButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja, ResetGameEnd,
-                  VoltarLevels)
+    DF_OPERATIONS(MusicButton, FxButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja,
+                  ResetGameEnd, VoltarLevels)
 };
 
 }  // namespace df

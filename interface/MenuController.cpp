@@ -19,17 +19,19 @@ void ShowBanner() {
         if (Component* controller = ads->instance()) controller->Call("ShowBanner", {});
 }
 
+// A switch's button shows its first picture while on, its second while off.
+void ShowSwitch(const Ref<Button>& button, const std::vector<Sprite>& pictures, bool on) {
+    const size_t picture = on ? 0 : 1;
+    if (!button || picture >= pictures.size()) return;
+    if (Image* image = button->image()) image->sprite = pictures[picture];
+}
+
 }  // namespace
 
 void MenuController::Start() {
-    MostraMusica(!Sound() || Sound()->isMusicOn);
+    ShowSwitch(musicBtn, musicBtnSprites, !Sound() || Sound()->isMusicOn);
+    ShowSwitch(fxBtn, fxBtnSprites, !Sound() || Sound()->IsFxOn());
     ShowBanner();
-}
-
-void MenuController::MostraMusica(bool on) {
-    const size_t picture = on ? 0 : 1;
-    if (!musicBtn || picture >= musicBtnSprites.size()) return;
-    if (Image* image = musicBtn->image()) image->sprite = musicBtnSprites[picture];
 }
 
 void MenuController::ClickSound() const {
@@ -40,12 +42,20 @@ void MenuController::TrocaMusica() {
     ClickSound();
     if (!Sound()) return;
     if (Sound()->isMusicOn) {
-        MostraMusica(false);
+        ShowSwitch(musicBtn, musicBtnSprites, false);
         Sound()->StopBgMusic();
     } else {
-        MostraMusica(true);
+        ShowSwitch(musicBtn, musicBtnSprites, true);
         Sound()->PlayBgMusic();
     }
+}
+
+void MenuController::TrocaEfeitos() {
+    if (!Sound()) return;
+    const bool on = !Sound()->IsFxOn();
+    Sound()->SetFxOn(on);
+    ShowSwitch(fxBtn, fxBtnSprites, on);
+    ClickSound();  // heard only when they come back on
 }
 
 void MenuController::AbreLoja(int32_t vimDe, bool clickSound) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the level map's and the shop's controllers share: the music button with its two
-// pictures, the banner, the ways into and out of the shop, and the full reset.
+// What the level map's and the shop's controllers share: the music and effects buttons with
+// their two pictures each, the banner, the ways into and out of the shop, and the full reset.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,20 +14,20 @@ class MenuController : public Behaviour {
 public:
     Ref<Button> musicBtn;
     std::vector<Sprite> musicBtnSprites;  // 0: music on, 1: music off
+    Ref<Button> fxBtn;
+    std::vector<Sprite> fxBtnSprites;     // 0: effects on, 1: effects off
 
-    void Start() override;  // the picture of the music's state, then the banner
+    void Start() override;  // the pictures of the music's and the effects' states, then the banner
 
-    DF_FIELDS(musicBtn, musicBtnSprites)
+    DF_FIELDS(musicBtn, musicBtnSprites, fxBtn, fxBtnSprites)
 
 protected:
     void ClickSound() const;
     void TrocaMusica();                               // click, then the music off or on
+    void TrocaEfeitos();                              // the effects off or on, then click
     void AbreLoja(int32_t vimDe, bool clickSound);    // remembers where the shop was opened from
     void SaiDaLoja();                                 // back to where the shop was opened from
     void ApagaTudo();                                 // every stored setting, then quit
-
-private:
-    void MostraMusica(bool on);
 };
 
 }  // namespace df

@@ -1,5 +1,5 @@
 #pragma once
-// The level map's buttons: music, the shop, any scene by name, and the full reset.
+// The level map's buttons: music, effects, the shop, any scene by name, and the full reset.
 #include <string>
 
 #include "interface/MenuController.h"
@@ -9,13 +9,14 @@ namespace df {
 class MenuFasesController_Script : public MenuController {
 public:
     void MusicButton() { TrocaMusica(); }
+    void FxButton() { TrocaEfeitos(); }
     void Carregamento(const std::string& s) { engine().LoadScene(s); }
     void SairDaLoja() { SaiDaLoja(); }
     void VaiMenuParaLoja() { AbreLoja(1, true); }
     void VaiJogoParaLoja();
     void ResetGameEnd() { ApagaTudo(); }
 
-    DF_OPERATIONS(MusicButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja, ResetGameEnd)
+    DF_OPERATIONS(MusicButton, FxButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja, ResetGameEnd)
 };
 
 }  // namespace df

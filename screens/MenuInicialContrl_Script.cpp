@@ -20,6 +20,11 @@ bool MusicOn() {
     return !audio || audio->isMusicOn;
 }
 
+bool FxOn() {
+    AudioManager_Script* audio = AudioManager_Script::instance.get();
+    return !audio || audio->IsFxOn();
+}
+
 }  // namespace
 
 void MenuInicialContrl_Script::Awake() {
@@ -33,7 +38,8 @@ void MenuInicialContrl_Script::Awake() {
 void MenuInicialContrl_Script::Start() {
     primeiroInicio = engine().store().Get(kFirstStart);
     StartRoutine(AnimacaoInicial());
-    ShowMusicSprite(MusicOn() ? 0 : 1);
+    ShowSprite(musicBtn, musicBtnSprites, MusicOn() ? 0 : 1);
+    ShowSprite(fxBtn, fxBtnSprites, FxOn() ? 0 : 1);
 }
 
 Routine MenuInicialContrl_Script::AnimacaoInicial() {
@@ -51,12 +57,21 @@ void MenuInicialContrl_Script::MusicButton() {
     AudioManager_Script* audio = AudioManager_Script::instance.get();
     if (!audio) return;
     if (audio->isMusicOn) {
-        ShowMusicSprite(1);
+        ShowSprite(musicBtn, musicBtnSprites, 1);
         audio->StopBgMusic();
     } else {
-        ShowMusicSprite(0);
+        ShowSprite(musicBtn, musicBtnSprites, 0);
         audio->PlayBgMusic();
     }
+}
+
+void MenuInicialContrl_Script::FxButton() {
+    AudioManager_Script* audio = AudioManager_Script::instance.get();
+    if (!audio) return;
+    const bool on = !audio->IsFxOn();
+    audio->SetFxOn(on);
+    ShowSprite(fxBtn, fxBtnSprites, on ? 0 : 1);
+    Click();  // heard only when they come back on
 }
 
 void MenuInicialContrl_Script::CarregamentoInicial() {
@@ -70,9 +85,10 @@ void MenuInicialContrl_Script::CarregamentoInicial() {
     }
 }
 
-void MenuInicialContrl_Script::ShowMusicSprite(size_t entry) {
-    if (!musicBtn || entry >= musicBtnSprites.size()) return;
-    if (Image* picture = musicBtn->image()) picture->sprite = musicBtnSprites[entry];
+void MenuInicialContrl_Script::ShowSprite(const Ref<Button>& button, const std::vector<Sprite>& sprites,
+                                          size_t entry) {
+    if (!button || entry >= sprites.size()) return;
+    if (Image* picture = button->image()) picture->sprite = sprites[entry];
 }
 
 }  // namespace df

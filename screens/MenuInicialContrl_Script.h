@@ -1,6 +1,7 @@
 #pragma once
-// The title screen: the endless intro (castle, then the big dragon), the music switch, and Play,
-// which opens level 1 the very first time and the level map on every later start.
+// The title screen: the endless intro (castle, then the big dragon), the music and effects
+// switches, and Play, which opens level 1 the very first time and the level map on every later
+// start.
 #include <cstdint>
 #include <vector>
 
@@ -18,19 +19,22 @@ public:
     bool anim = true;                      // the intro repeats while set
     Ref<Button> musicBtn;
     std::vector<Sprite> musicBtnSprites;   // 0: music on, 1: music off
+    Ref<Button> fxBtn;
+    std::vector<Sprite> fxBtnSprites;      // 0: effects on, 1: effects off
 
     void Awake() override;
     void Start() override;
 
     void MusicButton();
+    void FxButton();
     void CarregamentoInicial();
 
-    DF_FIELDS(primeiroInicio, animCastle, animDragon, anim, musicBtn, musicBtnSprites)
-    DF_OPERATIONS(MusicButton, CarregamentoInicial)
+    DF_FIELDS(primeiroInicio, animCastle, animDragon, anim, musicBtn, musicBtnSprites, fxBtn, fxBtnSprites)
+    DF_OPERATIONS(MusicButton, FxButton, CarregamentoInicial)
 
 private:
     Routine AnimacaoInicial();
-    void ShowMusicSprite(size_t entry);
+    static void ShowSprite(const Ref<Button>& button, const std::vector<Sprite>& sprites, size_t entry);
 };
 
 }  // namespace df

@@ -2,6 +2,7 @@
 
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
+#include "platform/Store.h"
 
 namespace df {
 
@@ -17,9 +18,20 @@ void AudioManager_Script::Start() {
 }
 
 void AudioManager_Script::PlayFx(const AudioClip& audio) {
-    if (!clickSound) return;
+    if (!clickSound || !IsFxOn()) return;
     clickSound->clip = audio;
     clickSound->Play();
+}
+
+// Read from the settings every time: the store is the one place the switch lives.
+bool AudioManager_Script::IsFxOn() const {
+    const Store& store = engine().store();
+    return !store.Has(kFxKey) || store.Get(kFxKey) != 0;
+}
+
+void AudioManager_Script::SetFxOn(bool on) {
+    engine().store().Set(kFxKey, on ? 1 : 0);
+    if (!on && clickSound) clickSound->Stop();  // the effect under way is cut too
 }
 
 void AudioManager_Script::PlayBgMusic() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one sound manager: background music chosen at random at launch, an on/off switch that
-// lives in memory only, and the effects, one at a time.
+// lives in memory only, and the effects, one at a time, with their own switch kept in the
+// settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on).
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -28,7 +29,11 @@ public:
     void Awake() override;
     void Start() override;
 
-    void PlayFx(const AudioClip& audio);
+    static constexpr const char* kFxKey = "SOM_EFEITOS";
+
+    void PlayFx(const AudioClip& audio);  // nothing while the effects are off
+    bool IsFxOn() const;
+    void SetFxOn(bool on);
     void PlayBgMusic();
     void StopBgMusic();
     AudioClip GetRandom();

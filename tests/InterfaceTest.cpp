@@ -344,6 +344,8 @@ void ResetFrom(InterfaceTest& t, bool shop) {
     t.engine.store().Set("LEVEL2", 1);
     if (shop) t.EnterShop();
     else t.Load("Menu_Fases");
+    t.ClickNamed("FxButton");
+    ASSERT_FALSE(AudioManager_Script::instance->IsFxOn());
     GameObject* panel = t.engine.Find("ResetPanel");
     t.ClickNamed("Reset");
     ASSERT_TRUE(panel->activeSelf());
@@ -354,6 +356,7 @@ void ResetFrom(InterfaceTest& t, bool shop) {
     t.ClickNamed("Reset");
     t.ClickNamed("Erase");
     EXPECT_TRUE(t.engine.store().All().empty());
+    EXPECT_TRUE(AudioManager_Script::instance->IsFxOn()) << "the effects come back with the rest";
     EXPECT_TRUE(t.engine.quitRequested());
 }
 

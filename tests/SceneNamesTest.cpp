@@ -110,8 +110,8 @@ TEST(StartScene, EverySceneCanBeWhereTheGameStarts) {
     };
     const Case cases[] = {
         {"Title", {}},
-        {"Menu_Fases", {"MusicButton", "VaiMenuParaLoja"}},
-        {"Loja", {"MusicButton", "SairDaLoja"}},
+        {"Menu_Fases", {"MusicButton", "FxButton", "VaiMenuParaLoja"}},
+        {"Loja", {"MusicButton", "FxButton", "SairDaLoja"}},
         {"LEVEL1", {}},
         {"LEVEL199", {}},
     };

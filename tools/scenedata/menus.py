@@ -3,6 +3,7 @@ that a level row of the designer table may place (levels 1 and 2 do)."""
 from scenedata.common import *  # noqa: F401,F403
 
 MUSIC = ["ui/map/music_on.svg", "ui/map/music_off.svg"]
+EFFECTS = ["ui/map/effects_on.svg", "ui/map/effects_off.svg"]
 GOLD = [1, 0.85, 0.42, 1]
 RED = [0.78, 0.12, 0.06, 1]
 
@@ -68,7 +69,8 @@ def level_records():
 
 def map_scene():
     controller = obj("MenuController", components=[
-        {"type": "MenuFasesController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC},
+        {"type": "MenuFasesController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC,
+         "fxBtn": "Canvas/FxButton", "fxBtnSprites": EFFECTS},
         {"type": "LevelManager_Script", "botao": "LevelButton", "localBtn": "Canvas/Board/Grid",
          "levelList": level_records()},
         {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
@@ -84,14 +86,16 @@ def map_scene():
         full_screen("Background", "ui/map/background.svg"),
         text("Heading", [640, 676], "Choose a level", size=(600, 60), font=46, color=WHITE),
         board,
-        icon_button("PageUp", [1200, 480], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid"),
-        text("PageText", [1200, 380], "1 / 5", size=(120, 40), font=28, color=WHITE),
-        icon_button("PageDown", [1200, 280], "ui/map/page_down.svg", "ProximaPagina", "Canvas/Board/Grid"),
+        icon_button("PageUp", [1200, 464], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid"),
+        text("PageText", [1200, 364], "1 / 5", size=(120, 40), font=28, color=WHITE),
+        icon_button("PageDown", [1200, 264], "ui/map/page_down.svg", "ProximaPagina", "Canvas/Board/Grid"),
         wide_button("Continue", [640, 100], "PLAY", "green", [call("MenuController", "VaiUltimaFase")],
                     size=(260, 84), font=42),
         wide_button("Shop", [250, 100], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
                     size=(230, 84), icon="ui/map/shop.svg"),
         icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "MenuController"),
+        # The effects under the music: the board reaches the music's left.
+        icon_button("FxButton", [1210, 574], EFFECTS[0], "FxButton", "MenuController"),
         icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64),
         reset_panel("MenuController"),
     ])
@@ -161,7 +165,8 @@ def sign(name, position, size, children):
 
 def shop_scene():
     controller = obj("ShopController", components=[
-        {"type": "LojaController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC},
+        {"type": "LojaController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC,
+         "fxBtn": "Canvas/FxButton", "fxBtnSprites": EFFECTS},
         {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
     ])
     ui = canvas([
@@ -171,11 +176,13 @@ def shop_scene():
         icon_button("Back", [62, 668], "ui/shop/back.svg", "SairDaLoja", "ShopController"),
         icon_button("Levels", [158, 668], "ui/shop/levels.svg", "VoltarLevels", "ShopController"),
         sign("Title", [640, 666], (380, 84), [text("Heading", [0, 0], "FOOD SHOP", size=(360, 60), font=42)]),
-        sign("Purse", [1010, 666], (250, 76), [
+        sign("Purse", [965, 666], (250, 76), [
             image("Coin", [-82, 0], "ui/coin.svg", size=(50, 50)),
             text("Coins", [40, 0], "0", size=(150, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
         ]),
-        icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "ShopController"),
+        # Both sound switches a little smaller here, to leave the purse its room.
+        icon_button("MusicButton", [1214, 668], MUSIC[0], "MusicButton", "ShopController", size=76),
+        icon_button("FxButton", [1132, 668], EFFECTS[0], "FxButton", "ShopController", size=76),
         icon_button("Reset", [1236, 38], "ui/map/reset.svg", "Abre", "ShopController", size=56),
         no_money_warning(),
         reset_panel("ShopController"),
