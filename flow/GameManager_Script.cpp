@@ -5,6 +5,7 @@
 #include "flow/ControllerLevel_Script.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
+#include "interface/PainelResultado_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
@@ -91,6 +92,7 @@ void GameManager_Script::StartGame() {
     estrelasNum = 0;
     estrelasEspecial = 0;
     moedasIntSave = Score().LoadDados();
+    moedasInicioLevel = moedasIntSave;
     Show(ui.moedasUI, moedasIntSave);
 }
 
@@ -117,7 +119,7 @@ void GameManager_Script::YouWin() {
     jogoExecutando = false;
     Score().SalvarDados(moedasIntSave);
     estrelasNum += estrelasEspecial;
-    StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, telaWL));
+    StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, moedasIntSave - moedasInicioLevel, telaWL));
 }
 
 void GameManager_Script::YouLose() {
@@ -126,23 +128,27 @@ void GameManager_Script::YouLose() {
     Sound().PlayFx(Sound().fxClickPerdeu);
     guardaDesafioNum1 = desafioNum1;
     guardaDesafioNum2 = desafioNum2;
-    StartRoutine(TempoChamarTelaLose(telaWL));
+    StartRoutine(TempoChamarTelaLose(guardaDesafioNum1, guardaDesafioNum2, telaWL));
 }
 
 // The result belongs to the level played, even if the player has gone to the shop meanwhile: the
 // keys come from its build index and the stars it ended with, not from the scene running now.
 // A panel whose scene is gone was never seen: nothing shows and no advertisement counts it.
-Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, Ref<GameObject> painel) {
+Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, int32_t moedasGanhas,
+                                               Ref<GameObject> painel) {
     co_await Wait(1.2f);
     Store& store = engine().store();
     const int level = BuildIndex::LevelNumber(fase);
     store.Set("LEVEL" + std::to_string(level + 1), 1);
     std::string stars = "LEVEL" + std::to_string(level) + "estrelas";
+    const int32_t recordeAntes = store.Has(stars) ? store.Get(stars) : 0;
     if (!store.Has(stars) || store.Get(stars) < estrelas) store.Set(stars, estrelas);
     if (!painel) co_return;
     UiManager_Script& ui = Binder();
     painel->SetActive(true);
     if (ui.txtWL) ui.txtWL->text = "YOU WIN - GO NEXT";
+    if (auto* resultado = painel->GetComponent<PainelResultado_Script>())
+        resultado->MostraVitoria(estrelas, recordeAntes, moedasGanhas);
     if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(true);
     if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {
         if (ads->btnAds) ads->btnAds->gameObject().SetActive(false);
@@ -150,12 +156,17 @@ Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, Ref<G
     }
 }
 
-Routine GameManager_Script::TempoChamarTelaLose(Ref<GameObject> painel) {
+Routine GameManager_Script::TempoChamarTelaLose(int32_t faltam1, int32_t faltam2, Ref<GameObject> painel) {
     co_await Wait(1.2f);
     if (!painel) co_return;
     UiManager_Script& ui = Binder();
     painel->SetActive(true);
     if (ui.txtWL) ui.txtWL->text = "NOT COMPLETED";
+    if (auto* resultado = painel->GetComponent<PainelResultado_Script>()) {
+        Sprite simples = ui.menuImgFoodSimples ? ui.menuImgFoodSimples->sprite : Sprite{};
+        Sprite especial = ui.menuImgFoodEspecial ? ui.menuImgFoodEspecial->sprite : Sprite{};
+        resultado->MostraDerrota(simples, faltam1, especial, faltam2);
+    }
     if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(false);
     if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {
         if (ads->btnAds) ads->btnAds->gameObject().SetActive(true);

@@ -24,6 +24,7 @@ public:
     bool jogoExecutando = true;
     bool travaPontos = false;               // scoring lock while a catch is handled
     int32_t moedasIntSave = 0;              // running coin total of the level
+    int32_t moedasInicioLevel = 0;          // the stored balance when the level started
     Ref<GameObject> telaWL;                 // the end panel
     Ref<GameObject> tela;                   // the challenge panel
     Ref<Animator> animCont;                 // the countdown's animation player
@@ -53,16 +54,18 @@ public:
     void DesafioDeFase(int32_t fase);
 
     DF_FIELDS(desafiosList, posDireita, posEsquerda, posCima, posBaixo, desafioNumLevelOndeEstou, desafioNum1,
-              desafioNum2, foodEmCena, numJogadas, foodPrefab, jogoExecutando, travaPontos, moedasIntSave, telaWL,
+              desafioNum2, foodEmCena, numJogadas, foodPrefab, jogoExecutando, travaPontos, moedasIntSave, moedasInicioLevel,
+              telaWL,
               tela, animCont, estrelasNum, estrelasEspecial)
     DF_STATICS(instance)
     DF_OPERATIONS(LiberaCOntagem, NascFood, YouLose, Novamente, Avancar, Voltar, ReIniciaJogoPublicidade,
                   DestravaPontosFood)
 
 private:
-    // The level's end, as it was when play stopped: its build index, its stars and its end panel.
-    Routine TempoChamarTelaWin(int fase, int32_t estrelas, Ref<GameObject> painel);
-    Routine TempoChamarTelaLose(Ref<GameObject> painel);
+    // The level's end, as it was when play stopped: its build index, its stars, the coins it earned,
+    // the catches still needed and its end panel.
+    Routine TempoChamarTelaWin(int fase, int32_t estrelas, int32_t moedasGanhas, Ref<GameObject> painel);
+    Routine TempoChamarTelaLose(int32_t faltam1, int32_t faltam2, Ref<GameObject> painel);
 
     int32_t guardaDesafioNum1 = 0, guardaDesafioNum2 = 0;  // counts left at the loss
     int32_t numJogadasTela = 0;                           // throws shown: the food in hand not counted

@@ -16,6 +16,7 @@
 #include "flow/ScoreManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Behaviour.h"
+#include "platform/Dump.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
@@ -357,6 +358,111 @@ TEST_F(FlowTest, EndPanelButtonsNavigate) {
     Click("BTN_VOLTAR");
     Frames(1);
     EXPECT_EQ(engine.activeSceneName(), "Menu_Fases");
+}
+
+// ---- the end panel's result ----
+
+// The end panel's widgets as the dump shows them, by tag. The dump also hands over the sounds
+// played since the last one.
+struct EndPanelTest : FlowTest {
+    nlohmann::json Tagged(const std::string& tag) { return Dump(engine)["tags"][tag]; }
+    bool Shown(const std::string& tag) { return Tagged(tag)["active"].get<bool>(); }
+    // The stars lit, left to right (a lit star after an unlit one is a fault), and the challenge
+    // sounds played since the last look.
+    std::pair<int, int> StarsAndSounds() {
+        const nlohmann::json dump = Dump(engine);
+        int lit = 0, sounds = 0;
+        bool gap = false;
+        for (int i = 1; i <= 3; ++i) {
+            const bool on = dump["tags"]["ESTRELA_WL" + std::to_string(i)]["active"].get<bool>();
+            if (on && gap) ADD_FAILURE() << "star " << i << " lit after an unlit one";
+            gap |= !on;
+            lit += on;
+        }
+        for (const auto& played : dump["audio"]) sounds += played["clip"] == "buy";
+        return {lit, sounds};
+    }
+};
+
+// The bot wins level 1 through the pointer; the panel then lights this play's stars one at a time,
+// each with the challenge sound, says the coins the level earned (the sky's bonus, saved during
+// play, counted in) and the stored record only when it beats this play.
+TEST_F(EndPanelTest, AWinShowsThisPlaysStarsOneAfterAnotherTheCoinsEarnedAndABetterRecord) {
+    const int noRecord = -1;
+    bool sawBest = false, sawNoBest = false;
+    for (int record : {noRecord, 1, 2, 3}) {
+        SCOPED_TRACE("record before: " + std::to_string(record));
+        Store& store = engine.store();
+        store.EraseAll();
+        store.Set("MOEDAS", 40);
+        if (record != noRecord) store.Set("LEVEL1estrelas", record);
+        Load("LEVEL1");
+        PlayUntilTheEnd();
+        ASSERT_LE(Game().desafioNum1, 0);
+        ASSERT_LE(Game().desafioNum2, 0);
+        const int32_t stars = Game().estrelasNum;
+        const int32_t earned = Game().moedasIntSave - 40;
+        ASSERT_GE(stars, 1);
+        ASSERT_GT(earned, 0);
+        engine.audio().TakePlayed();
+        for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
+        ASSERT_TRUE(Shown("TELA_WL"));
+        auto [lit, sounds] = StarsAndSounds();
+        EXPECT_EQ(lit, 0) << "no star in the panel's first frame";
+        for (int frame = 0; frame < 150; ++frame) {
+            Frames(1);
+            const auto [now, played] = StarsAndSounds();
+            EXPECT_TRUE(now == lit || now == lit + 1) << "from " << lit << " to " << now << " stars in a frame";
+            lit = now;
+            sounds += played;
+            EXPECT_EQ(sounds, lit) << "one challenge sound a star";
+        }
+        EXPECT_EQ(lit, stars);
+        if (record == noRecord) {
+            EXPECT_EQ(lit, store.Get("LEVEL1estrelas")) << "the stars stored for this play";
+        }
+        EXPECT_EQ(Tagged("TXT_MOEDAS_WL")["text"], "+" + std::to_string(earned) + " coins");
+        EXPECT_TRUE(Shown("TXT_MOEDAS_WL"));
+        const bool best = record > stars;
+        EXPECT_EQ(Shown("TXT_RECORDE_WL"), best);
+        if (best) {
+            EXPECT_EQ(Tagged("TXT_RECORDE_WL")["text"], "Best: " + std::to_string(record) + " stars");
+        }
+        (best ? sawBest : sawNoBest) = true;
+        EXPECT_FALSE(Shown("TXT_FALTA1_WL"));
+        EXPECT_FALSE(Shown("TXT_FALTA2_WL"));
+    }
+    EXPECT_TRUE(sawBest && sawNoBest) << "the records tried lie on both sides of the bot's stars";
+}
+
+// A loss names each challenge still open by its food's icon and the catches it lacked.
+TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
+    struct Case { int32_t left1, left2; };
+    const Case cases[] = {{2, 1}, {3, 0}, {-1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left1) + "," + std::to_string(c.left2));
+        Load("LEVEL6");
+        StartPlay();
+        Game().desafioNum1 = c.left1;
+        Game().desafioNum2 = c.left2;
+        Game().numJogadas = 0;
+        Frames(1);
+        Wait(1.3);
+        ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
+        const std::pair<const char*, const char*> foods[] = {{"FOOD_SIMPLES", "1"}, {"FOOD_ESPECIAL", "2"}};
+        const int32_t left[] = {c.left1, c.left2};
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string n = foods[i].second;
+            EXPECT_EQ(Shown("TXT_FALTA" + n + "_WL"), left[i] > 0) << "challenge " << n;
+            EXPECT_EQ(Shown("IMG_FALTA" + n + "_WL"), left[i] > 0) << "challenge " << n;
+            if (left[i] <= 0) continue;
+            EXPECT_EQ(Tagged("TXT_FALTA" + n + "_WL")["text"], std::to_string(left[i]) + " more");
+            EXPECT_EQ(Tagged("IMG_FALTA" + n + "_WL")["sprite"], Tagged(foods[i].first)["sprite"]);
+        }
+        EXPECT_EQ(StarsAndSounds().first, 0);
+        EXPECT_FALSE(Shown("TXT_MOEDAS_WL"));
+        EXPECT_FALSE(Shown("TXT_RECORDE_WL"));
+    }
 }
 
 TEST_F(FlowTest, RewardedRestartContinuesWithTheCountsLeft) {

@@ -46,6 +46,10 @@ const Filled kFilledByTag[] = {
     // Coins never stop growing, but a perfect run of the whole campaign pays under 24,000.
     {"COIN_UI", {"99999"}}, {"COIN_UILOJA", {"99999"}},
     {"TXT_WL", {"YOU WIN - GO NEXT", "NOT COMPLETED"}},
+    // The end panel's result: a record beats a play by a star or two, three at most; a level pays
+    // 5 coins a catch and 10 for the sky, a few dozen even over many continues; catches as above.
+    {"TXT_RECORDE_WL", {"Best: 3 stars", "Best: 1 star"}}, {"TXT_MOEDAS_WL", {"+999 coins", "+1 coin"}},
+    {"TXT_FALTA*", {"99 more"}},
     {"TXT_COMPRA*", {"Yes", "Ok"}},  // a shop price, once its food is owned
     // Held, never shown: the challenge foods' names, which the dragons compare with a catch.
     {"DESAFIO_ESPECIAL3P", {}}, {"DESAFIO_ESPECIAL5P", {}},

@@ -14,6 +14,7 @@ LEVEL_TABLE = "levels/design.json"
 
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
+END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
 
 
 def world(x, y):
@@ -109,7 +110,28 @@ def level_base():
         text("SpecialCount", [150, 10], "0", size=(80, 60), font=44, tag="DESAFIO2_AP"),
         button("Ok", [0, -130], "GO!", size=(220, 80), font=40, tag="BTN_ENTENDI"),
     ], tag="TELA_DESAFIO")
-    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}], [
+    # What the result was, filled by PainelResultado_Script: the win's stars between the heading and
+    # the buttons, its coins and best record under them; after a loss, the catches still missing.
+    win = obj("Win", [0, 0], children=[
+        image("Star%d" % (i + 1), [x, 28], "ui/map/star.svg", size=(52, 52), active=False,
+              tag="ESTRELA_WL%d" % (i + 1))
+        for i, x in enumerate(END_STAR_SLOTS)] + [
+        text("Coins", [0, -116], "", size=(300, 40), font=30, tag="TXT_MOEDAS_WL"),
+        text("Best", [0, -158], "", size=(300, 36), font=26, bold=False, active=False, tag="TXT_RECORDE_WL"),
+    ], active=False)
+    missing = obj("Missing", [0, 0], children=[
+        obj("Missing%d" % (i + 1), [x, 30], children=[
+            image("Icon", [-50, 0], "food/unknown.svg", size=(50, 50), tag="IMG_FALTA%d_WL" % (i + 1)),
+            text("Count", [50, 0], "", size=(150, 60), font=30, align=LEFT, tag="TXT_FALTA%d_WL" % (i + 1))])
+        for i, x in enumerate((-140, 120))], active=False)
+    panel = "Canvas/EndPanel/"
+    result = {"type": "PainelResultado_Script", "vitoria": panel + "Win",
+              "estrelas": [panel + "Win/Star%d" % (i + 1) for i in range(len(END_STAR_SLOTS))],
+              "recorde": panel + "Win/Best", "moedas": panel + "Win/Coins", "derrota": panel + "Missing",
+              "falta1": panel + "Missing/Missing1", "falta2": panel + "Missing/Missing2",
+              "falta1Img": panel + "Missing/Missing1/Icon", "falta2Img": panel + "Missing/Missing2/Icon",
+              "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count"}
+    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}, result], [
         text("Result", [0, 100], "", size=(540, 70), font=44, tag="TXT_WL"),
         button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
         button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
@@ -124,6 +146,7 @@ def level_base():
                tag="BTN_PUBLICITY", active=False),
         obj("EffectsRight", [330, 0]), obj("EffectsLeft", [-330, 0]),
         obj("EffectsTop", [0, 230]), obj("EffectsBottom", [0, -230]),
+        win, missing,
     ], tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])

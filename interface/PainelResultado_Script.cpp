@@ -1,0 +1,73 @@
+#include "interface/PainelResultado_Script.h"
+
+#include <algorithm>
+
+#include "sound/AudioManager_Script.h"
+
+namespace df {
+
+DF_COMPONENT(PainelResultado_Script);
+
+namespace {
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+std::string Plural(int32_t n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
+
+}  // namespace
+
+std::string PainelResultado_Script::TextoRecorde(int32_t estrelas) {
+    return "Best: " + Plural(estrelas, " star", " stars");
+}
+
+std::string PainelResultado_Script::TextoMoedas(int32_t moedas) {
+    std::string texto = moedas >= 0 ? "+" : "";
+    texto += Plural(moedas, " coin", " coins");
+    return texto;
+}
+
+std::string PainelResultado_Script::TextoFalta(int32_t faltam) { return std::to_string(faltam) + " more"; }
+
+void PainelResultado_Script::MostraVitoria(int32_t estrelasGanhas, int32_t recordeAntes, int32_t moedasGanhas) {
+    SetShown(derrota, false);
+    SetShown(vitoria, true);
+    for (const Ref<Image>& estrela : estrelas)
+        if (estrela) estrela->gameObject().SetActive(false);
+    SetText(moedas, TextoMoedas(moedasGanhas));
+    // The record shows only when this play did not reach it.
+    const bool melhor = recordeAntes > estrelasGanhas;
+    if (recorde) {
+        recorde->gameObject().SetActive(melhor);
+        recorde->text = melhor ? TextoRecorde(recordeAntes) : "";
+    }
+    StartRoutine(AcendeEstrelas(std::clamp(estrelasGanhas, 0, kEstrelas)));
+}
+
+Routine PainelResultado_Script::AcendeEstrelas(int32_t quantas) {
+    for (int32_t i = 0; i < quantas && static_cast<size_t>(i) < estrelas.size(); ++i) {
+        co_await Wait(kIntervaloEstrela);
+        if (estrelas[static_cast<size_t>(i)]) estrelas[static_cast<size_t>(i)]->gameObject().SetActive(true);
+        if (AudioManager_Script* sound = AudioManager_Script::instance.get()) sound->PlayFx(sound->fxClickComprar);
+    }
+}
+
+void PainelResultado_Script::MostraDerrota(const Sprite& food1, int32_t faltam1, const Sprite& food2, int32_t faltam2) {
+    SetShown(vitoria, false);
+    SetShown(derrota, true);
+    auto row = [](const Ref<GameObject>& linha, const Ref<Image>& icone, const Ref<Text>& texto, const Sprite& food,
+                  int32_t faltam) {
+        SetShown(linha, faltam > 0);
+        if (icone) icone->sprite = food;
+        SetText(texto, faltam > 0 ? TextoFalta(faltam) : "");
+    };
+    row(falta1, falta1Img, falta1Txt, food1, faltam1);
+    row(falta2, falta2Img, falta2Txt, food2, faltam2);
+}
+
+}  // namespace df
