@@ -324,7 +324,7 @@ TEST_F(LocalAdsTest, BannerIsAStripAtTheChosenEdgeUntilHidden) {
     ASSERT_TRUE(strip->ScreenRect(min, max));
     EXPECT_EQ(min, Vec2(320, 0));
     EXPECT_EQ(max, Vec2(960, 60));
-    EXPECT_EQ(banner->GetComponentInChildren<Text>()->text, "Advertisement banner");
+    EXPECT_NE(banner->GetComponentInChildren<Text>()->text.find("Drakefeast"), std::string::npos);
 
     local.SetBannerPosition(BannerPosition::TopCenter);
     ASSERT_TRUE(strip->ScreenRect(min, max));

@@ -239,6 +239,81 @@ TEST(HeadlessScreenshotTest, ANoticeShowsAtTheTopForItsSecondsThenGoes) {
     EXPECT_EQ(panel, 0);
 }
 
+// The local advertisement is a card with the game's own art, the countdown in its top-right
+// corner until the close X takes that place, and a bar filling over the show; the banner
+// carries the same art.
+TEST(HeadlessScreenshotTest, TheLocalAdvertisementIsACardWithArtCountdownCloseAndProgress) {
+    Engine engine{WithData()};
+    AddCamera(engine);
+    auto& ads = dynamic_cast<LocalAds&>(engine.ads());
+    ads.Initialize("1", true);
+    auto run = [&](double seconds) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) engine.Frame(1.0f / 60);
+    };
+    auto near = [](Rgb c, Rgb want) {
+        return std::abs(c.r - want.r) < 16 && std::abs(c.g - want.g) < 16 && std::abs(c.b - want.b) < 16;
+    };
+    auto toRgb = [](Color c) {
+        return Rgb{static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
+    };
+    const Rgb card{41, 26, 82}, gold{255, 199, 51};
+    auto white = [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+    auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+    const Vec2 corner = LocalAds::kCornerCentre, half{LocalAds::kCloseSize / 2, LocalAds::kCloseSize / 2};
+    const float cornerArea = LocalAds::kCloseSize * LocalAds::kCloseSize;
+    auto shoot = [&](const char* name, const std::function<void(const Picture&)>& check) {
+        const std::string path = ShotPath(name);
+        ASSERT_TRUE(engine.backend().Screenshot(engine, path));
+        Picture shot(path);
+        ASSERT_TRUE(shot.loaded());
+        check(shot);
+        std::remove(path.c_str());
+    };
+    // Where the bar is gold and where its track still shows, at a share of the show.
+    auto expectBar = [&](const Picture& shot, float done) {
+        const float left = LocalAds::kBarCentre.x - LocalAds::kBarSize.x / 2, y = LocalAds::kBarCentre.y;
+        EXPECT_TRUE(near(shot.At(left + LocalAds::kBarSize.x * done * 0.8f, y), gold)) << "filled up to " << done;
+        EXPECT_FALSE(near(shot.At(left + LocalAds::kBarSize.x * (done + (1 - done) * 0.5f), y), gold))
+            << "empty beyond " << done;
+    };
+
+    run(LocalAds::kReadyDelay + 0.1);
+    ads.Show("video");
+    run(1);
+    shoot("ad-interstitial", [&](const Picture& shot) {
+        EXPECT_TRUE(near(shot.At(LocalAds::kCardCentre.x, LocalAds::kCardCentre.y - 120), card)) << "the card";
+        const Vec2 art = LocalAds::kArtCentre, artHalf{LocalAds::kArtSize / 4, LocalAds::kArtSize / 4};
+        const int drawn = shot.Count(art - artHalf, art + artHalf, [&](Rgb c) { return !near(c, card) && !dark(c); });
+        EXPECT_GT(drawn, LocalAds::kArtSize * LocalAds::kArtSize / 8) << "the dragon's art";
+        const int digits = shot.Count(corner - half, corner + half, white);
+        EXPECT_GT(digits, 30) << "the countdown in the corner";
+        EXPECT_LT(digits, cornerArea / 3) << "no close button yet";
+        expectBar(shot, 0.2f);
+    });
+    run(LocalAds::kVideoClosableAfter);
+    shoot("ad-closable", [&](const Picture& shot) {
+        EXPECT_GT(shot.Count(corner - half, corner + half, white), cornerArea * 0.6f) << "the close button";
+        EXPECT_GT(shot.Count(corner - half * 0.5f, corner + half * 0.5f, dark), 20) << "its X";
+    });
+    Vec2 at;
+    ASSERT_TRUE(engine.ui().ClickPointOf(ads.closeButton()->gameObject(), at));
+    EXPECT_EQ(at, corner) << "the bot clicks where the X is drawn";
+
+    run(LocalAds::kShowSeconds + LocalAds::kReadyDelay);
+    ads.Show("rewardedVideo");
+    run(LocalAds::kShowSeconds / 2);
+    shoot("ad-rewarded", [&](const Picture& shot) { expectBar(shot, 0.5f); });
+
+    ads.ShowBanner("banner");
+    run(LocalAds::kShowSeconds);
+    shoot("ad-banner", [&](const Picture& shot) {
+        const Rgb strip = toRgb(Color{0.16f, 0.10f, 0.32f, 1});
+        const float left = (kCanvasWidth - LocalAds::kBannerSize.x) / 2;
+        const int art = shot.Count({left + 10, 10}, {left + 50, 50}, [&](Rgb c) { return !near(c, strip) && !near(c, toRgb(kBackground)); });
+        EXPECT_GT(art, 300) << "the dragon at the banner's left";
+    });
+}
+
 TEST(HeadlessScreenshotTest, SpritesPaintInSortingOrderThenFarthestFirst) {
     struct Case {
         int appleOrder;

@@ -1,5 +1,6 @@
 #include "platform/backend/LocalAds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -16,9 +17,20 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr double kNotWhileShowing = std::numeric_limits<double>::infinity();
 constexpr Color kBackdropColor{0.03f, 0.03f, 0.05f, 0.94f};
-constexpr Color kStripColor{0.12f, 0.12f, 0.18f, 0.95f};
+constexpr Color kCardColor{0.16f, 0.10f, 0.32f, 1};
+constexpr Color kStripColor{0.16f, 0.10f, 0.32f, 0.97f};
 constexpr Color kLightText{1, 1, 1, 1};
-constexpr Color kButtonColor{0.85f, 0.85f, 0.85f, 1};
+constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
+constexpr Color kTrackColor{0.3f, 0.3f, 0.36f, 1};
+constexpr Color kDarkText{0.1f, 0.1f, 0.1f, 1};
+constexpr Color kHidden{0, 0, 0, 0};
+
+// Our own "house" advertisement for the game, with its own art, so nobody takes it for a real one.
+const char* const kHeadline = "Drakefeast";
+const char* const kTagline = "New worlds in the shop!";
+const char* const kBannerLine = "Drakefeast - new worlds in the shop!";
+const char* const kDragonArt = "dragon/green/head.svg";
+const char* const kFoodArt = "food/food0.svg";
 
 GameObject& Child(GameObject& parent, std::string name, Vec2 at) {
     GameObject& child = parent.engine().CreateObject(std::move(name), &parent);
@@ -34,6 +46,24 @@ Text& Label(GameObject& object, std::string text, int fontSize, Vec2 size, Color
     label.color = color;
     label.raycastTarget = false;  // clicks pass on to what is under or around it
     return label;
+}
+
+Image& Picture(GameObject& object, const char* path, Vec2 size) {
+    Image& image = object.AddComponent<Image>();
+    image.sprite = Sprite(path);
+    image.size = size;
+    image.color = kLightText;
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}
+
+Image& Panel(GameObject& object, Vec2 size, Color color) {
+    Image& image = object.AddComponent<Image>();
+    image.size = size;
+    image.color = color;
+    image.raycastTarget = false;
+    return image;
 }
 
 Vec2 BannerCentre(BannerPosition position) {
@@ -150,7 +180,17 @@ void LocalAds::Refresh() {
         shownSeconds_ = seconds;
         countdown_->text = std::to_string(seconds);
     }
-    close_->interactable = elapsed + kTimeEpsilon >= closableAfter_;
+    const bool closable = elapsed + kTimeEpsilon >= closableAfter_;
+    close_->interactable = closable;
+    // The corner shows the countdown until the card can be closed, then its X; the countdown
+    // goes on beside the progress bar.
+    closeImage_->color = closable ? kLightText : kHidden;
+    closeLabel_->text = closable ? "X" : "";
+    countdown_->gameObject().transform.localPosition = Vec3(closable ? kBesideBar : kCornerCentre);
+    countdown_->fontSize = closable ? 24 : 36;
+    const float done = static_cast<float>(std::clamp(elapsed / kShowSeconds, 0.0, 1.0));
+    progress_->size.x = kBarSize.x * done;
+    progress_->gameObject().transform.localPosition = Vec3(kBarCentre - Vec2{kBarSize.x * (1 - done) / 2, 0});
 }
 
 void LocalAds::Finish(ShowResult result) {
@@ -173,7 +213,10 @@ void LocalAds::Discard(Ref<GameObject>& root, Button* button) {
     root.reset();
 }
 
-bool LocalAds::OverlayIntact() const { return Present(overlay_) && Present(countdown_) && Present(close_); }
+bool LocalAds::OverlayIntact() const {
+    return Present(overlay_) && Present(countdown_) && Present(close_) && Present(closeImage_) &&
+           Present(closeLabel_) && Present(progress_);
+}
 
 void LocalAds::BuildOverlay() {
     Discard(overlay_, close_.get());
@@ -186,21 +229,31 @@ void LocalAds::BuildOverlay() {
     backdrop.size = {kCanvasWidth, kCanvasHeight};
     backdrop.color = kBackdropColor;  // takes the clicks meant for the game's widgets underneath
 
-    Label(Child(root, "Title", centre + Vec2{0, 80}), "Advertisement", 64, {800, 90}, kLightText);
-    Text& countdown = Label(Child(root, "Countdown", centre - Vec2{0, 20}), "", 48, {200, 70}, kLightText);
+    Panel(Child(root, "Card", kCardCentre), kCardSize, kCardColor);
+    Label(Child(root, "Title", kCardCentre + Vec2{-kCardSize.x / 2 + 90, kCardSize.y / 2 - 24}), "Advertisement", 18,
+          {160, 30}, kGold);
+    Picture(Child(root, "Dragon", kArtCentre), kDragonArt, {kArtSize, kArtSize});
+    Picture(Child(root, "Food", kArtCentre + Vec2{110, -80}), kFoodArt, {kArtSize / 2, kArtSize / 2});
+    Label(Child(root, "Headline", kCardCentre + Vec2{140, 50}), kHeadline, 64, {440, 90}, kGold);
+    Label(Child(root, "Tagline", kCardCentre + Vec2{140, -20}), kTagline, 32, {440, 60}, kLightText);
 
-    const Vec2 closeSize{160, 60};
-    GameObject& closeObject = Child(root, "Close", Vec2{kCanvasWidth, kCanvasHeight} - closeSize * 0.5f - Vec2{20, 20});
+    Panel(Child(root, "Track", kBarCentre), kBarSize, kTrackColor);
+    Image& progress = Panel(Child(root, "Progress", kBarCentre), kBarSize, kGold);
+    Text& countdown = Label(Child(root, "Countdown", kCornerCentre), "", 36, {kCloseSize, kCloseSize}, kLightText);
+
+    GameObject& closeObject = Child(root, "Close", kCornerCentre);
     Image& closeImage = closeObject.AddComponent<Image>();
-    closeImage.size = closeSize;
-    closeImage.color = kButtonColor;
+    closeImage.size = {kCloseSize, kCloseSize};
     Button& close = closeObject.AddComponent<Button>();
-    close.size = closeSize;
+    close.size = {kCloseSize, kCloseSize};
     close.AddListener([this] {
         if (showing_) Finish(ShowResult::Skipped);
     });
-    Label(Child(closeObject, "Label", {0, 0}), "Close", 28, closeSize, Color{0.1f, 0.1f, 0.1f, 1});
+    Text& closeLabel = Label(Child(closeObject, "Label", {0, 0}), "", 32, {kCloseSize, kCloseSize}, kDarkText);
 
+    progress_ = RefTo(&progress);
+    closeImage_ = RefTo(&closeImage);
+    closeLabel_ = RefTo(&closeLabel);
     overlay_ = root.Handle();
     countdown_ = RefTo(&countdown);
     close_ = RefTo(&close);
@@ -244,7 +297,10 @@ void LocalAds::BuildBanner() {
     Image& image = strip.AddComponent<Image>();
     image.size = kBannerSize;
     image.color = kStripColor;
-    Label(Child(strip, "Label", {0, 0}), "Advertisement banner", 28, kBannerSize, kLightText);
+    Label(Child(strip, "Label", {30, 0}), kBannerLine, 28, kBannerSize - Vec2{60, 0}, kLightText);
+    const float iconSize = kBannerSize.y - 8;
+    Picture(Child(strip, "Dragon", {-kBannerSize.x / 2 + iconSize / 2 + 8, 0}), kDragonArt, {iconSize, iconSize});
+    Label(Child(strip, "Tag", {kBannerSize.x / 2 - 22, kBannerSize.y / 2 - 10}), "Ad", 14, {30, 16}, kGold);
     banner_ = root.Handle();
     strip_ = strip.Handle();
     PlaceBanner();

@@ -2,11 +2,13 @@
 // Advertisements the game draws itself, for development and tests. Every placement (any name;
 // "video", "rewardedVideo" and "banner" are known from the start) becomes ready 0.5 s of game
 // time after Initialize, and again 0.5 s after each of its shows, and reports ready each time.
-// A show covers the canvas with a dark overlay saying "Advertisement" with a countdown in whole
-// seconds, and takes the game's pointer until the countdown ends (finished) or its Close button
-// is clicked (skipped; "rewardedVideo" can be closed at once, the others after 2 s). The
-// overlay and the banner are objects kept across scene loads, on canvases above everything
-// else, rebuilt if something removed them.
+// A show darkens the canvas under a card marked "Advertisement": a house advertisement for the
+// game itself, with its own art, a countdown in whole seconds and a bar filling over the show.
+// It takes the game's pointer until the countdown ends (finished) or its close button, the X in
+// the card's top-right corner where the countdown stood, is clicked (skipped; "rewardedVideo"
+// can be closed at once, the others after 2 s). The banner is a strip in the same style. Both
+// are objects kept across scene loads, on canvases above everything else, rebuilt if something
+// removed them.
 #include <map>
 #include <string>
 
@@ -20,6 +22,7 @@ class Engine;
 class GameObject;
 class Text;
 class Button;
+class Image;
 
 class LocalAds : public AdsService {
 public:
@@ -28,6 +31,16 @@ public:
     static constexpr double kVideoClosableAfter = 2;
     static constexpr int kSortingOrder = 1000;  // the banner's; the overlay sits one above
     static constexpr Vec2 kBannerSize{640, 60};
+    // The card's layout, in canvas pixels.
+    static constexpr Vec2 kCardCentre{640, 360};
+    static constexpr Vec2 kCardSize{800, 460};
+    static constexpr float kCloseSize = 56;
+    static constexpr Vec2 kCornerCentre{1000, 550};  // the countdown's, then the close button's
+    static constexpr Vec2 kArtCentre{420, 380};
+    static constexpr float kArtSize = 220;
+    static constexpr Vec2 kBarCentre{620, 170};
+    static constexpr Vec2 kBarSize{680, 14};
+    static constexpr Vec2 kBesideBar{1000, 170};  // the countdown's once the card can be closed
 
     explicit LocalAds(Engine& engine);
     ~LocalAds() override;
@@ -84,6 +97,9 @@ private:
     Ref<GameObject> overlay_;
     Ref<Text> countdown_;
     Ref<Button> close_;
+    Ref<Image> closeImage_;
+    Ref<Text> closeLabel_;
+    Ref<Image> progress_;
 
     bool bannerWanted_ = false;
     BannerPosition bannerPosition_ = BannerPosition::BottomCenter;
