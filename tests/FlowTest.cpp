@@ -593,4 +593,31 @@ TEST(BuildIndexTest, NamesTheShippedBuildList) {
 }
 
 }  // namespace
+// ---- a challenge food not bought yet ----
+
+// Level 4's special challenge is food 1. Without it the panel says to buy it and an arrow points
+// at the shop button; the shop opened from there marks food 1's card. Owning it shows neither.
+struct UnownedFoodTest : EndPanelTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnownedFoodTest, AChallengeFoodNotBoughtPointsAtTheShopWhichMarksItsCard) {
+    const bool owned = GetParam();
+    if (owned) {
+        engine.store().Set("Bola0", 0);
+        engine.store().Set("LIST_COUNT", 2);
+        engine.store().Set("Bola1", 1);
+    }
+    Load("LEVEL4");
+    EXPECT_EQ(Shown("AVISO_COMPRA"), !owned);
+    EXPECT_EQ(Shown("SETA_LOJA"), !owned);
+    Click("BTN_LOJA");
+    Frames(2);
+    ASSERT_EQ(engine.activeSceneName(), "Loja");
+    EXPECT_EQ(Shown("MARCA_LOJA"), !owned);
+    if (!owned) {
+        const nlohmann::json dump = Dump(engine);
+        EXPECT_EQ(dump["tags"]["MARCA_LOJA"]["position"], dump["tags"]["BTN_COMPRA1"]["position"]);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Flow, UnownedFoodTest, ::testing::Bool());
+
 }  // namespace df

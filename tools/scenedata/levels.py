@@ -96,10 +96,14 @@ def level_base():
         button("Up", [60, 210], None, size=(64, 64), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
         image("Selected", [60, 135], "food/food0.svg", size=(72, 72), tag="IMG_BOLAS_LOJA"),
         button("Down", [60, 60], None, size=(64, 64), tag="BTN_BAIXO", sprite="ui/arrow_down.svg"),
-        button("Shop", [1190, 50], "Shop", size=(150, 60), font=28,
+        button("Shop", [1190, 50], "Shop", size=(150, 60), font=28, tag="BTN_LOJA",
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
+        # Shown by AvisoCompra_Script while the challenge names a food not bought yet.
+        image("ShopArrow", [1190, 112], "ui/arrow_down.svg", size=(48, 48), tag="SETA_LOJA", active=False),
     ]
-    challenge = obj("ChallengePanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]}], [
+    challenge = obj("ChallengePanel", [640, 360], [
+        {"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]},
+        {"type": "AvisoCompra_Script", "aviso": "Canvas/ChallengePanel/BuyHint", "seta": "Canvas/ShopArrow"}], [
         # "LEVEL" ends a space before the number begins; "LEVEL 99" sits in the middle.
         text("Heading", [-62, 150], "LEVEL", size=(200, 60), font=44, align=RIGHT),
         text("Number", [118, 150], "1", size=(140, 60), font=44, align=LEFT, tag="NUM_LEVEL"),
@@ -108,6 +112,8 @@ def level_base():
         text("SimpleCount", [-60, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),
         image("SpecialIcon", [60, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_ESPECIAL_MENU"),
         text("SpecialCount", [150, 10], "0", size=(80, 60), font=44, tag="DESAFIO2_AP"),
+        text("BuyHint", [0, -66], "Buy it in the shop!", size=(400, 32), font=24, bold=False, tag="AVISO_COMPRA",
+             active=False),
         button("Ok", [0, -130], "GO!", size=(220, 80), font=40, tag="BTN_ENTENDI"),
     ], tag="TELA_DESAFIO")
     # What the result was, filled by PainelResultado_Script: the win's stars between the heading and

@@ -168,11 +168,15 @@ def shop_scene():
         {"type": "LojaController_Script", "musicBtn": "Canvas/MusicButton", "musicBtnSprites": MUSIC,
          "fxBtn": "Canvas/FxButton", "fxBtnSprites": EFFECTS},
         {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
+        {"type": "AvisoCompra_Script", "destaque": "Canvas/ChallengeMark"},
     ])
     ui = canvas([
         full_screen("Background", "ui/shop/background.svg"),
         image("Board", [640, 346], "ui/shop/board.svg", size=(1256, 540)),
         obj("Cards", [0, 0], children=[buy_button(k) for k in range(1, FOODS)]),
+        # Moved onto the card of the food the level just left asks for, when it is not bought yet.
+        obj("ChallengeMark", [0, 0], children=[
+            image("Arrow", [0, 66], "ui/arrow_down.svg", size=(36, 36))], tag="MARCA_LOJA", active=False),
         icon_button("Back", [62, 668], "ui/shop/back.svg", "SairDaLoja", "ShopController"),
         icon_button("Levels", [158, 668], "ui/shop/levels.svg", "VoltarLevels", "ShopController"),
         sign("Title", [640, 666], (380, 84), [text("Heading", [0, 0], "FOOD SHOP", size=(360, 60), font=42)]),
