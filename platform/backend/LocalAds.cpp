@@ -27,8 +27,8 @@ constexpr Color kHidden{0, 0, 0, 0};
 
 // Our own "house" advertisement for the game, with its own art, so nobody takes it for a real one.
 const char* const kHeadline = "Drakefeast";
-const char* const kTagline = "New worlds in the shop!";
-const char* const kBannerLine = "Drakefeast - new worlds in the shop!";
+const char* const kTagline = "New foods in the shop!";
+const char* const kBannerLine = "Drakefeast - new foods in the shop!";
 const char* const kDragonArt = "dragon/green/head.svg";
 const char* const kFoodArt = "food/food0.svg";
 
