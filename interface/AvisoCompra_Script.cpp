@@ -23,7 +23,9 @@ void AvisoCompra_Script::Start() {
     if (destaque) MarcaCartao();
 }
 
-// The challenge texts are filled when the level loads, after this scene's first steps may have run.
+// The challenge texts are filled by the level controller's first steps, which may run after this
+// scene's: the first frame step sees them. Neither they nor the owned foods change in a level, so
+// one look is enough.
 void AvisoCompra_Script::Update() {
     if (destaque) return;
     const UiManager_Script* ui = UiManager_Script::instance.get();
@@ -36,6 +38,7 @@ void AvisoCompra_Script::Update() {
         }
     if (aviso) aviso->SetActive(comidaFalta != 0);
     if (seta) seta->SetActive(comidaFalta != 0);
+    enabled = false;
 }
 
 void AvisoCompra_Script::MarcaCartao() {

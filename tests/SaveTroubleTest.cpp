@@ -44,21 +44,6 @@ constexpr const char* kNotAFile = "Your progress can't be saved: the save is not
 constexpr const char* kFull = "Your progress can't be saved: the disk is full.";
 constexpr const char* kReadOnly = "Your progress can't be saved: the save is read-only.";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::trunc) << text; }
-
-std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> found;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(part) != std::string::npos) found.push_back(line);
-    return found;
-}
-
 // A game run to its end (killed after a minute: a game that hangs fails, never stalls the suite).
 struct Played {
     int status = -1;

@@ -34,15 +34,6 @@ namespace fs = std::filesystem;
 namespace df {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // Runs SQL on a plain connection, to build files the way another program would.
 void Sql(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -598,14 +589,6 @@ struct Locker {
     }
     ~Locker() { Release(); }
 };
-
-std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> found;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(part) != std::string::npos) found.push_back(line);
-    return found;
-}
 
 class LockedStore : public testing::TestWithParam<WhileLocked> {};
 

@@ -1,11 +1,16 @@
 #pragma once
-// A fresh folder per test, named after it, removed afterwards even if the test left it read-only.
+// A fresh folder per test, named after it, removed afterwards even if the test left it read-only;
+// and the whole-file reads and writes and line picking that tests of files do in it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace df {
 
@@ -33,5 +38,23 @@ struct TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
     std::string operator/(const std::string& file) const { return (path / file).string(); }
 };
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The lines of `text` that hold `part`.
+inline std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+}
 
 }  // namespace df
