@@ -1,12 +1,12 @@
 // Every screen of the shipped game through the real window: the title, the level map, the shop, a
-// level at its start, a level while aiming, and the end panel after a win. Each screenshot is
+// level at its start, a level while aiming, a level paused, and the end panel after a win. Each screenshot is
 // checked for what a player would miss if it broke: a picture that is not blank, the key widgets
 // and sprites drawn where the scene data puts them, and the aiming dots showing while the finger
 // is down and gone once it lifts. No golden images: what an object draws is the difference
 // between the picture with it and without it, and that difference has to lie in the object's own
 // rectangle.
 //
-// With DRAKEFEAST_SCREENSHOTS=DIR the pictures are kept as DIR/{title,map,shop,aiming,end}.png
+// With DRAKEFEAST_SCREENSHOTS=DIR the pictures are kept as DIR/{title,map,shop,aiming,paused,end}.png
 // (`make screenshots`).
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -286,6 +286,43 @@ TEST_F(WindowScreensTest, WhileAimingTheDotsShowAndVanishOnRelease) {
     ASSERT_FALSE(all.parts.empty());
     Change c = Hide(all);
     EXPECT_EQ(c.inside + c.outside, 0) << "nothing of the dots is drawn after the release";
+}
+
+// A key as the keyboard or a phone's back button gives it to the window.
+void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Esc pauses a level in play under its panel, the back key resumes it; on the level map the same
+// key asks before quitting, as it always has.
+TEST_F(WindowScreensTest, PausedLevelByEscAndBackKey) {
+    OpenWindow();
+    Load("LEVEL1");
+    StartPlay();
+    PushKey(SDLK_ESCAPE);
+    WindowFrames(30);
+    ASSERT_TRUE(engine.gamePaused());
+    EXPECT_FALSE(window->askingToQuit()) << "in a level in play, Esc pauses";
+    Keep("paused");
+    for (const char* part : {"Panel", "Paused", "BTN_CONTINUAR", "BTN_PAUSA_NOVAMENTE", "BTN_PAUSA_MAPA", "MusicButton",
+                             "FxButton"})
+        ExpectDrawnInPlace(part);
+    PushKey(SDLK_AC_BACK);
+    WindowFrames(1);
+    EXPECT_FALSE(engine.gamePaused());
+    EXPECT_FALSE(window->askingToQuit());
+
+    Load("Menu_Fases");
+    PushKey(SDLK_AC_BACK);
+    WindowFrames(1);
+    EXPECT_TRUE(window->askingToQuit()) << "on the map, the back key asks before quitting";
+    PushKey(SDLK_ESCAPE);
+    WindowFrames(1);
+    EXPECT_FALSE(window->askingToQuit());
 }
 
 TEST_F(WindowScreensTest, EndPanelAfterAWin) {
