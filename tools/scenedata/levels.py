@@ -9,9 +9,6 @@ import os
 from scenedata.common import *  # noqa: F401,F403
 from scenedata.menus import EFFECTS, MUSIC, icon_button, tutorial_objects
 
-LEVEL_TABLE = "levels/design.json"
-
-
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
