@@ -43,11 +43,17 @@ Decimal Rounded(double v, int count) {
     return d;
 }
 
+// "e", the exponent and the end of the text.
+void PutExponent(char* out, char* last, int64_t exponent) {
+    *out++ = 'e';
+    *std::to_chars(out, last - 1, exponent).ptr = '\0';
+}
+
 template <class T>
 T Back(const Decimal& d) {
     char text[48];
     std::memcpy(text, d.digits, d.count);
-    std::snprintf(text + d.count, sizeof text - d.count, "e%d", d.exponent - (d.count - 1));
+    PutExponent(text + d.count, text + sizeof text, d.exponent - (d.count - 1));
     return FromText<T>(text);
 }
 
@@ -73,6 +79,18 @@ void Step(Decimal& d, bool up) {
     }
 }
 
+// Up to kExactDigits digits, a whole number is exact in a T, and so is 10^kExactTens.
+template <class T>
+constexpr int kExactDigits = std::numeric_limits<T>::digits10;
+template <class T>
+constexpr int kExactTens = sizeof(T) == 4 ? 10 : 22;
+
+// Enough digits for any T to read back; below kExactWholes every whole number is a T.
+template <class T>
+constexpr int kMostDigits = std::numeric_limits<T>::max_digits10;
+template <class T>
+constexpr T kExactWholes = T(uint64_t(1) << std::numeric_limits<T>::digits);
+
 // `most` (v rounded to more digits) rounded again to `count` digits: v rounded to `count` digits,
 // unless what goes reads exactly half (5, then zeros), as `most` was itself rounded; then printf
 // rounds v again.
@@ -86,12 +104,23 @@ Decimal Rounded(const Decimal& most, int count, double v) {
     return d;
 }
 
+Decimal Trimmed(Decimal d) {
+    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+    return d;
+}
+
 // The fewest digits that read back as v (finite, above 0), the nearest to v of those.
 template <class T>
 Decimal Shortest(T v) {
-    constexpr int kMost = std::numeric_limits<T>::max_digits10;  // always read back
-    Decimal d = Rounded(v, kMost);
-    for (int count = 1; count < kMost; ++count) {
+    Decimal d;
+    if (v < kExactWholes<T> && v == std::trunc(v)) {
+        // Its neighbours are at most 1 away and fewer digits miss it by 1 or more: its own digits.
+        d.count = static_cast<int>(std::to_chars(d.digits, d.digits + sizeof d.digits, static_cast<uint64_t>(v)).ptr - d.digits);
+        d.exponent = d.count - 1;
+        return Trimmed(d);
+    }
+    d = Rounded(v, kMostDigits<T>);
+    for (int count = 1; count < kMostDigits<T>; ++count) {
         Decimal near = Rounded(d, count, v);
         const T back = Back<T>(near);
         if (back != v) {
@@ -100,11 +129,9 @@ Decimal Shortest(T v) {
             Step(near, back < v);
             if (Back<T>(near) != v) continue;
         }
-        d = near;
-        break;
+        return Trimmed(near);
     }
-    while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
-    return d;
+    return Trimmed(d);
 }
 
 char* Put(char* out, const char* text, int size) {
@@ -138,7 +165,11 @@ std::to_chars_result Write(char* first, char* last, T value) {
             out += std::snprintf(out, text + sizeof text - out, "e%c%02d", x < 0 ? '-' : '+', std::abs(x));
         } else if (whole) {
             // Every digit of the whole number, not the shortest ones padded with zeros.
-            out += std::snprintf(out, text + sizeof text - out, "%.0f", std::fabs(static_cast<double>(value)));
+            const double magnitude = std::fabs(static_cast<double>(value));
+            if (magnitude < 0x1p64)
+                out = std::to_chars(out, text + sizeof text, static_cast<uint64_t>(magnitude)).ptr;
+            else
+                out += std::snprintf(out, text + sizeof text - out, "%.0f", magnitude);
         } else if (x >= 0) {
             out = Put(out, d.digits, x + 1);
             *out++ = '.';
@@ -220,9 +251,20 @@ std::from_chars_result Read(const char* first, const char* last, T& value) {
     for (const char* c = fraction; c < fractionEnd; ++c)
         if (out > begin || *c != '0') *out++ = *c;
     const bool nonzero = out > begin;
-    if (!nonzero) *out++ = '0';
-    std::snprintf(out, 24, "e%lld", static_cast<long long>(exponent - (fractionEnd - fraction)));
-    const T read = FromText<T>(begin);
+    const int64_t tens = exponent - (fractionEnd - fraction);
+    T read = 0;
+    if (nonzero && out - begin <= kExactDigits<T> && tens >= -kExactTens<T> && tens <= kExactTens<T>) {
+        // Both the digits and the power of ten are exact in a T, and one multiplication or
+        // division rounds exactly: what strtod would give, sooner.
+        uint64_t digits = 0;
+        for (const char* c = begin; c < out; ++c) digits = digits * 10 + (*c - '0');
+        T power = 1;
+        for (int64_t i = 0; i < (tens < 0 ? -tens : tens); ++i) power *= 10;
+        read = tens < 0 ? static_cast<T>(digits) / power : static_cast<T>(digits) * power;
+    } else if (nonzero) {
+        PutExponent(out, out + 24, tens);
+        read = FromText<T>(begin);
+    }
     if (std::isinf(read) || (read == 0 && nonzero)) return {p, std::errc::result_out_of_range};
     value = sign * read;
     return {p, std::errc()};

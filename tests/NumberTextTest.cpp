@@ -218,12 +218,21 @@ void CompareWithTheStandard(int randomCount) {
                           std::numeric_limits<T>::quiet_NaN(), -std::numeric_limits<T>::quiet_NaN()};
     for (const T v : specials) ExpectAsStandard(v);
 
-    // Text of every shape from the characters numbers are made of.
+    // Text of every shape from the characters numbers are made of, and decimals of every length.
     const char alphabet[] = "0123456789.eE+-xinfatyIN()_ ";
+    const auto digits = [&random](std::string& text, int most) {
+        for (int n = random() % (most + 1); n > 0; --n) text += static_cast<char>('0' + random() % 10);
+    };
     for (int i = 0; i < randomCount; ++i) {
         std::string text(random() % 12, ' ');
         for (char& c : text) c = alphabet[random() % (sizeof alphabet - 1)];
         ExpectReadAsStandard<T>(text);
+
+        std::string decimal = random() % 4 ? "" : "-";
+        digits(decimal, 20);
+        if (random() % 2) decimal += '.', digits(decimal, 20);
+        if (random() % 3 == 0) decimal += (random() % 2 ? "e-" : "e") + std::to_string(random() % 60);
+        ExpectReadAsStandard<T>(decimal);
     }
 }
 
