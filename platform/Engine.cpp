@@ -16,6 +16,7 @@
 #include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/Widgets.h"
 #include "platform/backend/HeadlessBackend.h"
 
 namespace df {
@@ -36,6 +37,23 @@ void SceneLoadedEvent::Deliver(const Scene& scene, LoadSceneMode mode) {
         handler(scene, mode);
     }
     std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
+}
+
+// ---- keys ----
+
+void KeyPressedEvent::Unsubscribe(const Component* owner) {
+    std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner.Raw() == owner; });
+}
+
+bool KeyPressedEvent::Deliver(KeyCode key) {
+    std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
+    for (size_t i = 0; i < subscribers_.size(); ++i) {
+        Component* owner = subscribers_[i].owner.get();
+        if (!owner || owner->gameObject().destroyed() || !owner->gameObject().activeInHierarchy()) continue;
+        auto handler = subscribers_[i].handler;  // the list may change while it runs
+        if (handler(key)) return true;
+    }
+    return false;
 }
 
 // ---- engine ----
@@ -89,11 +107,14 @@ void Engine::Frame(float dt) {
     p.released = !p.held && wasHeld;
     ads_->Update();
     ui_->HandlePointer(p);
+    const bool gameRuns = !gamePaused_;  // as the input left it: a click on Resume runs this frame
 
     RunStarts();
-    RunFixedSteps(dt);
-    RunUpdates();
-    RunRoutines();
+    if (gameRuns) {
+        RunFixedSteps(dt);
+        RunUpdates();
+        RunRoutines();
+    }
     graphics_->ReportVisibility();
     RunRemovals();
     if (pendingScene_ >= 0) DoSceneLoad(std::exchange(pendingScene_, -1));
@@ -102,7 +123,16 @@ void Engine::Frame(float dt) {
     backend_->Present(*this);
 
     ++frame_;
-    time_ += dt;
+    if (gameRuns) time_ += dt;
+}
+
+bool Engine::PressKey(KeyCode key) {
+    if (ads_->takesInput()) {
+        Button* close = ads_->closeButton();
+        if (close && close->enabled && close->interactable) close->Click();
+        return true;  // an advertisement that cannot be closed yet keeps the key
+    }
+    return keyPressed.Deliver(key);
 }
 
 void Engine::HearStore() {
@@ -110,17 +140,20 @@ void Engine::HearStore() {
 }
 
 int Engine::Run(int64_t frames) {
-    for (int64_t n = 0; frames <= 0 || n < frames; ++n) {
-        float dt = backend_->BeginFrame(*this, *pointer_);
-        if (paused_) {
-            backend_->Present(*this);
-            backend_->Idle();
-        } else {
-            Frame(dt);
-        }
-        if (quit_ || backend_->closeRequested()) break;
-    }
+    for (int64_t n = 0; frames <= 0 || n < frames; ++n)
+        if (!RunFrame()) break;
     return 0;
+}
+
+bool Engine::RunFrame(bool mayWait) {
+    float dt = backend_->BeginFrame(*this, *pointer_);
+    if (paused_) {
+        backend_->Present(*this);
+        if (mayWait) backend_->Idle();
+    } else {
+        Frame(dt);
+    }
+    return !quit_ && !backend_->closeRequested();
 }
 
 void Engine::RunStarts() {
@@ -462,6 +495,7 @@ void Engine::DoSceneLoad(int index) {
     removalsPending_ = true;
     RunRemovals();
     physics_->Reset();
+    gamePaused_ = false;  // a pause belongs to the scene it was made in
     sceneIndex_ = index;
     sceneName_ = scenes_->NameOf(index);
     scenes_->Build(index);

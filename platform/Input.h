@@ -1,6 +1,9 @@
 #pragma once
 // The primary pointer (left mouse button or first touch) on the logical 1280x720 canvas:
-// origin bottom-left, y up, whatever the window size.
+// origin bottom-left, y up, whatever the window size. And the named keys the game hears.
+#include <optional>
+#include <string_view>
+
 #include "platform/Math.h"
 
 namespace df {
@@ -17,5 +20,22 @@ struct Pointer {
     bool deviceHeld = false;
     Vec2 devicePosition;
 };
+
+// Keys by name, whatever device presses them: the window maps its keyboard's Esc and a phone's
+// back key (a browser's history-back, in a web build) onto these, and scripts press them by name
+// (`key Escape`). Engine::PressKey says what a key does.
+enum class KeyCode { Escape, Back };
+
+struct KeyName {
+    std::string_view name;
+    KeyCode key;
+};
+inline constexpr KeyName kKeyNames[] = {{"Escape", KeyCode::Escape}, {"Back", KeyCode::Back}};
+
+inline std::optional<KeyCode> KeyNamed(std::string_view name) {
+    for (const auto& k : kKeyNames)
+        if (k.name == name) return k.key;
+    return std::nullopt;
+}
 
 }  // namespace df

@@ -14,7 +14,6 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
-#include "platform/backend/LocalAds.h"
 #include "platform/backend/Renderer.h"
 #include "platform/backend/WidgetPainter.h"
 
@@ -225,20 +224,6 @@ struct WindowBackend::Impl {
         default: break;
         }
     }
-
-    // Esc: the topmost thing that can close closes; with nothing open, the question opens.
-    void Escape(Engine& engine) {
-        if (question.open()) {
-            question.Close();
-            return;
-        }
-        if (auto* ads = dynamic_cast<LocalAds*>(&engine.ads()); ads && ads->showing()) {
-            Button* close = ads->closeButton();
-            if (close && close->enabled && close->interactable) close->Click();
-            return;  // an advertisement that cannot be closed yet keeps the key
-        }
-        question.Open();
-    }
 };
 
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -304,8 +289,10 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                 break;
             }
             case SDLK_ESCAPE:
+                PressKey(engine, KeyCode::Escape);
+                break;
             case SDLK_AC_BACK:
-                w.Escape(engine);
+                PressKey(engine, KeyCode::Back);
                 break;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
@@ -379,6 +366,14 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                            : 1.0f / 60;
     w.lastFrame = now;
     return std::clamp(dt, 0.0f, 0.1f);
+}
+
+// The question is on top of everything: the key answers No. Otherwise what is open below closes,
+// and with nothing open the question opens.
+void WindowBackend::PressKey(Engine& engine, KeyCode key) {
+    QuitQuestion& question = impl_->question;
+    if (question.open()) question.Close();
+    else if (!engine.PressKey(key)) question.Open();
 }
 
 void WindowBackend::Present(Engine& engine) {

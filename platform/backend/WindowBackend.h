@@ -6,9 +6,10 @@
 //
 // The game is paused (Engine::SetPaused) while the window is minimised, hidden or out of focus,
 // and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
-// its orange buttons. Esc closes what is open on top (the local advertisement, once its Close
-// button can be clicked; the question, as No), or else asks the question; Enter answers Yes.
-// The window's close button quits at once.
+// its orange buttons. Esc and a phone's back key (KeyCode::Escape, KeyCode::Back) close the
+// question (as No); else they go to Engine::PressKey, where the local advertisement closes once its
+// Close button can be clicked or the game takes them (a level opens and closes its pause panel); a
+// key nothing took asks the question. Enter answers Yes. The window's close button quits at once.
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     float BeginFrame(Engine& engine, Pointer& pointer) override;
     void Present(Engine& engine) override;
     void Idle() override;  // waits up to 0.1 s for an event: a paused game does not spin
+    void PressKey(Engine& engine, KeyCode key) override;
     bool Screenshot(Engine& engine, const std::string& path) override;
     bool windowed() const override { return true; }
     bool closeRequested() const override { return closeRequested_; }
