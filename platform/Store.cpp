@@ -488,6 +488,7 @@ bool Store::Save() {
     if (rc == SQLITE_DONE) {
         if (behind_) Warn("settings saved to " + path_ + " again");
         behind_ = false;
+        if (saved) saved();
         return true;
     }
     behind_ = true;

@@ -47,6 +47,9 @@ public:
     // Tries the writes that wait again, at most once a second; the engine calls it every frame.
     void Retry();
 
+    // Called after each write that reached the file (a web page copies it to the browser's storage).
+    std::function<void()> saved;
+
     const std::string& path() const { return path_; }
     bool persistent() const { return persistent_; }          // false once writes stay in memory
     size_t unsaved() const { return waiting_.size() + (eraseWaits_ ? 1 : 0); }  // writes that wait

@@ -8,23 +8,26 @@ var Module = (function () {
   const loading = document.getElementById("loading");
   const fill = loading.querySelector(".fill");
   const saveDir = "/save";
-  const args = ["--save", saveDir + "/save.db"];
+  const args = ["--data", "/data", "--save", saveDir + "/save.db"];
 
   // A script is a plain file name served beside the page, never a path.
   const script = params.get("script");
   const scriptOk = script !== null && /^[A-Za-z0-9_.-]+$/.test(script) && !script.startsWith(".");
 
-  let syncing = false, again = false, storageOk = true;
+  let syncing = false, again = false, storageOk = true, afterSync = [];
 
   // Writes the save folder to IndexedDB; a write made while one is under way is synced after it.
-  function syncSaves() {
-    if (!storageOk) return;
+  // `then` runs once everything written so far is there (or storage failed).
+  function syncSaves(then) {
+    if (typeof then === "function") afterSync.push(then);
+    if (!storageOk) { afterSync.splice(0).forEach((f) => f()); return; }
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, (err) => {
       syncing = false;
       if (err) console.warn("drakefeast: could not keep the save in the browser's storage: " + err);
-      if (again) { again = false; syncSaves(); }
+      if (again) { again = false; syncSaves(); return; }
+      afterSync.splice(0).forEach((f) => f());
     });
   }
 
@@ -66,6 +69,21 @@ var Module = (function () {
     }).finally(() => Module.removeRunDependency("script"));
   }
 
+  // The back gesture pauses the level (or closes what is open) instead of leaving the page: an
+  // entry of our own, pushed once the player has touched the page (browsers skip entries pushed
+  // without a touch), is given back each time.
+  let trapped = false;
+  function trapBack() {
+    if (trapped) return;
+    trapped = true;
+    history.pushState({ drakefeast: true }, "");
+  }
+  window.addEventListener("pointerdown", trapBack, { capture: true });
+  window.addEventListener("popstate", () => {
+    history.pushState({ drakefeast: true }, "");
+    if (Module._drakefeast_back) Module._drakefeast_back();
+  });
+
   document.addEventListener("visibilitychange", () => { if (document.hidden) syncSaves(); });
   window.addEventListener("pagehide", syncSaves);
 
@@ -79,9 +97,16 @@ var Module = (function () {
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(status);
       if (m) fill.style.width = (100 * m[1] / m[3]) + "%";
     },
-    // Called by the game: after each write to its store, and when its first frame is drawn.
+    // Called by the game: after each write to its store, when its first frame is drawn, and where
+    // the desktop game would quit (the page starts it again at the title).
     drakefeastSaved: syncSaves,
+    drakefeastRestart: () => syncSaves(() => location.reload()),
     drakefeastShown: () => { loading.style.display = "none"; },
+    // The game stopped before its first frame (broken data, say): the cover says so.
+    onExit: (code) => {
+      if (code !== 0) loading.firstElementChild.textContent = "Drakefeast could not start (" + code + ")";
+    },
+    onAbort: () => { loading.firstElementChild.textContent = "Drakefeast stopped with an error"; },
   };
 })();
 

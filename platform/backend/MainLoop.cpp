@@ -5,6 +5,12 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <string>
+
+#include "platform/Dump.h"
+#include "platform/Input.h"
+#include "platform/Store.h"
 #endif
 
 namespace df {
@@ -17,22 +23,39 @@ struct PageLoop {
     int64_t frames = 0, run = 0;
 };
 
-void PageFrame(void* arg) {
-    auto& loop = *static_cast<PageLoop*>(arg);
+PageLoop loop;
+
+void PageFrame(void*) {
     // The page calls again at its next animation frame: a paused game only draws, it never waits.
     const bool goOn = loop.engine->RunFrame(false);
-    if (goOn && (loop.frames <= 0 || ++loop.run < loop.frames)) return;
+    if (loop.run++ == 0) EM_ASM(if (Module.drakefeastShown) Module.drakefeastShown(););
+    if (goOn && (loop.frames <= 0 || loop.run < loop.frames)) return;
     emscripten_cancel_main_loop();
-    emscripten_force_exit(0);
+    // A page is not closed by its game: where the desktop game quits, the page starts it again
+    // at the title, once the save folder is in the browser's storage.
+    EM_ASM(Module.drakefeastRestart(););
 }
 
 }  // namespace
 
+// The page's view of the game (app/web/drakefeast-page.js): the dump, as JSON text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* drakefeast_dump() {
+    static std::string text;
+    text = loop.engine ? Dump(*loop.engine).dump() : std::string("null");
+    return text.c_str();
+}
+
+// The phone's back gesture: the page turns the browser's history-back into the back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_back() {
+    if (loop.engine) loop.engine->backend().PressKey(*loop.engine, KeyCode::Back);
+}
+
 int RunMainLoop(Engine& engine, int64_t frames) {
     // Without a window (the command-line game under node) nothing waits on a page to draw.
     if (!engine.backend().windowed()) return engine.Run(frames);
-    static PageLoop loop;
     loop = {&engine, frames, 0};
+    // Every write the store made goes on to the browser's storage.
+    engine.store().saved = [] { EM_ASM(Module.drakefeastSaved();); };
     // At the page's own frame rate; simulating an endless loop keeps this call, and the stack
     // below it, from ever returning.
     emscripten_set_main_loop_arg(PageFrame, &loop, 0, 1);
