@@ -18,8 +18,8 @@
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
-#include "sound/AudioManager_Script.h"
 #include "platform/Registry.h"
+#include "sound/AudioManager_Script.h"
 #include "tests/GameFixture.h"
 #include "tests/TempFolder.h"
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
 #include "tools/synth/Synth.h"
 
 namespace df {
@@ -206,10 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Synth, SoundFile, testing::ValuesIn(kSounds), [](const 
 TEST(Synth, TheMadeFolderHoldsTheEffectsAsMadeAndTheMusicAsOgg) {
     namespace fs = std::filesystem;
     const fs::path made = DRAKEFEAST_MADE_DATA "/assets/sound", synthesised = DRAKEFEAST_SYNTHESISED;
-    const auto bytes = [](const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
+    const auto bytes = [](const fs::path& path) { return ReadFile(path.string()); };
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024), 0) << Mix_GetError();
