@@ -1,0 +1,127 @@
+// What every browser test needs: the web build served on 127.0.0.1, Debian's Chromium as a phone
+// (landscape, touch), a page that may reach no other host, and the canvas's own coordinates.
+import { createServer } from "node:http";
+import { readFile, mkdtemp, rm } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".png": "image/png", ".script": "text/plain" };
+
+// Serves the page's folder, and the test scripts beside it (`?script=NAME`), on 127.0.0.1 only.
+export async function serve(webDir, scriptDir) {
+  const server = createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname).replace(/^\/+/, "") || "index.html";
+    const roots = name.endsWith(".script") ? [scriptDir] : [webDir];
+    for (const root of roots) {
+      const file = path.join(root, name);
+      if (!file.startsWith(root + path.sep) || !existsSync(file)) continue;
+      const body = await readFile(file);
+      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                           "Cache-Control": "no-store" });
+      res.end(body);
+      return;
+    }
+    res.writeHead(404);
+    res.end();
+  });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+  return { server, base: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const file = path.join(dir, name);
+      if (existsSync(file)) return file;
+    }
+  }
+  throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
+}
+
+export async function newProfile() { return mkdtemp(path.join(tmpdir(), "drakefeast-chromium-")); }
+export async function dropProfile(dir) { await rm(dir, { recursive: true, force: true }); }
+
+export async function launch(profile) {
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
+                "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium will not start as root without it
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir: profile, args });
+}
+
+export const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+
+// A page on the phone that fails the test on any request off 127.0.0.1 and keeps its console.
+export async function phonePage(browser, viewport = PHONE) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
+  page.log = { errors: [], offHost: [], lines: [] };
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    const url = new URL(request.url());
+    if ((url.protocol === "http:" || url.protocol === "https:" || url.protocol === "ws:") && url.hostname !== "127.0.0.1") {
+      page.log.offHost.push(request.url());
+      request.abort();
+    } else {
+      request.continue();
+    }
+  });
+  page.on("console", (m) => {
+    page.log.lines.push(m.text());
+    if (m.type() === "error") page.log.errors.push(m.text());
+  });
+  page.on("pageerror", (e) => page.log.errors.push(String(e)));
+  return page;
+}
+
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById("loading").style.display === "none", { timeout: 60000 });
+}
+
+export const dump = (page) => page.evaluate(() => window.drakefeast.dump());
+
+// The page point of a canvas pixel (the 1280x720 canvas, origin bottom-left, y up), letterboxed
+// inside the page as the game draws it.
+export async function pagePoint(page, [x, y]) {
+  const { w, h } = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
+  const s = Math.min(w / 1280, h / 720);
+  return { x: (w - 1280 * s) / 2 + x * s, y: (h - 720 * s) / 2 + (720 - y) * s };
+}
+
+export async function waitFor(page, test, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const d = await dump(page);
+    if (test(d)) return d;
+    if (Date.now() > end) throw new Error(`waited ${seconds} s for ${what}; the scene is ${d.scene} at game time ${d.time}`);
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+export async function tap(page, canvasPoint) {
+  const p = await pagePoint(page, canvasPoint);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger pressed at `from`, drawn to `to` over `seconds`, lifted there.
+export async function swipe(page, from, to, seconds) {
+  const a = await pagePoint(page, from), b = await pagePoint(page, to);
+  await page.touchscreen.touchStart(a.x, a.y);
+  const steps = Math.max(2, Math.round(seconds * 30));
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
+    await new Promise((ok) => setTimeout(ok, 1000 * seconds / steps));
+  }
+  await page.touchscreen.touchEnd();
+}
+
+export function objectNamed(d, name) {
+  const o = d.objects.find((o) => o.name === name && o.active);
+  if (!o) throw new Error(`no active object ${name} in ${d.scene}`);
+  return o.position;
+}

@@ -1,0 +1,92 @@
+// The web build on a phone: from the title, Play, GO and touch throws as the tutorial shows till
+// level 1 is won; the unlocked LEVEL2 survives the browser being killed and opened again on the
+// same profile; sound runs after the first touch; no console errors; no request leaves 127.0.0.1.
+// Then: a portrait phone is asked to turn, and a hidden tab stops game time.
+// Usage: node play.mjs WEB_DIR SCRIPT_DIR
+import assert from "node:assert/strict";
+import * as h from "./harness.mjs";
+
+const [webDir, scriptDir] = process.argv.slice(2).map((p) => new URL(p, `file://${process.cwd()}/`).pathname.replace(/\/$/, ""));
+const { server, base } = await h.serve(webDir, scriptDir);
+const profile = await h.newProfile();
+const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// The tutorial hand's gesture on level 1 (canvas pixels): pressed on the food, drawn back, let go.
+const HAND_FROM = [265.6, 316.8], HAND_TO = [147.6, 203.8], HAND_SECONDS = 0.8;
+
+function clean(page, what) {
+  assert.deepEqual(page.log.offHost, [], `${what}: requests off 127.0.0.1`);
+  assert.deepEqual(page.log.errors, [], `${what}: console errors`);
+}
+
+async function winLevel1(page) {
+  let d = await h.waitFor(page, (d) => d.scene === "Title" && d.objects.some((o) => o.name === "Play" && o.active) &&
+                                      d.time > 6.5, "the title's Play");
+  await h.tap(page, h.objectNamed(d, "Play"));
+  d = await h.waitFor(page, (d) => d.scene === "LEVEL1" && d.tags.BTN_ENTENDI?.active, "level 1's challenge panel");
+  const audio = await page.evaluate(() => window.Module.SDL2?.audioContext?.state);
+  assert.equal(audio, "running", "the audio context runs after the first touch");
+  await h.tap(page, d.tags.BTN_ENTENDI.position);
+  for (let attempt = 0; attempt < 40; ++attempt) {
+    d = await h.waitFor(page, (d) => d.store.LEVEL2 === 1 || d.tags.TELA_WL?.active ||
+                                     (d.fields.GameManager_Script.jogoExecutando && d.tags.FOOD?.active &&
+                                      Math.abs(d.tags.FOOD.position[1] - -0.6) < 0.05), "a food to throw", 30);
+    if (d.store.LEVEL2 === 1) return d;
+    if (d.tags.TELA_WL?.active) {  // a miss: play the level again
+      await h.tap(page, d.tags.BTN_NOVAMENTE.position);
+      d = await h.waitFor(page, (d) => d.tags.BTN_ENTENDI?.active, "the challenge panel again");
+      await h.tap(page, d.tags.BTN_ENTENDI.position);
+      continue;
+    }
+    await h.swipe(page, HAND_FROM, HAND_TO, HAND_SECONDS);
+    await pause(1500);
+  }
+  throw new Error("level 1 was not won in 40 throws");
+}
+
+try {
+  let browser = await h.launch(profile);
+  let page = await h.phonePage(browser);
+  await h.openGame(page, base + "index.html");
+  const won = await winLevel1(page);
+  assert.equal(won.store.LEVEL2, 1);
+  await h.waitFor(page, (d) => d.tags.TXT_WL?.text === "YOU WIN - GO NEXT", "the end panel");
+  clean(page, "level 1");
+  await pause(1000);  // the save reaches IndexedDB promptly; then the browser dies without unloading
+  browser.process().kill("SIGKILL");
+  await new Promise((ok) => browser.process().once("exit", ok));
+
+  browser = await h.launch(profile);
+  page = await h.phonePage(browser);
+  await h.openGame(page, base + "index.html");
+  assert.equal((await h.dump(page)).store.LEVEL2, 1, "LEVEL2 kept after the browser was killed");
+
+  // Turned to portrait, the page asks to turn the phone back.
+  const hint = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  assert.equal(await hint(), "none");
+  await page.setViewport({ ...h.PHONE, width: 390, height: 844, isLandscape: false });
+  assert.notEqual(await hint(), "none", "portrait shows the turn-your-phone hint");
+  await page.setViewport(h.PHONE);
+  assert.equal(await hint(), "none");
+
+  // A tab in the background stops game time; it goes on when the tab is back.
+  const before = await h.dump(page);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await pause(300);
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  const hidden = await h.dump(page);
+  await pause(1500);
+  const later = await h.dump(page);
+  assert.ok(later.time - hidden.time < 0.05, `game time ran ${later.time - hidden.time} s in a hidden tab`);
+  await page.bringToFront();
+  await pause(800);
+  assert.ok((await h.dump(page)).time > later.time + 0.2, "game time goes on once the tab is back");
+  assert.ok(hidden.time >= before.time);
+  clean(page, "after the restart");
+  await browser.close();
+  console.log("browser play: passed");
+} finally {
+  server.close();
+  await h.dropProfile(profile);
+}
