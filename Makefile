@@ -1,10 +1,17 @@
 # make play: install what is missing, build Release, open the game in a window.
-# make test: install what is missing, build, run every test (window tests under xvfb-run).
+# make test: install what is missing, build both builds, run every test (window tests under
+# xvfb-run; then the web build against the native one, and in Chromium).
+# make web: the browser build in build-web/ (its libraries built once into a cache, scripts/web-deps);
+# make serve: serve it on 127.0.0.1.
 SHELL := /bin/bash
 BUILD ?= build
+WEB ?= build-web
 JOBS ?= $(shell nproc)
+PORT ?= 8080
+# The JavaScript optimiser of Debian's emscripten needs node to look in Debian's module folder.
+export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench clean web serve
 
 deps:
 	@scripts/install-deps
@@ -16,8 +23,22 @@ build: deps
 play: build
 	$(BUILD)/app/drakefeast
 
-test: build
+test: build web
 	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS)
+	@scripts/web-test $(BUILD) $(WEB)
+
+# The web build packs what the native build made (the sounds), so the native one comes first.
+web: build
+	@scripts/install-deps web
+	@prefix=$$(scripts/web-deps | tail -n 1) && \
+	  emcmake cmake -S . -B $(WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAKEFEAST_WEB=ON \
+	    -DCMAKE_PROJECT_INCLUDE=$$prefix/drakefeast-web-deps.cmake \
+	    -DDRAKEFEAST_HOST_MADE=$(abspath $(BUILD))/made >/dev/null
+	@cmake --build $(WEB) -j $(JOBS)
+
+serve: web
+	@echo "Drakefeast in a browser: http://127.0.0.1:$(PORT)/  (Ctrl+C stops)"
+	@cd $(WEB) && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 # Each benchmark prints its figure beside its floor measured in the same run; the window ones
 # start the game and a bare SDL2 program as processes on a virtual display.
@@ -30,7 +51,7 @@ bench: build
 	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB)
 
 # make fuzz: the libFuzzer targets (clang) in build-fuzz, FUZZ_SECONDS each, all at once.
 # make soak: the whole suite, the 200-kill save soak and the campaign under ASan/UBSan in build-asan.
