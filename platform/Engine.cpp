@@ -43,6 +43,7 @@ void SceneLoadedEvent::Deliver(const Scene& scene, LoadSceneMode mode) {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<Physics>(*this);
     pointer_ = std::make_unique<Pointer>();
+    keys_ = std::make_unique<Keys>();
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
     audio_ = MakeAudio(*this, !options_.headless);
@@ -100,6 +101,7 @@ void Engine::Frame(float dt) {
     store_->Retry();
     HearStore();
     backend_->Present(*this);
+    keys_->pressed.clear();
 
     ++frame_;
     time_ += dt;

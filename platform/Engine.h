@@ -5,8 +5,8 @@
 //
 // One frame, in order:
 //   1. input: the backend reads the pointer (none for the game while an advertisement takes
-//      it); the advertising service advances and delivers its queued reports; widgets get their
-//      clicks
+//      it) and the keys; the advertising service advances and delivers its queued reports;
+//      widgets get their clicks
 //   2. first-frame steps (Start) of objects created or activated since the last frame
 //   3. fixed steps: an accumulator over the frame time, `fixedDeltaTime` each (at most
 //      `maxFixedSteps` per frame); each runs every FixedUpdate, then the physics step, then
@@ -47,6 +47,7 @@ class Camera;
 class Ui;
 class Graphics;
 struct Pointer;
+struct Keys;
 class Template;
 
 struct EngineOptions {
@@ -166,6 +167,7 @@ public:
     // --- facilities ---
     Physics& physics() { return *physics_; }
     Pointer& pointer() { return *pointer_; }
+    Keys& keys() { return *keys_; }
     Camera* mainCamera() const;
     Ui& ui() { return *ui_; }
     Graphics& graphics() { return *graphics_; }
@@ -235,6 +237,7 @@ private:
 
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Pointer> pointer_;
+    std::unique_ptr<Keys> keys_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Widgets.h"
-#include "platform/backend/LocalAds.h"
 #include "platform/backend/Renderer.h"
 #include "platform/backend/WidgetPainter.h"
 
@@ -226,18 +226,23 @@ struct WindowBackend::Impl {
         }
     }
 
-    // Esc: the topmost thing that can close closes; with nothing open, the question opens.
-    void Escape(Engine& engine) {
+    // Esc: the question closes when it is open; over an advertisement the key is the game's (the
+    // advertisement closes once it can); with nothing open, the question opens. True when the
+    // window kept the key.
+    bool Escape(Engine& engine) {
         if (question.open()) {
             question.Close();
-            return;
+            return true;
         }
-        if (auto* ads = dynamic_cast<LocalAds*>(&engine.ads()); ads && ads->showing()) {
-            Button* close = ads->closeButton();
-            if (close && close->enabled && close->interactable) close->Click();
-            return;  // an advertisement that cannot be closed yet keeps the key
-        }
+        if (engine.ads().takesInput()) return false;
         question.Open();
+        return true;
+    }
+
+    // A key the window does not keep goes to the game by its name.
+    static void ToGame(Engine& engine, SDL_Keycode key) {
+        const char* name = SDL_GetKeyName(key);
+        if (name && *name) engine.keys().pressed.emplace_back(name);
     }
 };
 
@@ -305,13 +310,15 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             }
             case SDLK_ESCAPE:
             case SDLK_AC_BACK:
-                w.Escape(engine);
+                if (!w.Escape(engine)) Impl::ToGame(engine, e.key.keysym.sym);
                 break;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
                 if (w.question.open()) answer(QuitQuestion::Answer::Yes);
+                else Impl::ToGame(engine, e.key.keysym.sym);
                 break;
             default:
+                if (!w.question.open()) Impl::ToGame(engine, e.key.keysym.sym);
                 break;
             }
             break;
@@ -329,6 +336,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             }
             pointer.deviceHeld = down;
             pointer.devicePosition = at;
+            pointer.deviceTouch = false;
             break;
         }
         case SDL_MOUSEMOTION:
@@ -346,6 +354,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             w.finger = e.tfinger.fingerId;
             pointer.deviceHeld = true;
             pointer.devicePosition = at;
+            pointer.deviceTouch = true;
             break;
         }
         case SDL_FINGERMOTION:
@@ -358,6 +367,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                 w.fingerDown = false;
                 pointer.deviceHeld = false;
                 pointer.devicePosition = at;
+                pointer.deviceTouch = false;
             } else if (w.question.open() && !w.fingerDown) {
                 answer(w.question.Release(at));
             }

@@ -6,9 +6,10 @@
 //
 // The game is paused (Engine::SetPaused) while the window is minimised, hidden or out of focus,
 // and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
-// its orange buttons. Esc closes what is open on top (the local advertisement, once its Close
-// button can be clicked; the question, as No), or else asks the question; Enter answers Yes.
-// The window's close button quits at once.
+// its orange buttons. Esc closes the question (as No) when it is open, goes to the game over an
+// advertisement (which closes once its Close button can be clicked), or else asks the question;
+// Enter answers Yes. Any other key goes to the game by its SDL name (Engine::keys), except F11 and
+// while the question is open. The window's close button quits at once.
 #include <memory>
 #include <string>
 
