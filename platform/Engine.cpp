@@ -80,6 +80,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::Frame(float dt) {
+    if (frameBegins) frameBegins(dt);
     deltaTime_ = dt;
 
     Pointer& p = *pointer_;

@@ -111,6 +111,9 @@ public:
 
     // Run one frame of `dt` seconds (the backend decides dt: fixed 1/60 headless).
     void Frame(float dt);
+    // Hears each frame as it begins, before it reads the input the backend or a script left in
+    // the pointer and the keys (a recording for a replay, platform/Recorder.h).
+    std::function<void(float dt)> frameBegins;
     // Run frames on the backend until quit (or `frames` frames when > 0). While paused, each
     // of them only draws and idles: no input, steps, routines or removals, no game time.
     int Run(int64_t frames = 0);
