@@ -229,7 +229,7 @@ int Replay(const Options& o) {
     base.madeDir = df::MadeDirFor(o.data);
     df::ReplayRunner runner(base, df::OpenStartScene);
     if (!o.headless)
-        runner.ShowIn([](df::Engine& engine, std::string& error) -> std::unique_ptr<df::Backend> {
+        runner.ShowIn([](df::Engine& engine, std::string& error) {
             return df::WindowBackend::Create(engine, error);
         });
     return runner.Run(o.replay, std::cout, std::cerr);

@@ -17,8 +17,6 @@ namespace df {
 
 namespace {
 
-// Each theme is a folder of art under assets/themes/.
-const char* const kThemes[] = {"meadow", "desert", "snow", "night", "castle"};
 const char* const kColours[] = {"", "Red", "Purple"};
 const char* const kRequired[] = {"level", "theme", "challenge", "dragons", "spawn", "camera", "sky"};
 // A dragon turns round on reaching either end: with both ends in one place it would turn every
@@ -95,10 +93,10 @@ private:
     float skyBottom() const { return r_.sky - LevelTable::kSkyZoneHalf; }
 
     void Theme() {
-        for (const char* t : kThemes)
+        for (const char* t : LevelTable::kThemes)
             if (r_.theme == t) return;
         std::string known;
-        for (const char* t : kThemes) known += std::string(known.empty() ? "" : ", ") + QuoteJson(t);
+        for (const char* t : LevelTable::kThemes) known += std::string(known.empty() ? "" : ", ") + QuoteJson(t);
         Fail(At("theme"), Path("theme"), "expected a theme, one of " + known + ", got " + QuoteJson(r_.theme));
     }
 

@@ -50,6 +50,9 @@ struct LevelRow {
 class LevelTable {
 public:
     static constexpr int kLevels = 199;
+    // Each theme is a folder of art under assets/themes/: the worlds of the journey, in its order.
+    static constexpr const char* kThemes[] = {"meadow", "forest", "beach",  "desert", "volcano",
+                                              "cave",   "snow",   "castle", "night",  "sky"};
     static constexpr float kFloorTop = -3.4f;     // the top of the floor's collider
     static constexpr float kSkyZoneHalf = 0.6f;   // half the sky zone's height
     static constexpr float kDragonHeight = 2.0f;  // feet to the top of the head

@@ -25,12 +25,12 @@ public:
     void PaginaAnterior();
     void ProximaPagina();
     int32_t paginas() const;    // at least 1
+    int32_t porPagina() const;  // children a page holds
 
     DF_FIELDS(colunas, linhas, espaco, pagina, paginaTxt, anteriorBtn, proximaBtn)
     DF_OPERATIONS(PaginaAnterior, ProximaPagina)
 
 private:
-    int32_t porPagina() const;
     void Mostra();
     size_t dispostos_ = 0;      // children laid out so far
 };

@@ -29,9 +29,13 @@ void ShowSwitch(const Ref<Button>& button, const std::vector<Sprite>& pictures, 
 }  // namespace
 
 void MenuController::Start() {
+    MostraBotoes();
+    ShowBanner();
+}
+
+void MenuController::MostraBotoes() {
     ShowSwitch(musicBtn, musicBtnSprites, !Sound() || Sound()->isMusicOn);
     ShowSwitch(fxBtn, fxBtnSprites, !Sound() || Sound()->IsFxOn());
-    ShowBanner();
 }
 
 void MenuController::ClickSound() const {

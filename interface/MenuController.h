@@ -1,6 +1,7 @@
 #pragma once
 // What the level map's and the shop's controllers share: the music and effects buttons with
 // their two pictures each, the banner, the ways into and out of the shop, and the full reset.
+// A level's pause panel has the same switches.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     DF_FIELDS(musicBtn, musicBtnSprites, fxBtn, fxBtnSprites)
 
 protected:
+    void MostraBotoes();                              // the pictures of the music's and the effects' states
     void ClickSound() const;
     void TrocaMusica();                               // click, then the music off or on
     void TrocaEfeitos();                              // the effects off or on, then click

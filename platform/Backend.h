@@ -7,6 +7,7 @@ namespace df {
 
 class Engine;
 struct Pointer;
+enum class KeyCode;
 
 class Backend {
 public:
@@ -17,6 +18,9 @@ public:
     virtual void Present(Engine& engine) { (void)engine; }
     // Called by a paused run instead of a game frame: waits a little for input (nothing headless).
     virtual void Idle() {}
+    // A key pressed on this backend, by its device or by a script: Engine::PressKey, and what the
+    // backend itself does with a key nothing took (the window asks before quitting).
+    virtual void PressKey(Engine& engine, KeyCode key);
     // Writes a PNG of the last frame; false with a reason on stderr when it cannot.
     virtual bool Screenshot(Engine& engine, const std::string& path);
     virtual bool windowed() const { return false; }

@@ -192,6 +192,7 @@ json Dump(Engine& engine) {
 
     return {{"frame", engine.frameCount()},
             {"time", std::round(engine.time() * 1e6) / 1e6},  // hides the float sum's last digits
+            {"gamePaused", engine.gamePaused()},
             {"scene", engine.activeSceneName()},
             {"index", engine.activeSceneIndex()},
             {"store", std::move(store)},

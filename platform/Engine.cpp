@@ -16,6 +16,7 @@
 #include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
+#include "platform/Widgets.h"
 #include "platform/backend/HeadlessBackend.h"
 
 namespace df {
@@ -38,12 +39,28 @@ void SceneLoadedEvent::Deliver(const Scene& scene, LoadSceneMode mode) {
     std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
 }
 
+// ---- keys ----
+
+void KeyPressedEvent::Unsubscribe(const Component* owner) {
+    std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner.Raw() == owner; });
+}
+
+bool KeyPressedEvent::Deliver(KeyCode key) {
+    std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
+    for (size_t i = 0; i < subscribers_.size(); ++i) {
+        Component* owner = subscribers_[i].owner.get();
+        if (!owner || owner->gameObject().destroyed() || !owner->gameObject().activeInHierarchy()) continue;
+        auto handler = subscribers_[i].handler;  // the list may change while it runs
+        if (handler(key)) return true;
+    }
+    return false;
+}
+
 // ---- engine ----
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<Physics>(*this);
     pointer_ = std::make_unique<Pointer>();
-    keys_ = std::make_unique<Keys>();
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
     audio_ = MakeAudio(*this, !options_.headless);
@@ -91,21 +108,34 @@ void Engine::Frame(float dt) {
     p.released = !p.held && wasHeld;
     ads_->Update();
     ui_->HandlePointer(p);
+    const bool gameRuns = !gamePaused_;  // as the input left it: a click on Resume runs this frame
 
     RunStarts();
-    RunFixedSteps(dt);
-    RunUpdates();
-    RunRoutines();
+    if (gameRuns) {
+        RunFixedSteps(dt);
+        RunUpdates();
+        RunRoutines();
+    }
     graphics_->ReportVisibility();
     RunRemovals();
     if (pendingScene_ >= 0) DoSceneLoad(std::exchange(pendingScene_, -1));
     store_->Retry();
     HearStore();
     backend_->Present(*this);
-    keys_->pressed.clear();
+    keysHeard_.clear();
 
     ++frame_;
-    time_ += dt;
+    if (gameRuns) time_ += dt;
+}
+
+bool Engine::PressKey(KeyCode key) {
+    keysHeard_.push_back(key);
+    if (ads_->takesInput()) {
+        Button* close = ads_->closeButton();
+        if (close && close->enabled && close->interactable) close->Click();
+        return true;  // an advertisement that cannot be closed yet keeps the key
+    }
+    return keyPressed.Deliver(key);
 }
 
 void Engine::HearStore() {
@@ -465,6 +495,7 @@ void Engine::DoSceneLoad(int index) {
     removalsPending_ = true;
     RunRemovals();
     physics_->Reset();
+    gamePaused_ = false;  // a pause belongs to the scene it was made in
     sceneIndex_ = index;
     sceneName_ = scenes_->NameOf(index);
     scenes_->Build(index);

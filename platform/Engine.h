@@ -5,8 +5,8 @@
 //
 // One frame, in order:
 //   1. input: the backend reads the pointer (none for the game while an advertisement takes
-//      it) and the keys; the advertising service advances and delivers its queued reports;
-//      widgets get their clicks
+//      it); the advertising service advances and delivers its queued reports; widgets get their
+//      clicks. Keys act before that, as the backend or a script presses them (PressKey).
 //   2. first-frame steps (Start) of objects created or activated since the last frame
 //   3. fixed steps: an accumulator over the frame time, `fixedDeltaTime` each (at most
 //      `maxFixedSteps` per frame); each runs every FixedUpdate, then the physics step, then
@@ -16,6 +16,7 @@
 //   4. per-frame steps (Update): objects in creation order, components in their order on the
 //      object; an object created during the frame starts with the next frame
 //   5. timed routines that are due
+//      (3 to 5 do not run while the game is paused after step 1: SetGamePaused)
 //   6. visibility reports (sprites against the camera view)
 //   7. removals requested this frame (and delayed ones that are due)
 //   8. a requested scene load: every object not kept is removed, the new scene's objects are
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
@@ -46,8 +48,6 @@ class Backend;
 class Camera;
 class Ui;
 class Graphics;
-struct Pointer;
-struct Keys;
 class Template;
 
 struct EngineOptions {
@@ -92,6 +92,23 @@ private:
     std::vector<Subscriber> subscribers_;
 };
 
+// Hears the keys no overlay took (Engine::PressKey). Subscribers are asked in subscription order
+// until one takes the key (returns true); one that is removed or inactive is not asked.
+class KeyPressedEvent {
+public:
+    using Handler = std::function<bool(KeyCode)>;
+    template <class C>
+    void Subscribe(C* component, bool (C::*handler)(KeyCode)) {
+        subscribers_.push_back({RefTo(component), [component, handler](KeyCode k) { return (component->*handler)(k); }});
+    }
+    void Unsubscribe(const Component* owner);
+    bool Deliver(KeyCode key);
+
+private:
+    struct Subscriber { Ref<Component> owner; Handler handler; };
+    std::vector<Subscriber> subscribers_;
+};
+
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -111,8 +128,8 @@ public:
 
     // Run one frame of `dt` seconds (the backend decides dt: fixed 1/60 headless).
     void Frame(float dt);
-    // Hears each frame as it begins, before it reads the input the backend or a script left in
-    // the pointer and the keys (a recording for a replay, platform/Recorder.h).
+    // Hears each frame as it begins, before it reads the pointer the backend or a script left,
+    // after the keys pressed for it (a recording for a replay, platform/Recorder.h).
     std::function<void(float dt)> frameBegins;
     // Run frames on the backend until quit (or `frames` frames when > 0). While paused, each
     // of them only draws and idles: no input, steps, routines or removals, no game time.
@@ -123,6 +140,24 @@ public:
     // Frame() itself always runs: a script or test that drives frames owns its time.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
+    // The player's pause (a level's pause panel): game time stands still while the interface goes
+    // on. A frame still reads input and clicks widgets, runs first-frame steps, removals asked for,
+    // a scene load, the store, and draws; it runs no fixed steps (so no physics), no Update and no
+    // routines, and time() stands, so timed waits, delayed removals and notices wait too. Sounds
+    // go on. Frames run just as often: this is not SetPaused. A scene load ends it.
+    void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    bool gamePaused() const { return gamePaused_; }
+
+    // --- keys ---
+    // Esc and the back key (platform/Input.h) close what is open on top: a showing advertisement,
+    // through its close button once that can be clicked (till then it keeps the key), else the
+    // first of `keyPressed` that takes it (a level's pause panel). False when nothing took it:
+    // the window then asks before quitting (Backend::PressKey).
+    bool PressKey(KeyCode key);
+    KeyPressedEvent keyPressed;
+    // The keys PressKey heard since the last frame ended, in order, whatever took them: a recording
+    // reads them as a frame begins (frameBegins). The frame's end empties the list.
+    const std::vector<KeyCode>& keysHeard() const { return keysHeard_; }
 
     // --- objects ---
     // A new live root object (or child of `parent`); components added to it wake at once.
@@ -170,7 +205,6 @@ public:
     // --- facilities ---
     Physics& physics() { return *physics_; }
     Pointer& pointer() { return *pointer_; }
-    Keys& keys() { return *keys_; }
     Camera* mainCamera() const;
     Ui& ui() { return *ui_; }
     Graphics& graphics() { return *graphics_; }
@@ -214,6 +248,8 @@ private:
     bool inFixedStep_ = false;
     bool quit_ = false;
     bool paused_ = false;
+    bool gamePaused_ = false;
+    std::vector<KeyCode> keysHeard_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;      // live objects in creation order
     std::vector<std::shared_ptr<GameObject>> staged_;       // being built by the loader
@@ -240,7 +276,6 @@ private:
 
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Pointer> pointer_;
-    std::unique_ptr<Keys> keys_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;

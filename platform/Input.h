@@ -1,10 +1,8 @@
 #pragma once
-// The input the game reads: the primary pointer (left mouse button or first touch) on the
-// logical 1280x720 canvas, origin bottom-left, y up, whatever the window size; and the keys the
-// backend hands to the game.
-#include <string>
+// The primary pointer (left mouse button or first touch) on the logical 1280x720 canvas:
+// origin bottom-left, y up, whatever the window size. And the named keys the game hears.
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/Math.h"
 
@@ -24,14 +22,27 @@ struct Pointer {
     bool deviceTouch = false;  // held by a finger rather than the mouse (a recording tells them apart)
 };
 
-// Key presses by the names the input layer gives them (SDL's key names: "Escape", "AC Back",
-// "Return", "A"), so whatever reads them (a recording among them) needs nothing new for a new key.
-// The backend adds the presses it does not keep for itself; the frame after them empties the list.
-struct Keys {
-    std::vector<std::string> pressed;  // in the order they came
+// Keys by name, whatever device presses them: the window maps its keyboard's Esc and a phone's
+// back key (a browser's history-back, in a web build) onto these, scripts press them by name
+// (`key Escape`) and a recording keeps them by name. Engine::PressKey says what a key does.
+enum class KeyCode { Escape, Back };
 
-    // Esc on a keyboard, the back button on a phone.
-    static bool IsBack(std::string_view name) { return name == "Escape" || name == "AC Back"; }
+struct KeyName {
+    std::string_view name;
+    KeyCode key;
 };
+inline constexpr KeyName kKeyNames[] = {{"Escape", KeyCode::Escape}, {"Back", KeyCode::Back}};
+
+inline std::optional<KeyCode> KeyNamed(std::string_view name) {
+    for (const auto& k : kKeyNames)
+        if (k.name == name) return k.key;
+    return std::nullopt;
+}
+
+inline std::string_view NameOfKey(KeyCode key) {
+    for (const auto& k : kKeyNames)
+        if (k.key == key) return k.name;
+    return {};
+}
 
 }  // namespace df

@@ -35,7 +35,7 @@ void Recorder::Start() {
         frame.hold = !p.deviceHeld ? RecordedFrame::Hold::Up
                      : p.deviceTouch ? RecordedFrame::Hold::Touch
                                      : RecordedFrame::Hold::Mouse;
-        frame.keys = engine_.keys().pressed;
+        frame.keys = engine_.keysHeard();
     };
 }
 

@@ -2,7 +2,8 @@
 // Records a play session for a replay (platform/Recording.h). Made before the start scene opens,
 // it takes the seed, the advertising and the store as they are then; from Start() on it keeps the
 // input of every game frame the engine runs (Engine::frameBegins): its time step, the device
-// pointer in canvas pixels and the keys handed to the game. A paused window runs no game frame,
+// pointer in canvas pixels and the keys the game heard before it (Engine::keysHeard), whoever
+// pressed them, the window or a script. A paused window runs no game frame,
 // so the time away is not in it. Save() adds the dump and writes the file whole.
 #include <string>
 

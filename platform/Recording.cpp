@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "platform/Json.h"
 
@@ -14,7 +15,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kFormat = "drakefeast-replay";
-constexpr const char* kFrameShape = "a frame is `DT X Y up|mouse|touch [\"KEY\" ...]`";
+constexpr const char* kFrameShape = "a frame is `DT X Y up|mouse|touch [KEY ...]`";
 
 uint64_t Fnv1a64(std::string_view bytes) {
     uint64_t hash = 14695981039346656037ull;
@@ -75,6 +76,13 @@ bool ParseJson(std::string_view text, json& value) {
 
 std::string Quoted(std::string_view text) { return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// "Escape or Back"
+std::string KeyNameList() {
+    std::string list;
+    for (const KeyName& k : kKeyNames) list += (list.empty() ? "" : " or ") + std::string(k.name);
+    return list;
+}
+
 const char* HoldName(RecordedFrame::Hold hold) {
     switch (hold) {
         case RecordedFrame::Hold::Up: return "up";
@@ -92,23 +100,17 @@ void AppendFrame(std::string& text, const RecordedFrame& f) {
     text += FloatText(f.position.y);
     text += ' ';
     text += HoldName(f.hold);
-    for (const std::string& key : f.keys) {
+    for (KeyCode key : f.keys) {
         text += ' ';
-        text += Quoted(key);
+        text += NameOfKey(key);
     }
     text += '\n';
 }
 
-// The next word, up to a space; a quoted one runs at least to its closing quote. False at the end.
+// The next word, up to a space. False at the end.
 bool NextWord(std::string_view line, size_t& at, std::string_view& word) {
     if (at >= line.size()) return false;
-    size_t end = at;
-    if (line[at] == '"') {
-        for (++end; end < line.size() && line[end] != '"'; ++end)
-            if (line[end] == '\\') ++end;
-        end = std::min(end + 1, line.size());
-    }
-    end = std::min(line.find(' ', end), line.size());
+    const size_t end = std::min(line.find(' ', at), line.size());
     word = line.substr(at, end - at);
     at = end + 1;
     return true;
@@ -141,14 +143,13 @@ bool ParseFrame(std::string_view line, RecordedFrame& frame, std::string& why) {
         return false;
     }
     frame.keys.clear();
-    for (std::string_view key; NextWord(line, at, key);) {
-        json name;
-        if (key.size() < 2 || key.front() != '"' || key.back() != '"' || !ParseJson(key, name) || !name.is_string() ||
-            name.get_ref<const std::string&>().empty()) {
-            why = std::string(kFrameShape) + "; " + Quoted(key) + " is not a quoted key name";
+    for (std::string_view name; NextWord(line, at, name);) {
+        const std::optional<KeyCode> key = KeyNamed(name);
+        if (!key) {
+            why = std::string(kFrameShape) + "; " + Quoted(name) + " is not a key (" + KeyNameList() + ")";
             return false;
         }
-        frame.keys.push_back(name.get<std::string>());
+        frame.keys.push_back(*key);
     }
     return true;
 }

@@ -4,8 +4,9 @@
 //
 //   {"drakefeast-replay":1,"game":"0.1.0","seed":7,"scene":"LEVEL1","ads":"local",...}   the start
 //   0.016666668 640 360 up            a frame: its time step, the pointer in canvas pixels (up,
-//   0.017 512.5 300.25 mouse "Escape"   or held by the mouse or a finger) and the keys the game
-//   0.0165 512 301 touch                took, quoted; numbers read back as the very same floats
+//   0.017 512.5 300.25 mouse Escape   or held by the mouse or a finger) and the keys the game
+//   0.0165 512 301 touch              heard before it, by name (kKeyNames); numbers read back as
+//                                     the very same floats
 //   {"dump":{...}}                    the dump after the last frame
 //   {"end":"drakefeast-replay","frames":3,"bytes":5123,"fnv1a64":"8d1e0c..."}
 //
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Input.h"
 #include "platform/Math.h"
 
 namespace df {
@@ -28,7 +30,7 @@ struct RecordedFrame {
     float dt = 0;
     Vec2 position;  // canvas pixels, origin bottom-left
     Hold hold = Hold::Up;
-    std::vector<std::string> keys;  // by the input layer's names (platform/Input.h)
+    std::vector<KeyCode> keys;  // pressed before the frame, in order (Engine::keysHeard)
 
     bool operator==(const RecordedFrame&) const = default;
 };

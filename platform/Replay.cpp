@@ -12,6 +12,7 @@
 #include "platform/SceneData.h"
 #include "platform/Store.h"
 #include "platform/backend/ReplayBackend.h"
+#include "platform/backend/WindowBackend.h"
 
 namespace df {
 
@@ -72,7 +73,7 @@ int ReplayRunner::Run(const std::string& path, std::ostream& out, std::ostream& 
     }
     for (const auto& [key, value] : recording.store) engine.store().Set(key, value);
 
-    std::unique_ptr<Backend> window;
+    std::unique_ptr<WindowBackend> window;
     if (window_ && !(window = window_(engine, error))) {
         errors << path << ": cannot open the window: " << error << " (try --headless)\n";
         return kDiffers;

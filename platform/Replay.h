@@ -15,7 +15,7 @@
 
 namespace df {
 
-class Backend;
+class WindowBackend;
 
 class ReplayRunner {
 public:
@@ -23,7 +23,7 @@ public:
     // Opens the start scene as the game's command line does (flow/StartScene.h); false when it cannot.
     using StartScene = std::function<bool(Engine&, int index)>;
     // Opens the window to show the replay in; null with `error` set when it cannot.
-    using Window = std::function<std::unique_ptr<Backend>(Engine&, std::string& error)>;
+    using Window = std::function<std::unique_ptr<WindowBackend>(Engine&, std::string& error)>;
 
     // The game's data and made folders come from `base`; the rest from the file.
     ReplayRunner(EngineOptions base, StartScene open);

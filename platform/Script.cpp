@@ -156,7 +156,7 @@ bool ParseNumber(std::string_view text, double& value) {
 
 // ---- commands ----
 
-enum class Op { Frames, Wait, Load, Press, Move, Release, Drag, Click, Call, Set, EraseAll, Dump, Expect, Screenshot, Autoplay, Quit };
+enum class Op { Frames, Wait, Load, Press, Move, Release, Drag, Click, Key, Call, Set, EraseAll, Dump, Expect, Screenshot, Autoplay, Quit };
 
 struct CommandSpec {
     const char* name;
@@ -174,6 +174,7 @@ constexpr CommandSpec kCommands[] = {
     {"release", Op::Release, 0, 0, "release"},
     {"drag", Op::Drag, 5, 5, "drag X0 Y0 X1 Y1 SECONDS"},
     {"click", Op::Click, 1, 1, "click NAME_OR_TAG"},
+    {"key", Op::Key, 1, 1, "key Escape|Back"},
     {"call", Op::Call, 2, 3, "call TARGET OPERATION [ARG]"},
     {"set", Op::Set, 2, 2, "set KEY VALUE"},
     {"erase-all", Op::EraseAll, 0, 0, "erase-all"},
@@ -189,6 +190,7 @@ struct Command {
     std::vector<Word> words;   // the arguments as written
     std::vector<double> numbers;
     int64_t count = 0;         // frames, set's value, load's index (-1: by name)
+    KeyCode key = KeyCode::Escape;  // key's
     OperationArg argument;     // call's
     json::json_pointer pointer;
     json expected;
@@ -313,6 +315,13 @@ bool ParseLine(std::string_view line, Command& command, std::string& why) {
                     command.argument = arg.text;
             }
             return true;
+        case Op::Key:
+            if (auto key = KeyNamed(command.words[0].text); key && !command.words[0].quoted) {
+                command.key = *key;
+                return true;
+            }
+            why = "key: " + Quote(command.words[0].text) + " is not a key (Escape or Back)";
+            return false;
         case Op::Autoplay:
             command.count = -1;
             return command.words.empty() || wholeNumber(0, command.count, 1, INT32_MAX, "a whole number of throws (1 or more)");
@@ -411,8 +420,13 @@ private:
                 for (int64_t i = 0; i < c.count && !Stopped(); ++i) Frame();
                 return true;
             case Op::Wait: {
-                double until = engine_.time() + c.numbers[0];
-                while (engine_.time() + 1e-6 < until && !Stopped()) Frame();
+                // Frame time, not the game clock: a paused game's clock stands still.
+                double elapsed = 0;
+                while (elapsed + 1e-6 < c.numbers[0] && !Stopped()) {
+                    float dt = BeginFrame();
+                    elapsed += dt;
+                    FinishFrame(dt);
+                }
                 return true;
             }
             case Op::Load: {
@@ -430,6 +444,10 @@ private:
             case Op::Release: PointerFrame(false, position_); return true;
             case Op::Drag: Drag(At(c, 0), At(c, 2), c.numbers[4]); return true;
             case Op::Click: return Click(c.words[0].text);
+            case Op::Key:
+                engine_.backend().PressKey(engine_, c.key);
+                Frame();
+                return true;
             case Op::Call: return Call(c);
             case Op::Set: engine_.store().Set(c.words[0].text, static_cast<int32_t>(c.count)); return true;
             case Op::EraseAll: engine_.store().EraseAll(); return true;

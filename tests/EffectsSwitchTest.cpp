@@ -1,6 +1,7 @@
-// The effects switch of the title, the level map and the shop, played as a script plays it (the
-// pointer, the dump's audio): it silences every effect and not the music, it is kept in the save
-// file, and the full reset turns the effects back on. The music switch beside it is not kept.
+// The effects switch of the title, the level map, the shop and a level's pause panel, played as a
+// script plays it (the pointer, the dump's audio): it silences every effect and not the music, it
+// is kept in the save file, and the full reset turns the effects back on. The music switch beside
+// it is not kept.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -38,6 +39,8 @@ const Screen kScreens[] = {
     {"map", "load Menu_Fases\n", "FxButton", "MusicButton", "ui/map/effects_on.svg", "ui/map/effects_off.svg"},
     {"shop", "load Menu_Fases\nclick Shop\nframes 2\n", "FxButton", "MusicButton", "ui/map/effects_on.svg",
      "ui/map/effects_off.svg"},
+    {"a level's pause panel", "load LEVEL1\nclick BTN_ENTENDI\nwait 3.6\nclick BTN_PAUSA\n", "FxButton", "MusicButton",
+     "ui/map/effects_on.svg", "ui/map/effects_off.svg"},
 };
 
 // One run of the game on the test's save file, from its title scene.

@@ -4,10 +4,14 @@
 
 #include "tests/GameFixture.h"
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "flow/GameManager_Script.h"
+#include "flow/LevelTable.h"
 #include "interface/BotaoLevel_Script.h"
 #include "interface/ControllerTutorial_Script.h"
 #include "interface/GradePaginas_Script.h"
@@ -26,6 +30,13 @@ namespace df {
 namespace {
 
 const Color kGreen{0, 1, 0, 1};
+
+std::string ShippedTable() {
+    std::ifstream in(std::string(DRAKEFEAST_SOURCE_DATA) + "/scenes/levels/design.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 struct InterfaceTest : GameFixture {
     // Presses and releases on an object's widget through the real pointer, then lets a load happen.
@@ -262,23 +273,81 @@ TEST_F(InterfaceTest, ALevelButtonStartsItsLevelAndALockedOneDoesNothing) {
     EXPECT_EQ(Played(), std::vector<std::string>{"click"});
 }
 
-TEST_F(InterfaceTest, TheMapShowsFortyLevelsAPageAndOpensWhereThePlayerIs) {
+TEST_F(InterfaceTest, TheMapShowsTwentyLevelsAPageAndOpensWhereThePlayerIs) {
     engine.store().Set("LEVEL45", 1);
     Load("Menu_Fases");
     auto& pages = *Map().localBtn->GetComponent<GradePaginas_Script>();
     auto shown = [&](int n) { return LevelButton(n).gameObject().activeInHierarchy(); };
-    EXPECT_EQ(pages.pagina, 1);
-    EXPECT_TRUE(shown(41) && shown(80) && !shown(40) && !shown(81));
-    EXPECT_EQ(engine.Find("PageText")->GetComponent<Text>()->text, "2 / 5");
-    ClickNamed("PageUp");
-    ClickNamed("PageUp");  // the first page is as far as it goes
+    EXPECT_EQ(pages.pagina, 2);
+    EXPECT_TRUE(shown(41) && shown(60) && !shown(40) && !shown(61));
+    EXPECT_EQ(engine.Find("PageText")->GetComponent<Text>()->text, "3 / 10");
+    for (int i = 0; i < 3; ++i) ClickNamed("PageUp");  // the first page is as far as it goes
     EXPECT_EQ(pages.pagina, 0);
-    EXPECT_TRUE(shown(1) && !shown(41));
+    EXPECT_TRUE(shown(1) && shown(20) && !shown(21));
     EXPECT_FALSE(engine.Find("PageUp")->GetComponent<Button>()->interactable);
-    for (int i = 0; i < 6; ++i) pages.ProximaPagina();
-    EXPECT_EQ(pages.pagina, 4);
-    EXPECT_TRUE(shown(161) && shown(199) && !shown(160));
+    for (int i = 0; i < 12; ++i) pages.ProximaPagina();
+    EXPECT_EQ(pages.pagina, 9);
+    EXPECT_TRUE(shown(181) && shown(199) && !shown(180));
     EXPECT_FALSE(engine.Find("PageDown")->GetComponent<Button>()->interactable);
+}
+
+// The world of the levels on the page: its name on the heading, its sky behind the map.
+struct PageWorld {
+    const char* name;
+    const char* theme;
+};
+const PageWorld kPageWorlds[] = {{"Green Meadows", "meadow"}, {"Deep Forest", "forest"},  {"Sunny Beach", "beach"},
+                                 {"Desert Dunes", "desert"},  {"Fire Mountain", "volcano"}, {"Crystal Caves", "cave"},
+                                 {"Snowy Peaks", "snow"},     {"Dragon Castle", "castle"},  {"Starry Night", "night"},
+                                 {"Sky Islands", "sky"}};
+
+TEST_F(InterfaceTest, EachPageOfTheMapNamesItsWorldAndShowsItsSkyAsThePagesTurn) {
+    Load("Menu_Fases");
+    auto heading = [&] { return engine.Find("Heading")->GetComponent<Text>()->text; };
+    auto backdrop = [&] { return engine.Find("Background")->GetComponent<Image>()->sprite.path(); };
+    auto expectPage = [&](size_t page, const char* how) {
+        EXPECT_EQ(heading(), kPageWorlds[page].name) << how << " to page " << page + 1;
+        EXPECT_EQ(backdrop(), std::string("themes/") + kPageWorlds[page].theme + "/sky.svg") << how << " to page " << page + 1;
+    };
+    expectPage(0, "opened");
+    for (size_t page = 1; page < std::size(kPageWorlds); ++page) {
+        ClickNamed("PageDown");
+        expectPage(page, "down");
+    }
+    ClickNamed("PageDown");  // past the last page: still the last world
+    expectPage(9, "down");
+    for (size_t page = 9; page-- > 6;) {
+        ClickNamed("PageUp");
+        expectPage(page, "up");
+    }
+}
+
+TEST_F(InterfaceTest, TheMapOpensOnThePlayersWorld) {
+    struct Case { int open; size_t page; };
+    const Case cases[] = {{20, 0}, {21, 1}, {125, 6}, {199, 9}};
+    for (const Case& c : cases) {
+        engine.store().EraseAll();
+        engine.store().Set("LEVEL" + std::to_string(c.open), 1);
+        Load("Menu_Fases");
+        EXPECT_EQ(engine.Find("Heading")->GetComponent<Text>()->text, kPageWorlds[c.page].name) << "level " << c.open;
+    }
+}
+
+TEST_F(InterfaceTest, EveryPageOfTheMapHoldsTheLevelsOfOneWorld) {
+    // A page spanning two worlds would name only one of them.
+    const LevelTable table = LevelTable::Parse(ShippedTable(), "scenes/levels/design.json");
+    Load("Menu_Fases");
+    auto& pages = *Map().localBtn->GetComponent<GradePaginas_Script>();
+    ASSERT_EQ(pages.paginas(), static_cast<int32_t>(std::size(kPageWorlds)));
+    for (int32_t page = 0; page < pages.paginas(); ++page) {
+        if (page > 0) pages.ProximaPagina();
+        ASSERT_EQ(pages.pagina, page);
+        std::vector<int> levels;
+        for (int n = 1; n <= LevelTable::kLevels; ++n)
+            if (LevelButton(n).gameObject().activeInHierarchy()) levels.push_back(n);
+        ASSERT_FALSE(levels.empty()) << "page " << page + 1;
+        for (int n : levels) EXPECT_EQ(table.Row(n).theme, table.Row(levels.front()).theme) << "page " << page + 1 << ", level " << n;
+    }
 }
 
 // ---- the menu controllers ----

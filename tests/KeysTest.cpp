@@ -1,6 +1,6 @@
-// Keys reach the game by the names the input layer gives them: the window hands over what it does
-// not keep for itself (F11, the quit question's answers), and a back key closes the local
-// advertisement once it can be closed.
+// Esc and the back key act as they are pressed (Engine::PressKey): over the local advertisement
+// they click its Close button once it can be clicked; the window maps its keyboard's Esc and a
+// phone's back key onto them; and whatever pressed a key, the engine hears it for a recording.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,23 +19,26 @@
 namespace df {
 namespace {
 
+using Keys = std::vector<KeyCode>;
+
 EngineOptions LocalAdsGame() {
     EngineOptions o = GameOptions();
     o.ads = "local";
     return o;
 }
 
-TEST(KeysTest, ABackKeyClosesTheAdvertisementOnceItCanBeClosed) {
+TEST(KeysTest, EscAndBackCloseTheAdvertisementOnceItCanBeClosed) {
     struct Case {
-        const char* key;
+        KeyCode key;
         double shownFor;
         bool closes;
     };
-    const Case cases[] = {{"Escape", LocalAds::kVideoClosableAfter + 0.1, true},
-                          {"AC Back", LocalAds::kVideoClosableAfter + 0.1, true},
-                          {"Escape", LocalAds::kVideoClosableAfter - 0.5, false},
-                          {"Return", LocalAds::kVideoClosableAfter + 0.1, false}};
+    const Case cases[] = {{KeyCode::Escape, LocalAds::kVideoClosableAfter + 0.1, true},
+                          {KeyCode::Back, LocalAds::kVideoClosableAfter + 0.1, true},
+                          {KeyCode::Escape, LocalAds::kVideoClosableAfter - 0.5, false},
+                          {KeyCode::Back, LocalAds::kVideoClosableAfter - 0.5, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(NameOfKey(c.key)) + " after " + std::to_string(c.shownFor) + " s");
         Engine engine{LocalAdsGame()};
         AdsService& ads = engine.ads();
         ads.Initialize("1", true);
@@ -43,16 +46,19 @@ TEST(KeysTest, ABackKeyClosesTheAdvertisementOnceItCanBeClosed) {
         ads.Show("video");
         for (double t = 0; t < c.shownFor; t += 1.0 / 60) engine.Frame(1.0f / 60);
         ASSERT_TRUE(ads.takesInput());
-        engine.keys().pressed.push_back(c.key);
+        EXPECT_TRUE(engine.PressKey(c.key)) << "the advertisement takes the key, closing or not";
+        EXPECT_EQ(engine.keysHeard(), Keys{c.key});
         engine.Frame(1.0f / 60);
-        EXPECT_EQ(!ads.takesInput(), c.closes) << c.key << " after " << c.shownFor << " s";
-        EXPECT_TRUE(engine.keys().pressed.empty()) << "the frame took the keys";
+        EXPECT_EQ(!ads.takesInput(), c.closes);
+        EXPECT_TRUE(engine.keysHeard().empty()) << "the frame's end empties the list";
     }
 }
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-TEST(KeysTest, TheWindowHandsTheGameTheKeysItDoesNotKeep) {
+// Esc and the back key reach the game as KeyCode::Escape and KeyCode::Back, and no other key does;
+// a key that closes the quit question is the window's alone, and a replay's window keeps them all.
+TEST(KeysTest, TheWindowPressesEscAndBackOnlyAndTheGameHearsThem) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
     Engine engine{LocalAdsGame()};
     std::string error;
@@ -61,7 +67,7 @@ TEST(KeysTest, TheWindowHandsTheGameTheKeysItDoesNotKeep) {
     WindowBackend& window = *made;
     engine.SetBackend(std::move(made));
     auto press = [&](SDL_Keycode key) {
-        engine.keys().pressed.clear();
+        engine.Frame(1.0f / 60);  // empties what was heard
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
@@ -69,28 +75,28 @@ TEST(KeysTest, TheWindowHandsTheGameTheKeysItDoesNotKeep) {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         window.BeginFrame(engine, engine.pointer());
     };
-    using Names = std::vector<std::string>;
     press(SDLK_a);
-    EXPECT_EQ(engine.keys().pressed, Names{"A"});
     press(SDLK_RETURN);
-    EXPECT_EQ(engine.keys().pressed, Names{"Return"}) << "no question to answer";
+    EXPECT_EQ(engine.keysHeard(), Keys{}) << "only Esc and back are the game's";
     press(SDLK_ESCAPE);
-    EXPECT_EQ(engine.keys().pressed, Names{}) << "nothing over the game: the window asks";
-    ASSERT_TRUE(window.askingToQuit());
-    press(SDLK_a);
-    EXPECT_EQ(engine.keys().pressed, Names{}) << "the question holds the keys";
-    press(SDLK_ESCAPE);
-    ASSERT_FALSE(window.askingToQuit());
-
-    engine.ads().Initialize("1", true);
-    for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60);
-    engine.ads().Show("video");
-    engine.Frame(1.0f / 60);
-    press(SDLK_ESCAPE);
-    EXPECT_EQ(engine.keys().pressed, Names{"Escape"}) << "over the advertisement Esc is the game's";
-    EXPECT_FALSE(window.askingToQuit());
+    EXPECT_EQ(engine.keysHeard(), Keys{KeyCode::Escape}) << "heard, though nothing took it";
+    ASSERT_TRUE(window.askingToQuit()) << "nothing took it: the window asks";
     press(SDLK_AC_BACK);
-    EXPECT_EQ(engine.keys().pressed, Names{"AC Back"});
+    EXPECT_EQ(engine.keysHeard(), Keys{}) << "the key that closes the question is the window's";
+    ASSERT_FALSE(window.askingToQuit());
+    press(SDLK_AC_BACK);
+    EXPECT_EQ(engine.keysHeard(), Keys{KeyCode::Back});
+    ASSERT_TRUE(window.askingToQuit());
+    press(SDLK_ESCAPE);
+
+    window.KeepKeysFromGame();
+    engine.ads().Initialize("1", true);
+    for (double t = 0; t < LocalAds::kReadyDelay + 0.1; t += 1.0 / 60) engine.Frame(1.0f / 60);
+    engine.ads().Show("rewardedVideo");  // closable at once
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(engine.keysHeard(), Keys{}) << "a replay's window keeps its keys from the game";
+    EXPECT_TRUE(engine.ads().takesInput()) << "so the advertisement stays";
+    EXPECT_TRUE(window.askingToQuit()) << "and Esc asks before quitting the replay";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "interface/BotaoLevel_Script.h"
 #include "interface/GradePaginas_Script.h"
+#include "interface/MundoPagina_Script.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -55,7 +56,7 @@ const Filled kFilledByTag[] = {
     {"DESAFIO_ESPECIAL3P", {}}, {"DESAFIO_ESPECIAL5P", {}},
 };
 const std::vector<std::string> kLevelButtonWords = {"199"};  // BotaoLevel_Script::levelTxtBtn
-const std::vector<std::string> kPageWords = {"5 / 5"};       // GradePaginas_Script::paginaTxt: 199 levels, 40 a page
+const std::vector<std::string> kPageWords = {"10 / 10"};     // GradePaginas_Script::paginaTxt: 199 levels, 20 a page
 
 const Filled* FilledByTag(const std::string& tag) {
     for (const Filled& f : kFilledByTag) {
@@ -181,6 +182,10 @@ private:
             filled[button->levelTxtBtn.get()] = kLevelButtonWords;
         if (auto* grid = o.GetComponent<GradePaginas_Script>(); grid && grid->paginaTxt)
             filled[grid->paginaTxt.get()] = kPageWords;
+        if (auto* worlds = o.GetComponent<MundoPagina_Script>(); worlds && worlds->nomeTxt) {
+            std::vector<std::string>& names = filled[worlds->nomeTxt.get()];
+            for (const MundoPagina_Script::Mundo& m : worlds->mundos) names.push_back(m.nome);
+        }
         for (GameObject* child : o.children()) FilledByField(*child, filled);
     }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -401,6 +403,31 @@ TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
         EXPECT_EQ(engine.Find("Obstacle" + std::to_string(r.obstacles.size() + 1)), nullptr);
         EXPECT_EQ(engine.Find("Tutorial") != nullptr, r.tutorial);
     }
+}
+
+TEST_F(BuiltLevel, EachStretchOfTwentyLevelsIsAWorldOfItsOwnAlongTheJourney) {
+    // The sky and the floor the level is drawn with, at the ends of the stretches.
+    struct Case { int level; const char* theme; };
+    const Case cases[] = {{1, "meadow"},  {20, "meadow"},   {21, "forest"}, {40, "forest"}, {41, "beach"},
+                          {60, "beach"},  {61, "desert"},   {80, "desert"}, {81, "volcano"}, {100, "volcano"},
+                          {101, "cave"},  {121, "snow"},    {140, "snow"},  {141, "castle"}, {161, "night"},
+                          {180, "night"}, {181, "sky"},     {199, "sky"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("LEVEL" + std::to_string(c.level));
+        Load("LEVEL" + std::to_string(c.level));
+        const std::string art = std::string("themes/") + c.theme + "/";
+        EXPECT_EQ(SpriteOf(engine.Find("Main Camera")->FindChild("Sky")), art + "sky.svg");
+        EXPECT_EQ(SpriteOf(engine.Find("Piso")), art + "floor.svg");
+    }
+    // Within each stretch one theme, and every theme a stretch of its own.
+    std::set<std::string> worlds;
+    for (int first = 1; first <= LevelTable::kLevels; first += 20) {
+        const std::string& theme = Shipped().Row(first).theme;
+        for (int n = first; n < first + 20 && n <= LevelTable::kLevels; ++n)
+            EXPECT_EQ(Shipped().Row(n).theme, theme) << "level " << n;
+        EXPECT_TRUE(worlds.insert(theme).second) << theme << " again from level " << first;
+    }
+    EXPECT_EQ(worlds.size(), std::size(LevelTable::kThemes));
 }
 
 // Every sprite of the object and its children as drawn now.

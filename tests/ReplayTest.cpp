@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bot/Autoplay.h"
@@ -21,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/Replay.h"
 #include "platform/SceneData.h"
+#include "platform/Script.h"
 #include "tests/GameFixture.h"
 #include "tests/RunGame.h"
 #include "tests/TempFolder.h"
@@ -119,8 +121,8 @@ TEST(ReplayTest, TheFileKeepsEveryFrameExactly) {
     r.store = {{"LEVEL", 3}, {"MOEDAS", -2147483647 - 1}, {"odd key \\ \"x\"", 2147483647}};
     using Hold = RecordedFrame::Hold;
     r.frames = {{1.0f / 60, {640, 360}, Hold::Up, {}},
-                {0.1f, {-12.75f, 1279.9999f}, Hold::Mouse, {"Escape"}},
-                {1e-7f, {0.1f, 1e-30f}, Hold::Touch, {"AC Back", "Keypad Enter", "say \"hi\"", "back\\slash", "é"}},
+                {0.1f, {-12.75f, 1279.9999f}, Hold::Mouse, {KeyCode::Escape}},
+                {1e-7f, {0.1f, 1e-30f}, Hold::Touch, {KeyCode::Back, KeyCode::Escape, KeyCode::Back}},
                 {0.012345679f, {3.4028235e38f, -0.0f}, Hold::Up, {}},
                 {0, {1.0f / 3, 2.0f / 3}, Hold::Mouse, {}}};
     r.dump = {{"frame", 5}, {"time", 0.1234567}};
@@ -135,6 +137,8 @@ TEST(ReplayTest, TheFileKeepsEveryFrameExactly) {
     ASSERT_EQ(back.frames.size(), r.frames.size());
     for (size_t i = 0; i < r.frames.size(); ++i) EXPECT_EQ(back.frames[i], r.frames[i]) << "frame " << i;
     EXPECT_EQ(Lines(r.Text())[1], "0.016666668 640 360 up") << "a frame reads plainly";
+    const std::string keyed = Lines(r.Text())[3];
+    EXPECT_EQ(keyed.substr(keyed.find(" touch")), " touch Back Escape Back") << "keys by name";
 }
 
 // ---- keys: a replay presses them again ----
@@ -175,7 +179,7 @@ TEST(ReplayTest, AKeyThatClosedTheAdvertisementClosesItAgain) {
         frames(1, false);
         ASSERT_TRUE(engine.ads().takesInput());
         frames(150, false);  // till it can be closed
-        engine.keys().pressed.push_back("Escape");
+        engine.PressKey(KeyCode::Escape);
         frames(1, false);
         ASSERT_FALSE(engine.ads().takesInput()) << "Esc closed it";
         frames(10, false);
@@ -192,6 +196,66 @@ TEST(ReplayTest, AKeyThatClosedTheAdvertisementClosesItAgain) {
     EXPECT_EQ(without.code, ReplayRunner::kDiffers);
     EXPECT_NE(without.said.find("/active: recorded false, replayed true"), std::string::npos)
         << "the advertisement stays up without the key: " << without.said;
+}
+
+// A level paused by Esc, resumed by the back key and paused again, ending under the pause panel:
+// the script's keys are recorded where they were pressed and pressed there again. Without them,
+// or a frame late, the game time runs on elsewhere.
+TEST(ReplayTest, KeysThatPausedALevelPauseItAgainAtTheSameFrames) {
+    TempFolder dir;
+    const std::string path = dir / "pause.replay";
+    {
+        ResetClassWideFields();
+        Engine engine(GameOptions());
+        Recorder recorder(engine);
+        ASSERT_TRUE(OpenStartScene(engine, engine.scenes().IndexOf("LEVEL1")));
+        recorder.Start();
+        std::istringstream script(
+            "click Ok\nwait 4\nkey Escape\nexpect /gamePaused true\nwait 1\nkey Back\nexpect /gamePaused false\n"
+            "wait 0.5\nkey Escape\nwait 0.5\nexpect /tags/TELA_PAUSA/active true\n");
+        std::ostringstream out, errors;
+        ScriptRunner runner(engine, errors);
+        runner.RefuseNonInput();
+        ASSERT_EQ(runner.Run(script, "pause.script", out), ScriptRunner::kDone) << errors.str();
+        std::string why;
+        ASSERT_TRUE(recorder.Save(path, why)) << why;
+    }
+    Recording recorded;
+    std::string error;
+    ASSERT_TRUE(Recording::Read(ReadFile(path), path, recorded, error)) << error;
+    std::vector<KeyCode> keys;
+    for (const RecordedFrame& f : recorded.frames) keys.insert(keys.end(), f.keys.begin(), f.keys.end());
+    ASSERT_EQ(keys, (std::vector<KeyCode>{KeyCode::Escape, KeyCode::Back, KeyCode::Escape}));
+    ASSERT_EQ(recorded.dump["gamePaused"], true);
+    const std::string original = ReadFile(path);
+
+    struct Case {
+        const char* name;
+        std::function<void(Recording&)> change;
+        int code;
+    };
+    const Case cases[] = {
+        {"as recorded", [](Recording&) {}, ReplayRunner::kSame},
+        {"without its keys",
+         [](Recording& r) {
+             for (RecordedFrame& f : r.frames) f.keys.clear();
+         },
+         ReplayRunner::kDiffers},
+        {"each key a frame late",
+         [](Recording& r) {
+             for (size_t i = r.frames.size() - 1; i > 0; --i) std::swap(r.frames[i].keys, r.frames[i - 1].keys);
+         },
+         ReplayRunner::kDiffers},
+    };
+    for (const Case& c : cases) {
+        WriteFile(path, original);
+        Rewrite(path, c.change);
+        const Replayed r = Replay(path);
+        EXPECT_EQ(r.code, c.code) << c.name << ": " << r.said;
+        if (c.code == ReplayRunner::kDiffers) {
+            EXPECT_NE(r.said.find("first at /"), std::string::npos) << c.name << ": " << r.said;
+        }
+    }
 }
 
 // ---- what the replay says when the end differs ----
@@ -310,14 +374,15 @@ TEST(ReplayTest, AFileCutShortChangedOrMalformedIsBadInputNamingItsLine) {
         {"cut after a line", Joined({lines.begin(), lines.end() - 1}), n - 1, "cut short"},
         {"without its last newline", whole.substr(0, whole.size() - 1), n, "cut short"},
         {"a frame changed", withLine(3, nudged), n, "do not match the end line's checksum"},
-        {"a frame made longer", withLine(3, lines[2] + " \"A\""), n, "bytes before it"},
+        {"a frame made longer", withLine(3, lines[2] + " Back"), n, "bytes before it"},
         {"a frame taken out", without(4), n - 1, "bytes before it"},
         {"a frame short of words", withLine(3, "0.016 640 up"), 3, "has only 3 of its first 4 words"},
         {"a time step that is no number", withLine(3, "soon 640 360 up"), 3, "its time step \"soon\" is not a number"},
         {"a time step out of range", withLine(3, "2.5 640 360 up"), 3, "the time step 2.5 is outside 0 to 1 second"},
         {"a position that is no number", withLine(4, "0.016 640 nan up"), 4, "its y \"nan\" is not a number"},
         {"a pointer of no kind", withLine(3, "0.016 640 360 down"), 3, "\"down\" is none of up, mouse, touch"},
-        {"a key without quotes", withLine(3, "0.016 640 360 up Escape"), 3, "\"Escape\" is not a quoted key name"},
+        {"a key the game has not", withLine(3, "0.016 640 360 up Space"), 3, "\"Space\" is not a key (Escape or Back)"},
+        {"a key by another name", withLine(4, "0.016 640 360 up Escape \"Back\""), 4, "\"\\\"Back\\\"\" is not a key"},
         {"the dump missing", withLine(n - 1, "{\"frame\":1}"), n - 1, "is not the final dump"},
     };
     for (const Case& c : cases) {

@@ -119,6 +119,7 @@ TEST_F(ScriptTest, BadLineNamesFileAndLineAndNothingRuns) {
         {"load index past 32 bits", "load 4294967299", "load: \"4294967299\" is not a build index (0 to 2147483647)"},
         {"load index past 64 bits", "load 99999999999999999999", "load: \"99999999999999999999\" is not a build index"},
         {"load negative index", "load -1", "load: \"-1\" is not a build index"},
+        {"unknown key", "key Space", "key: \"Space\" is not a key (Escape or Back)"},
     };
     for (const Case& c : cases) {
         Engine fresh;
@@ -285,6 +286,37 @@ TEST_F(ScriptTest, WaitRunsFramesUntilTheGameTimeHasPassed) {
         EXPECT_GE(fresh.time() + 1e-6, c.atLeast) << c.script;
         EXPECT_LT(fresh.time(), c.atLeast + 1.0 / 60 - 1e-6) << c.script << "one frame too many";
     }
+}
+
+// Pauses and resumes the game at each key it hears, as a level's pause panel does.
+class KeyPauser : public Behaviour {
+public:
+    std::vector<KeyCode> heard;
+    void Awake() override { engine().keyPressed.Subscribe(this, &KeyPauser::Heard); }
+    void OnDestroy() override { engine().keyPressed.Unsubscribe(this); }
+    bool Heard(KeyCode key) {
+        heard.push_back(key);
+        engine().SetGamePaused(!engine().gamePaused());
+        return true;
+    }
+};
+DF_COMPONENT(KeyPauser);
+
+// `key` presses a named key before its frame; the dump shows the game paused, and `wait` runs on
+// frames' time, which goes on while game time stands still.
+TEST_F(ScriptTest, KeysByNameReachTheGameAndWaitGoesOnWhileItIsPaused) {
+    auto& pauser = engine.CreateObject("pauser").AddComponent<KeyPauser>();
+    EXPECT_EQ(Run("key Back\n"
+                  "expect /gamePaused true\n"
+                  "wait 0.5\n"
+                  "expect /frame 31\n"
+                  "expect /time 0\n"
+                  "key Escape\n"
+                  "expect /gamePaused false\n"
+                  "expect /time 0.0166667\n"),
+              ScriptRunner::kDone)
+        << errors.str();
+    EXPECT_EQ(pauser.heard, (std::vector<KeyCode>{KeyCode::Back, KeyCode::Escape}));
 }
 
 TEST_F(ScriptTest, PressMoveReleaseSetTheDevicePointer) {

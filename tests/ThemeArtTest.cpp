@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "flow/LevelTable.h"
+
 // The level themes' art under assets/themes/ and the application icon, as the game's rasteriser
 // (SDL_image's nanosvg) draws them.
 namespace df {
 namespace {
 
 const std::string kAssets = DRAKEFEAST_SOURCE_DATA "/assets/";
-const char* const kThemes[] = {"meadow", "desert", "snow", "night", "castle"};
+const auto& kThemes = LevelTable::kThemes;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,14 +1,15 @@
 // Every screen of the shipped game through the real window: the title, the level map, the shop, a
-// level at its start, a level while aiming, and the end panel after a win. Each screenshot is
+// level at its start, a level while aiming, a level paused, and the end panel after a win. Each screenshot is
 // checked for what a player would miss if it broke: a picture that is not blank, the key widgets
 // and sprites drawn where the scene data puts them, and the aiming dots showing while the finger
 // is down and gone once it lifts. No golden images: what an object draws is the difference
 // between the picture with it and without it, and that difference has to lie in the object's own
 // rectangle.
 //
-// With DRAKEFEAST_SCREENSHOTS=DIR the pictures are kept as DIR/{title,map,shop,aiming,end}.png
-// (`make screenshots`).
+// With DRAKEFEAST_SCREENSHOTS=DIR the pictures are kept as DIR/{title,map,shop,aiming,paused,end}.png,
+// and a level of each of the ten worlds side by side as DIR/worlds.png (`make screenshots`).
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "platform/backend/WindowBackend.h"
@@ -144,6 +146,40 @@ protected:
         }
     }
 
+    // Pictures side by side, `columns` to a row, each shrunk to a quarter of its size (four by four
+    // pixels averaged), kept as one picture when asked to.
+    static void KeepSideBySide(const char* name, const std::vector<std::string>& shots, int columns) {
+        const char* dir = std::getenv("DRAKEFEAST_SCREENSHOTS");
+        if (!dir || shots.empty()) return;
+        constexpr int kShrink = 4;
+        const int w = static_cast<int>(kCanvasWidth) / kShrink, h = static_cast<int>(kCanvasHeight) / kShrink;
+        const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w * columns, h * rows, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(out, nullptr) << SDL_GetError();
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 255, 255, 255));
+        for (size_t i = 0; i < shots.size(); ++i) {
+            Picture shot(shots[i]);
+            ASSERT_TRUE(shot.loaded()) << shots[i];
+            const int left = static_cast<int>(i) % columns * w, top = static_cast<int>(i) / columns * h;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int sum[3] = {0, 0, 0};
+                    for (int dy = 0; dy < kShrink; ++dy)
+                        for (int dx = 0; dx < kShrink; ++dx) {
+                            const Rgb c = shot.Pixel((x * kShrink + dx) * shot.width() / static_cast<int>(kCanvasWidth),
+                                                     (y * kShrink + dy) * shot.height() / static_cast<int>(kCanvasHeight));
+                            sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+                        }
+                    auto* p = static_cast<Uint8*>(out->pixels) + (top + y) * out->pitch + (left + x) * 3;
+                    for (int k = 0; k < 3; ++k) p[k] = static_cast<Uint8>(sum[k] / (kShrink * kShrink));
+                }
+        }
+        std::filesystem::create_directories(dir);
+        const std::string path = (std::filesystem::path(dir) / (std::string(name) + ".png")).string();
+        EXPECT_EQ(IMG_SavePNG(out, path.c_str()), 0) << path << ": " << IMG_GetError();
+        SDL_FreeSurface(out);
+    }
+
     GameObject* Named(const std::string& nameOrTag) {
         GameObject* o = engine.FindWithTag(nameOrTag);
         return o ? o : engine.Find(nameOrTag);
@@ -172,8 +208,8 @@ protected:
     }
 
     // The object draws, and draws only where its widgets' or sprites' rectangles are.
-    void ExpectDrawnInPlace(const std::string& nameOrTag) {
-        GameObject* o = Named(nameOrTag);
+    void ExpectDrawnInPlace(const std::string& nameOrTag) { ExpectDrawnInPlace(Named(nameOrTag), nameOrTag); }
+    void ExpectDrawnInPlace(GameObject* o, const std::string& nameOrTag) {
         ASSERT_NE(o, nullptr) << nameOrTag;
         ASSERT_TRUE(o->activeInHierarchy()) << nameOrTag;
         Drawing d;
@@ -237,12 +273,44 @@ TEST_F(WindowScreensTest, Title) {
 }
 
 TEST_F(WindowScreensTest, LevelMap) {
+    // A player partway through the third world: the map opens on its page, in its sky.
+    for (int n = 1; n <= 47; ++n) {
+        engine.store().Set("LEVEL" + std::to_string(n), 1);
+        if (n < 47) engine.store().Set("LEVEL" + std::to_string(n) + "estrelas", n % 3 ? 3 : 2);
+    }
     OpenWindow();
     Load("Menu_Fases");
     WindowFrames(30);
+    ASSERT_EQ(engine.Find("Heading")->GetComponent<Text>()->text, "Sunny Beach");
     Keep("map");
-    for (const char* part : {"Heading", "Board", "Continue", "Shop", "PageText", "LevelButton(Clone)"})
-        ExpectDrawnInPlace(part);
+    for (const char* part : {"Heading", "Board", "Continue", "Shop", "PageText"}) ExpectDrawnInPlace(part);
+    GameObject* grid = engine.Find("Grid");
+    ASSERT_NE(grid, nullptr);
+    ExpectDrawnInPlace(grid->children()[46], "the button of level 47");
+}
+
+TEST_F(WindowScreensTest, TheTenWorlds) {
+    // A level of each world, in the journey's order, with obstacles in its own art, after the countdown.
+    const int levels[] = {8, 28, 56, 80, 100, 110, 138, 149, 166, 185};
+    OpenWindow();
+    std::vector<std::string> shots;
+    for (int level : levels) {
+        const std::string name = "LEVEL" + std::to_string(level);
+        SCOPED_TRACE(name);
+        Load(name);
+        Click("BTN_ENTENDI");
+        Frames(40, 0.1f);  // the countdown in few frames: each one is drawn in the window
+        ASSERT_TRUE(GameManager_Script::instance->jogoExecutando);
+        WindowFrames(2);
+        shots.push_back(Capture());
+        Picture shot(shots.back());
+        ASSERT_TRUE(shot.loaded());
+        EXPECT_FALSE(shot.Flat());
+        // Art the renderer cannot draw comes out as a magenta box.
+        EXPECT_EQ(shot.Count({0, 0}, {kCanvasWidth, kCanvasHeight}, [](Rgb c) { return c.r == 255 && c.g == 0 && c.b == 255; }), 0);
+    }
+    ExpectDrawnInPlace("Obstacle1");  // the last world's ledge, in its own art
+    KeepSideBySide("worlds", shots, 5);
 }
 
 TEST_F(WindowScreensTest, Shop) {
@@ -286,6 +354,43 @@ TEST_F(WindowScreensTest, WhileAimingTheDotsShowAndVanishOnRelease) {
     ASSERT_FALSE(all.parts.empty());
     Change c = Hide(all);
     EXPECT_EQ(c.inside + c.outside, 0) << "nothing of the dots is drawn after the release";
+}
+
+// A key as the keyboard or a phone's back button gives it to the window.
+void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+// Esc pauses a level in play under its panel, the back key resumes it; on the level map the same
+// key asks before quitting, as it always has.
+TEST_F(WindowScreensTest, PausedLevelByEscAndBackKey) {
+    OpenWindow();
+    Load("LEVEL1");
+    StartPlay();
+    PushKey(SDLK_ESCAPE);
+    WindowFrames(30);
+    ASSERT_TRUE(engine.gamePaused());
+    EXPECT_FALSE(window->askingToQuit()) << "in a level in play, Esc pauses";
+    Keep("paused");
+    for (const char* part : {"Panel", "Paused", "BTN_CONTINUAR", "BTN_PAUSA_NOVAMENTE", "BTN_PAUSA_MAPA", "MusicButton",
+                             "FxButton"})
+        ExpectDrawnInPlace(part);
+    PushKey(SDLK_AC_BACK);
+    WindowFrames(1);
+    EXPECT_FALSE(engine.gamePaused());
+    EXPECT_FALSE(window->askingToQuit());
+
+    Load("Menu_Fases");
+    PushKey(SDLK_AC_BACK);
+    WindowFrames(1);
+    EXPECT_TRUE(window->askingToQuit()) << "on the map, the back key asks before quitting";
+    PushKey(SDLK_ESCAPE);
+    WindowFrames(1);
+    EXPECT_FALSE(window->askingToQuit());
 }
 
 TEST_F(WindowScreensTest, EndPanelAfterAWin) {

@@ -2,7 +2,7 @@
 // window), the pointer from mouse and finger through the letterbox, sharp text at any window size,
 // the pause while the window is in the background, Esc and the quit question. The pause itself is
 // tested headless too: a paused frame runs no game time, and a paused run resumes as if it had
-// never stopped.
+// never stopped; so does the game's own pause, under which the interface goes on.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -590,6 +590,52 @@ TEST(PauseTest, FramesDrivenByHandRunEvenWhilePaused) {
     for (int i = 0; i < 30; ++i) world.engine.Frame(1.0f / 60);  // as a script in a window left behind
     EXPECT_EQ(world.engine.frameCount(), 30u);
     EXPECT_EQ(world.probe->updates, 30);
+}
+
+// The game's own pause (a level's panel) holds game time alone: frames still run, widgets still
+// click and a new object still starts, and once it ends the game goes on as if it had never
+// stopped. A scene load ends it.
+TEST(PauseTest, TheGamesPauseHoldsGameTimeWhileTheInterfaceGoesOn) {
+    PauseWorld straight, paused;
+    straight.Frames(90);
+
+    Engine& engine = paused.engine;
+    GameObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& o = engine.CreateObject("Resume", &canvas);
+    o.transform.localPosition = {640, 360, 0};
+    auto& button = o.AddComponent<Button>();
+    button.size = {200, 100};
+    button.AddListener([&engine] { engine.SetGamePaused(false); });
+    paused.Frames(12);
+    const PauseWorld::State before = paused.Now();
+    engine.SetGamePaused(true);
+    paused.Frames(120);
+    PauseWorld::State held = paused.Now();
+    EXPECT_EQ(held.frames, before.frames + 120) << "the frames run";
+    held.frames = before.frames;
+    EXPECT_EQ(held, before) << "game time stands still";
+    auto& late = engine.CreateObject("late").AddComponent<PauseProbe>();
+    paused.Frames(1);
+    EXPECT_EQ(engine.RoutineCount(&late.gameObject()), 1u) << "started, its routine waiting";
+    EXPECT_EQ(late.updates, 0);
+
+    engine.pointer().devicePosition = {640, 360};
+    engine.pointer().deviceHeld = true;
+    paused.Frames(1);
+    EXPECT_TRUE(engine.gamePaused());
+    engine.pointer().deviceHeld = false;
+    paused.Frames(1);  // the click resumes: this frame is the game's again
+    EXPECT_FALSE(engine.gamePaused());
+    paused.Frames(77);
+    PauseWorld::State resumed = paused.Now();
+    resumed.frames -= 122;  // the paused ones
+    EXPECT_EQ(resumed, straight.Now());
+
+    engine.SetGamePaused(true);
+    ASSERT_TRUE(engine.LoadScene(0));
+    paused.Frames(1);
+    EXPECT_FALSE(engine.gamePaused()) << "a pause belongs to its scene";
 }
 
 TEST(PauseTest, TheGameGetsNoInputWhilePaused) {

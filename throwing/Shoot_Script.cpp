@@ -218,6 +218,11 @@ Vec2 Shoot_Script::PegaForca(Vec2 mouse) const {
     return Vec2{(startPos.x + valorX) - mouse.x, (startPos.y + valorY) - mouse.y} * forca;
 }
 
+void Shoot_Script::PausaJogo() {
+    AbandonaMira();
+    dedoAnterior = engine().pointer().held;
+}
+
 void Shoot_Script::OnDisable() { AbandonaMira(); }
 
 void Shoot_Script::AbandonaMira() {

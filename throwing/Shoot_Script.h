@@ -47,6 +47,9 @@ public:
     void OnBecameVisible() override;
 
     void Mirando();
+    // The game pauses: an aim under way is dropped (its release would come while nothing runs),
+    // and a finger still down aims nothing till it lifts.
+    void PausaJogo();
     Vec2 PegaForca(Vec2 mouse) const;
     void CriaEfeitoFxCeu();
 

@@ -19,7 +19,8 @@ import tempfile
 from generated import JSON_NOTE, ROOT, SVG_NOTE
 
 TOOLS = ROOT / "tools"
-GENERATORS = ["make_scenes.py", "make_dragons.py", "make_food_art.py", "make_theme_art.py", "make_demo_tone.py"]
+GENERATORS = ["make_scenes.py", "make_dragons.py", "make_food_art.py", "make_theme_art.py", "make_demo_tone.py",
+              "make_ui_art.py"]
 CHECKED = ["scenes", "assets"]
 SVG_MARK = SVG_NOTE.split("{}")[0]
 

@@ -7,13 +7,17 @@
     assets/themes/<theme>/block.svg     an obstacle block, 1 x 2 units, stretched
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
 
-for the themes meadow, desert, snow, night and castle.  Run it after changing anything here:
+for the ten worlds' themes: meadow, desert, snow, night and castle, then forest, beach, volcano,
+cave and sky (the islands in the sky); the level table says which levels each one dresses. Each
+theme's random numbers follow from its place in THEMES, so a new one goes at the end and leaves
+the others' art as it was. Run it after changing anything here:
 
     python3 tools/make_theme_art.py
 
 Drawings are in pixels at 72 per unit (the canvas scale of a level), y down. The backdrops keep
 their scenery low and soft, so the top band (the score line, the sky zone) and the middle (where
-food flies and dragons patrol) stay readable. Platforms and blocks get the dragons' ink outline:
+food flies and dragons patrol) stay readable: the top of every sky is deep enough for the white
+score line to read at 3:1 over the sky band (tests/WorldsTest.cpp measures it as drawn). Platforms and blocks get the dragons' ink outline:
 they are things a food bumps into. Stretched sprites avoid round details that would squash.
 Only the SVG subset that SDL_image's nanosvg draws is used: shapes, paths, groups, opacity and
 gradients (no text, filters, clipping or masks).
@@ -192,10 +196,10 @@ def windmill(s, x, y, h, wall, roof, sail):
 
 def meadow_sky(rng):
     s = Svg(SKY_W, SKY_H)
-    sky_gradient(s, [(0, "#3d8ee0"), (0.55, "#86c4f2"), (0.85, "#d6efff"), (1, "#eaf8ff")])
-    glow(s, 1060, 170, 260, "#ffffff", 0.75)
-    glow(s, 1060, 170, 110, "#fff3b0", 0.9)
-    s.circle(1060, 170, 42, "#fff8da")
+    sky_gradient(s, [(0, "#2a74c8"), (0.55, "#86c4f2"), (0.85, "#d6efff"), (1, "#eaf8ff")])
+    glow(s, 1060, 220, 230, "#ffffff", 0.75)
+    glow(s, 1060, 220, 110, "#fff3b0", 0.9)
+    s.circle(1060, 220, 42, "#fff8da")
     for cx, cy, w in ((180, 170, 230), (520, 120, 170), (820, 230, 260), (1230, 300, 200), (380, 300, 150)):
         cloud(s, cx, cy, w, "#ffffff", 0.85, "#dcecff")
     # far hills: pale and bluish, so the dragons in front stand out
@@ -287,9 +291,9 @@ def meadow_block():
 
 def desert_sky(rng):
     s = Svg(SKY_W, SKY_H)
-    sky_gradient(s, [(0, "#2f7fc6"), (0.45, "#7fbde0"), (0.72, "#f3d9a6"), (1, "#fbe7c0")])
-    glow(s, 300, 230, 260, "#fff2c0", 0.8)
-    s.circle(300, 230, 50, "#fff6d8")
+    sky_gradient(s, [(0, "#2870b8"), (0.45, "#7fbde0"), (0.72, "#f3d9a6"), (1, "#fbe7c0")])
+    glow(s, 300, 240, 230, "#fff2c0", 0.8)
+    s.circle(300, 240, 50, "#fff6d8")
     for cx, cy, w in ((760, 150, 300), (1140, 220, 200)):
         cloud(s, cx, cy, w, "#fff8ec", 0.55)
     # far mesas, flat-topped with a darker strata line
@@ -691,6 +695,626 @@ def castle_block():
     return s
 
 
+# ---- forest ----
+
+def broadleaf(s, x, y, h, trunk, leaves, shade):
+    """A tall forest tree standing at (x, y): a long trunk under a crown of overlapping puffs."""
+    s.line(x, y, x, y - h * 0.6, trunk, h * 0.07)
+    s.line(x, y - h * 0.42, x + h * 0.12, y - h * 0.58, trunk, h * 0.03)
+    for dx, dy, r, colour in ((-0.17, -0.66, 0.2, shade), (0.17, -0.68, 0.19, shade), (0, -0.84, 0.22, shade),
+                              (-0.1, -0.74, 0.19, leaves), (0.08, -0.8, 0.18, leaves)):
+        s.circle(x + dx * h, y + dy * h, r * h, colour)
+
+
+def mushroom(s, x, y, h, cap, spots="#ffffff"):
+    s.rect(x - h * 0.14, y - h * 0.6, h * 0.28, h * 0.6, "#f3e6cf", rx=h * 0.1)
+    s.path(f"M{num(x - h * 0.5)} {num(y - h * 0.52)}Q{num(x)} {num(y - h * 1.25)} {num(x + h * 0.5)} {num(y - h * 0.52)}Z", cap)
+    for dx, dy in ((-0.22, -0.68), (0.12, -0.8), (0.3, -0.62)):
+        s.circle(x + dx * h, y + dy * h, h * 0.07, spots)
+
+
+def forest_sky(rng):
+    s = Svg(SKY_W, SKY_H)
+    sky_gradient(s, [(0, "#2a6a8e"), (0.45, "#6fa9bf"), (0.75, "#bcdcc9"), (1, "#d9ebcf")])
+    glow(s, 980, 230, 240, "#fff6c8", 0.6)
+    s.circle(980, 230, 30, "#fffbe6", opacity=0.9)
+    for cx, cy, w in ((260, 180, 220), (640, 130, 160), (1200, 170, 170)):
+        cloud(s, cx, cy, w, "#f4fbff", 0.6)
+    # ranks of firs in the haze, paler the farther, taller than the meadow's trees
+    for base, colour, size, gap in ((470, "#a6c8bd", 120, 0.3), (515, "#7fab98", 150, 0.34), (550, "#5a8c72", 170, 0.4)):
+        x = -20
+        while x < SKY_W + 30:
+            pine(s, x, base + rng.uniform(-10, 10), rng.uniform(size * 0.7, size * 1.2), colour, trunk=dark(colour, 0.2))
+            x += rng.uniform(size * gap * 0.7, size * gap * 1.3)
+        s.path(ridge_d(rolling(rng, -40, SKY_W + 40, base - 4, 8, 200), SKY_H), colour)  # the ground they stand on
+    # sunbeams fanning down from the glow through the wood, fading out below
+    beam = s.linear([(0, "#fff8d8", 0), (0.35, "#fff8d8", 0.22), (1, "#fff8d8", 0)])
+    for a, w in ((100, 5), (112, 8), (126, 4), (140, 7)):
+        r0, r1 = math.radians(a - w / 2), math.radians(a + w / 2)
+        s.poly([(980, 230), (980 + math.cos(r0) * 520, 230 + math.sin(r0) * 520),
+                (980 + math.cos(r1) * 520, 230 + math.sin(r1) * 520)], beam)
+    mid = rolling(rng, -40, SKY_W + 40, 560, 20, 240)
+    s.path(ridge_d(mid, SKY_H), "#3f7a4c")
+    for x in (120, 430, 820, 1150):  # a few great trees in front
+        broadleaf(s, x + rng.uniform(-40, 40), height_at(mid, x) + 24, rng.uniform(190, 230), "#4b3a2a", "#4a9248",
+                  "#3a7840")
+    near = rolling(rng, -40, SKY_W + 40, 592, 16, 150)
+    s.path(ridge_d(near, SKY_H), "#356b3c")
+    for _ in range(24):  # ferns and toadstools on the nearest bank
+        x = rng.uniform(0, SKY_W)
+        y = height_at(near, x) + 8
+        for k in range(5):
+            a = math.radians(-150 + k * 30)
+            s.path(f"M{num(x)} {num(y)}Q{num(x + math.cos(a) * 10)} {num(y + math.sin(a) * 22)} "
+                   f"{num(x + math.cos(a) * 24)} {num(y + math.sin(a) * 16)}", "none", "#5fae58", 3)
+    for x in (250, 620, 980, 1240):
+        mushroom(s, x + rng.uniform(-30, 30), height_at(near, x) + 12, rng.uniform(20, 28), "#d9473a")
+    return s
+
+
+def forest_floor(rng):
+    s = Svg(FLOOR_W, FLOOR_H)
+    L = FLOOR_LINE
+    s.rect(0, L + 8, FLOOR_W, FLOOR_H - L - 8, s.linear([(0, "#5a3d26"), (1, "#2e1e12")]))
+    for _ in range(34):  # roots winding through the soil
+        x, y = rng.uniform(0, FLOOR_W), rng.uniform(L + 16, L + 40)
+        d = f"M{num(x)} {num(y)}"
+        for _ in range(3):
+            x += rng.uniform(20, 40)
+            y += rng.uniform(4, 16)
+            d += f"Q{num(x - 10)} {num(y - 14)} {num(x)} {num(y)}"
+        s.path(d, "none", "#7a5634", rng.uniform(2.5, 4.5))
+    for _ in range(70):
+        x, y = rng.uniform(0, FLOOR_W), rng.uniform(L + 30, FLOOR_H - 8)
+        rx = rng.uniform(4, 10)
+        s.ellipse(x, y, rx, rx * 0.6, rng.choice(["#7a6a5a", "#6a4a30", "#8a7a66"]))
+    # moss over the line, fallen leaves on it, ferns rising from it
+    s.rect(0, L - 3, FLOOR_W, 14, s.linear([(0, "#4f9a3e"), (1, "#2f6a2a")]))
+    x = 0
+    while x < FLOOR_W:
+        x += rng.uniform(10, 22)
+        s.ellipse(x, L - 3, rng.uniform(8, 14), rng.uniform(4, 7), "#4f9a3e")
+    for _ in range(140):
+        x = rng.uniform(0, FLOOR_W)
+        s.ellipse(x, L + rng.uniform(-1, 8), rng.uniform(3, 5), rng.uniform(1.5, 2.5),
+                  rng.choice(["#d98a32", "#b8632a", "#e6b43c", "#8a4a22"]))
+    for _ in range(30):
+        x = rng.uniform(0, FLOOR_W)
+        for k in range(4):
+            a = math.radians(-155 + k * 43)
+            s.path(f"M{num(x)} {L}Q{num(x + math.cos(a) * 8)} {num(L + math.sin(a) * 18)} "
+                   f"{num(x + math.cos(a) * 18)} {num(L + math.sin(a) * 11)}", "none", "#6fbf52", 2.6)
+    s.rect(0, L + 9, FLOOR_W, 3, "#24501f")
+    for _ in range(14):
+        mushroom(s, rng.uniform(0, FLOOR_W), L + 3, rng.uniform(9, 13), rng.choice(["#d9473a", "#c98a3a"]))
+    return s
+
+
+def forest_platform():
+    s = Svg(PLATFORM_W, PLATFORM_H)
+    W, H = PLATFORM_W, PLATFORM_H
+    ink = "#2a1c0e"
+    # a fallen log, cut square at both ends, moss along its back
+    s.rect(2, 7, W - 4, H - 9, s.linear([(0, "#9a6a3e"), (0.5, "#7a5030"), (1, "#4e321c")]), rx=4, stroke=ink, sw=2)
+    for k, y in enumerate((15, 22, 28)):  # bark
+        d = f"M8 {y}"
+        for x in range(8, W - 30, 24):
+            d += f"q6 {-2 + k} 12 0t12 0"
+        s.path(d, "none", "#5a3a20", 1.6)
+    for x in (20, W - 20):
+        s.line(x, 9, x, H - 4, "#5a3a20", 1.6)
+    s.path(f"M3 9Q3 1 12 2L{W - 12} 2Q{W - 3} 1 {W - 3} 9Q{W * 0.7} 13 {W / 2} 10Q{W * 0.3} 13 3 9Z",
+           s.linear([(0, "#7fca52"), (1, "#4a9a3a")]), ink, 2)
+    for x in (40, 104, 150):
+        s.poly([(x, 10), (x + 8, 10), (x + 4, 16)], "#4a9a3a")
+    s.line(12, 4.5, W - 12, 4.5, "#b8ea8a", 1.6)
+    return s
+
+
+def forest_block():
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    ink = "#2a1c0e"
+    # a broken trunk: bark in long grooves, a mossy cap, a shelf fungus on its side
+    s.rect(3, 6, W - 6, H - 8, s.linear([(0, "#6a4a2c"), (0.4, "#8e6440"), (1, "#50361f")], 0, 0, 100, 0),
+           rx=4, stroke=ink, sw=2.5)
+    for x, top, bottom in ((14, 20, 120), (26, 12, 80), (38, 40, 136), (50, 14, 100), (60, 60, 130)):
+        s.line(x, top, x + 1, bottom, "#4a3018", 2)
+    s.path("M40 96L62 96L60 104L42 104Z", "#e0b060", ink, 1.6)
+    s.path("M44 112L62 112L60 118L46 118Z", "#d49a48", ink, 1.4)
+    s.path(f"M2 12Q2 2 12 2L{W - 12} 2Q{W - 2} 2 {W - 2} 12Q{W - 12} 20 {W / 2} 16Q14 22 2 12Z",
+           s.linear([(0, "#7fca52"), (1, "#4a9a3a")]), ink, 2)
+    s.line(10, 5, W - 14, 5, "#b8ea8a", 1.6)
+    return s
+
+
+# ---- beach ----
+
+def palm(s, x, y, h, lean, trunk, leaf):
+    """A palm standing at (x, y), its trunk curving `lean` (a fraction of its height) aside."""
+    tx, ty = x + lean * h, y - h
+    s.path(f"M{num(x)} {num(y)}Q{num(x + lean * h * 0.1)} {num(y - h * 0.6)} {num(tx)} {num(ty)}", "none", trunk, h * 0.07)
+    for k in range(5):  # rings on the trunk
+        t = 0.15 + k * 0.17
+        s.circle(x + lean * h * t * t, y - h * t, h * 0.04, dark(trunk, 0.15))
+    for a, l in ((200, 0.5), (240, 0.42), (300, 0.44), (340, 0.5), (160, 0.4), (20, 0.38)):
+        r = math.radians(a)
+        ex, ey = tx + math.cos(r) * h * l, ty + math.sin(r) * h * l * 0.5 + h * 0.12
+        mx, my = tx + math.cos(r) * h * l * 0.5, ty - h * 0.12 + math.sin(r) * h * 0.1
+        s.path(f"M{num(tx)} {num(ty)}Q{num(mx)} {num(my)} {num(ex)} {num(ey)}", "none", leaf, h * 0.06)
+    s.circle(tx, ty + h * 0.03, h * 0.04, "#6a4a2a")
+
+
+def sailboat(s, x, y, w):
+    s.path(f"M{num(x - w / 2)} {num(y)}L{num(x + w / 2)} {num(y)}L{num(x + w * 0.38)} {num(y + w * 0.18)}"
+           f"L{num(x - w * 0.4)} {num(y + w * 0.18)}Z", "#b5523a")
+    s.line(x, y, x, y - w * 0.9, "#6a4a3a", 2)
+    s.poly([(x + 2, y - w * 0.86), (x + w * 0.42, y - 4), (x + 2, y - 4)], "#ffffff")
+    s.poly([(x - 2, y - w * 0.7), (x - w * 0.3, y - 4), (x - 2, y - 4)], "#ffe6b0")
+
+
+def beach_sky(rng):
+    s = Svg(SKY_W, SKY_H)
+    sky_gradient(s, [(0, "#1c6cc0"), (0.4, "#5cb0ea"), (0.62, "#bfe6fa"), (1, "#dff4ff")])
+    glow(s, 1040, 200, 230, "#ffffff", 0.6)
+    s.circle(1040, 200, 40, "#fffbe6")
+    for cx, cy, w in ((170, 200, 240), (560, 150, 180), (800, 280, 150)):
+        cloud(s, cx, cy, w, "#ffffff", 0.85, "#d6ecfb")
+    birds(s, rng, 6, 380, 760, 250, 340, "#3a5f88")
+    # the sea to the horizon, with a far island and a sail on it
+    sea_top = 430
+    s.ellipse(250, sea_top + 4, 150, 26, "#7fb89a")
+    palm(s, 200, sea_top - 6, 46, 0.12, "#8a9a7a", "#6a9a70")
+    palm(s, 262, sea_top - 10, 54, -0.1, "#8a9a7a", "#6a9a70")
+    s.rect(0, sea_top, SKY_W, SKY_H - sea_top, s.linear([(0, "#4fb8d8"), (0.4, "#2fa4c4"), (1, "#3ac2c8")]))
+    s.rect(0, sea_top, SKY_W, 3, "#a6e0f0")
+    sailboat(s, 880, sea_top + 28, 56)
+    for _ in range(60):  # waves and glitter on the water
+        x, y = rng.uniform(0, SKY_W), rng.uniform(sea_top + 10, 560)
+        w = rng.uniform(10, 26) * (0.6 + (y - sea_top) / 200)
+        s.path(f"M{num(x - w)} {num(y)}Q{num(x)} {num(y - 4)} {num(x + w)} {num(y)}", "none", "#bff0ff", 2, 0.7)
+    for _ in range(16):
+        sparkle(s, rng.uniform(900, 1200), rng.uniform(sea_top + 8, 520), rng.uniform(3, 6), "#ffffff", 0.85)
+    # the surf, then the dry sand with its grasses and palms
+    foam = rolling(rng, -40, SKY_W + 100, 560, 10, 120)
+    s.path(ridge_d(foam, SKY_H), "#e6fbff")
+    sand = rolling(rng, -40, SKY_W + 100, 580, 20, 200)
+    s.path(ridge_d(sand, SKY_H), "#f2d9a2")
+    for x, lean, h in ((90, 0.22, 150), (1130, -0.2, 170), (1220, 0.1, 120)):
+        palm(s, x, height_at(sand, x) + 14, h, lean, "#a47a4a", "#3f9a52")
+    for _ in range(16):
+        x = rng.uniform(0, SKY_W)
+        y = height_at(sand, x) + 6
+        for dx, hh in ((-6, 12), (0, 20), (6, 14)):
+            s.line(x, y, x + dx, y - hh, "#9aac5a", 2)
+    return s
+
+
+def starfish(s, x, y, r, fill, turn=0):
+    pts = []
+    for k in range(10):
+        a = math.radians(turn - 90 + k * 36)
+        rr = r if k % 2 == 0 else r * 0.45
+        pts.append((x + math.cos(a) * rr, y + math.sin(a) * rr))
+    s.poly(pts, fill, dark(fill, 0.3), 1.2)
+
+
+def beach_floor(rng):
+    s = Svg(FLOOR_W, FLOOR_H)
+    L = FLOOR_LINE
+    s.rect(0, L, FLOOR_W, FLOOR_H - L, s.linear([(0, "#f6e0ad"), (0.35, "#ecc98a"), (1, "#c99a5a")]))
+    s.rect(0, L + 64, FLOOR_W, FLOOR_H - L - 64, s.linear([(0, "#c99a5a", 0.3), (1, "#a87a44", 0.8)]))
+    for _ in range(200):  # grains
+        s.circle(rng.uniform(0, FLOOR_W), rng.uniform(L + 8, FLOOR_H - 4), rng.uniform(1, 2),
+                 rng.choice(["#fff3d0", "#d8ae70", "#c49058"]), opacity=0.8)
+    for _ in range(26):  # shells: little fans with ribs
+        x, y, r = rng.uniform(0, FLOOR_W), rng.uniform(L + 16, FLOOR_H - 16), rng.uniform(5, 8)
+        colour = rng.choice(["#fff4ea", "#ffd4c4", "#f6e6c8"])
+        s.path(f"M{num(x)} {num(y + r * 0.6)}L{num(x - r)} {num(y - r * 0.3)}Q{num(x)} {num(y - r * 1.3)} "
+               f"{num(x + r)} {num(y - r * 0.3)}Z", colour, "#b88a6a", 1)
+        for k in (-0.5, 0, 0.5):
+            s.line(x, y + r * 0.6, x + k * r, y - r * 0.6, "#c89a7a", 0.8)
+    for _ in range(9):
+        starfish(s, rng.uniform(0, FLOOR_W), rng.uniform(L + 22, FLOOR_H - 20), rng.uniform(7, 10),
+                 rng.choice(["#f08a5a", "#f06a7a", "#f0b04a"]), rng.uniform(0, 72))
+    # the dry crest at the line, a little ridged by the wind
+    s.rect(0, L - 2, FLOOR_W, 7, "#fbecc4")
+    x = 0
+    while x < FLOOR_W:
+        w = rng.uniform(30, 60)
+        s.ellipse(x + w / 2, L - 2, w / 2, rng.uniform(2, 4), "#fbecc4")
+        x += w * 0.8
+    s.rect(0, L + 5, FLOOR_W, 2, "#e2bd7c")
+    return s
+
+
+def beach_platform():
+    s = Svg(PLATFORM_W, PLATFORM_H)
+    W, H = PLATFORM_W, PLATFORM_H
+    ink = "#3a2412"
+    # jetty boards across two beams, a rope lashed round each end
+    for x in (24, W - 24):
+        s.rect(x - 6, 10, 12, H - 11, "#7a5232", stroke=ink, sw=1.5)
+    s.rect(2, 3, W - 4, 16, s.linear([(0, "#e0b27a"), (1, "#b07a48")]), rx=3, stroke=ink, sw=2)
+    for x in range(36, W - 20, 32):  # board joints and their nails
+        s.line(x, 4, x, 18, "#8a5a32", 1.6)
+        s.circle(x - 5, 8, 1.4, "#5a4a3a")
+        s.circle(x + 5, 14, 1.4, "#5a4a3a")
+    s.line(6, 6, W - 6, 6, "#f4d4a4", 1.4)
+    for x in (24, W - 24):
+        for k in range(3):
+            s.line(x - 9, 20 + k * 4, x + 9, 22 + k * 4, "#e8d6a8", 2.4)
+        s.line(x - 9, 20, x + 9, 30, "#b89a6a", 1)
+    return s
+
+
+def beach_block():
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    ink = "#5a3a1a"
+    # a sandcastle tower: battlements, a slit window, shells pressed into its wall
+    body = s.linear([(0, "#dcb276"), (0.4, "#f0d29a"), (1, "#c89a5a")], 0, 0, 100, 0)
+    s.path(f"M4 {H - 2}L4 14L14 14L14 4L26 4L26 14L{W - 26} 14L{W - 26} 4L{W - 14} 4L{W - 14} 14"
+           f"L{W - 4} 14L{W - 4} {H - 2}Z", body, ink, 2.5)
+    for y in (40, 74, 108):
+        s.line(6, y, W - 6, y + 1, "#c8985a", 1.6)
+    s.rect(W / 2 - 5, 48, 10, 20, "#7a5232", rx=2)
+    for x, y in ((18, 90), (54, 120), (22, 128)):
+        s.path(f"M{x} {y + 4}L{x - 6} {y - 2}Q{x} {y - 9} {x + 6} {y - 2}Z", "#fff0e4", "#b88a6a", 1)
+    s.line(9, 18, 9, H - 8, "#fbe6b8", 2)
+    return s
+
+
+# ---- volcano ----
+
+def volcano_sky(rng):
+    s = Svg(SKY_W, SKY_H)
+    sky_gradient(s, [(0, "#2a1232"), (0.4, "#5a1f3e"), (0.72, "#b8442e"), (1, "#f08a3c")])
+    # the mountain, its crater aglow and a plume of smoke leaning away
+    cx, top = 420, 300
+    glow(s, cx, top, 240, "#ff8a3a", 0.55)
+    for k in range(5):  # the plume: puffs growing and blown right as they rise, under the score line
+        w = 120 + k * 40
+        cloud(s, cx + 40 + k * 80, top - 50 - k * 26, w, mix("#7a4a5a", "#4a2a44", k / 5), 0.7 - k * 0.08)
+    s.poly([(cx - 420, 560), (cx - 60, top + 6), (cx + 60, top + 6), (cx + 440, 560)], "#4a2a3c")
+    s.poly([(cx + 20, top + 6), (cx + 60, top + 6), (cx + 440, 560), (cx + 120, 560)], "#3a2030")  # its shaded side
+    s.poly([(cx - 60, top + 6), (cx + 60, top + 6), (cx + 40, top + 20), (cx - 44, top + 18)], "#ff9a3a")
+    for d in ("M{0} {1}q-20 60 -60 110t-70 140", "M{0} {1}q30 70 20 120t60 140"):  # lava down its sides
+        path = d.format(cx - 10, top + 16)
+        s.path(path, "none", "#ff5a1a", 22, 0.25)
+        s.path(path, "none", "#ff8a2a", 9)
+        s.path(path, "none", "#ffd06a", 3)
+    for _ in range(50):  # embers drifting up
+        x = rng.uniform(0, SKY_W)
+        y = rng.uniform(110, 520)
+        s.circle(x, y, rng.uniform(1.2, 2.8), rng.choice(["#ffb04a", "#ff7a3a", "#ffd27a"]), opacity=rng.uniform(0.5, 0.95))
+    # a far ridge of cones, then the dark basalt, cracked with light
+    for x0, w, h in ((780, 260, 120), (1010, 320, 160), (-60, 240, 90)):
+        s.poly([(x0, 560), (x0 + w * 0.45, 560 - h), (x0 + w * 0.55, 560 - h), (x0 + w, 560)], "#3a2232")
+    mid = rolling(rng, -40, SKY_W + 40, 540, 30, 220)
+    s.path(ridge_d(mid, SKY_H), "#2e1a28")
+    for x in (140, 520, 860, 1180):  # fissures across the basalt
+        y = height_at(mid, x) + 20
+        d = f"M{num(x - 60)} {num(y)}"
+        for k in range(6):
+            d += f"L{num(x - 60 + (k + 1) * 20)} {num(y + (6 if k % 2 else -2) + rng.uniform(-3, 3))}"
+        s.path(d, "none", "#ff5a1a", 8, 0.3)
+        s.path(d, "none", "#ffb04a", 2.4)
+    near = rolling(rng, -40, SKY_W + 40, 590, 16, 170)
+    s.path(ridge_d(near, SKY_H), "#24141e")
+    for x in (230, 700, 1100):  # pools of lava on the near slope
+        y = height_at(near, x) + 14
+        glow(s, x, y, 60, "#ff8a3a", 0.5)
+        s.ellipse(x, y, 36, 7, "#ffb04a")
+        s.ellipse(x, y, 20, 3.5, "#ffe08a")
+    return s
+
+
+def volcano_floor(rng):
+    s = Svg(FLOOR_W, FLOOR_H)
+    L = FLOOR_LINE
+    s.rect(0, L, FLOOR_W, FLOOR_H - L, s.linear([(0, "#4a3038"), (0.4, "#33202a"), (1, "#1c1018")]))
+    for _ in range(60):  # cooled stones
+        x, y = rng.uniform(0, FLOOR_W), rng.uniform(L + 20, FLOOR_H - 8)
+        rx = rng.uniform(5, 12)
+        s.ellipse(x, y, rx, rx * 0.6, rng.choice(["#5a4048", "#3e2a34", "#624a52"]))
+    for _ in range(16):  # cracks with the lava showing through
+        x, y = rng.uniform(0, FLOOR_W), rng.uniform(L + 18, L + 50)
+        d = f"M{num(x)} {num(y)}"
+        for k in range(6):
+            d += f"l{num(rng.uniform(14, 30))} {num(rng.uniform(-6, 6) + (4 if k % 2 else -4))}"
+        s.path(d, "none", "#ff6a2a", 7, 0.35)
+        s.path(d, "none", "#ffb04a", 2.4)
+    # the crust along the line: rough rock, lit orange from below
+    crust = [(0, L + 6)]
+    x = 0
+    while x < FLOOR_W:
+        x += rng.uniform(10, 24)
+        crust.append((x, L - rng.uniform(0, 6)))
+    crust += [(FLOOR_W, L), (FLOOR_W, L + 10), (0, L + 10)]
+    s.poly(crust, "#5a3e46")
+    s.rect(0, L + 8, FLOOR_W, 3, "#e8642a")
+    s.rect(0, L + 11, FLOOR_W, 2, "#7a2a1e")
+    for _ in range(30):  # embers on the crust
+        s.circle(rng.uniform(0, FLOOR_W), L + rng.uniform(-2, 6), rng.uniform(1.2, 2.2), "#ffb04a")
+    return s
+
+
+def volcano_platform():
+    s = Svg(PLATFORM_W, PLATFORM_H)
+    W, H = PLATFORM_W, PLATFORM_H
+    ink = "#140a10"
+    # a slab of basalt, seamed with glowing lava, its top dusted with pale ash so it shows on the dark
+    s.path(f"M2 5L{W - 2} 5L{W - 6} {H - 7}Q{W - 9} {H - 2} {W - 20} {H - 2}L20 {H - 2}Q9 {H - 2} 6 {H - 7}Z",
+           s.linear([(0, "#7a5a62"), (0.6, "#4a3038"), (1, "#e0602a")]), ink, 2)
+    for d in ("M20 12l14 6l12 -2l10 8", "M90 10l-6 9l12 7l10 -4", "M136 13l16 4l10 8l14 -2"):
+        s.path(d, "none", "#ff6a2a", 6, 0.5)
+        s.path(d, "none", "#ffd06a", 2.2)
+    s.rect(1, 1, W - 2, 9, s.linear([(0, "#d8ccc8"), (1, "#9a8a8a")]), rx=3, stroke=ink, sw=2)
+    s.line(8, 3.5, W - 8, 3.5, "#f4eeea", 1.4)
+    return s
+
+
+def volcano_block():
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    ink = "#140a10"
+    # a column of basalt in its six-sided joints, a seam of lava down it
+    # lighter than the slopes behind it, and lit red from below
+    s.rect(3, 4, W - 6, H - 6, s.linear([(0, "#5a4048"), (0.35, "#86686e"), (1, "#4a3038")], 0, 0, 100, 0),
+           rx=4, stroke=ink, sw=2.5)
+    s.rect(4, H - 40, W - 8, 37, s.linear([(0, "#e0602a", 0), (1, "#e0602a", 0.7)]), rx=3)
+    for x in (22, 48):
+        s.line(x, 10, x, H - 6, "#3a262e", 2)
+    for y, x0, x1 in ((40, 5, 22), (66, 22, 48), (96, 48, W - 5), (110, 5, 22)):
+        s.line(x0, y, x1, y + 3, "#3a262e", 2)
+    d = "M36 14l-6 18l8 14l-5 20l7 16l-6 22l4 20"
+    s.path(d, "none", "#ff6a2a", 7, 0.4)
+    s.path(d, "none", "#ffb04a", 2.4)
+    s.rect(1, 1, W - 2, 11, s.linear([(0, "#d8ccc8"), (1, "#9a8a8a")]), rx=3, stroke=ink, sw=2)
+    s.line(7, 4, W - 7, 4, "#f4eeea", 1.6)
+    return s
+
+
+# ---- cave ----
+
+def crystal(s, x, y, h, fill, tilt=0):
+    """A pointed crystal standing at (x, y), leaning `tilt` pixels at its tip."""
+    w = h * 0.22
+    s.poly([(x - w, y), (x - w + tilt * 0.3, y - h * 0.7), (x + tilt, y - h), (x + w + tilt * 0.3, y - h * 0.7), (x + w, y)], fill)
+    s.poly([(x, y), (x + tilt * 0.3, y - h * 0.7), (x + tilt, y - h), (x + w + tilt * 0.3, y - h * 0.7), (x + w, y)],
+           dark(fill, 0.25))
+    s.line(x - w * 0.5, y - 4, x - w * 0.4 + tilt * 0.3, y - h * 0.6, light(fill, 0.5), 1.5)
+
+
+def cave_sky(rng):
+    s = Svg(SKY_W, SKY_H)
+    sky_gradient(s, [(0, "#120c22"), (0.3, "#231a40"), (0.7, "#35295a"), (1, "#3f3266")])
+    for x, y, r, colour in ((220, 430, 260, "#5fe0f0"), (640, 380, 300, "#d070e0"), (1060, 420, 260, "#7a6aff")):
+        glow(s, x, y, r, colour, 0.3)
+    # the far wall: columns where the roof meets the floor, teeth hanging between them
+    for x0, w in ((90, 80), (470, 60), (820, 100), (1180, 70)):
+        s.path(f"M{x0} 0L{x0 + w} 0Q{x0 + w * 0.6} 260 {x0 + w * 0.9} {SKY_H}L{x0 + w * 0.1} {SKY_H}"
+               f"Q{x0 + w * 0.4} 260 {x0} 0Z", "#2e2450")
+        s.path(f"M{x0 + w * 0.15} 0Q{x0 + w * 0.5} 260 {x0 + w * 0.25} {SKY_H}", "none", "#44387a", 3)
+    x = 0
+    while x < SKY_W:
+        w, h = rng.uniform(18, 40), rng.uniform(90, 210)
+        s.poly([(x, 0), (x + w, 0), (x + w * 0.5, h)], "#2a2048")
+        s.line(x + w * 0.3, 10, x + w * 0.45, h * 0.8, "#3e3270", 2)
+        x += rng.uniform(70, 150)
+    # the roof itself, dark and low-toothed, under the score line
+    roof = [(x, rng.uniform(24, 50)) for x in range(-40, SKY_W + 80, 60)]
+    s.path(ridge_d(roof, 0), "#140e26")
+    x = -10
+    while x < SKY_W + 20:
+        w = rng.uniform(24, 50)
+        s.poly([(x, 20), (x + w, 20), (x + w * 0.5, height_at(roof, x + w / 2) + rng.uniform(14, 34))], "#140e26")
+        x += w * 0.9
+    far = rolling(rng, -40, SKY_W + 100, 490, 50, 200)
+    s.path(ridge_d(far, SKY_H), "#3e3266")
+    x = 0
+    while x < SKY_W:
+        x += rng.uniform(50, 140)
+        y = height_at(far, x) + 12
+        colour = rng.choice(["#5fc8e0", "#b86ad8", "#7a6ae8"])
+        glow(s, x, y - 16, 40, colour, 0.35)
+        for dx, h, t in ((-9, 26, -5), (0, 44, 1), (9, 30, 6)):
+            crystal(s, x + dx, y, h * rng.uniform(0.8, 1.2), colour, t)
+    # a still pool, lit from below
+    mid = rolling(rng, -40, SKY_W + 100, 540, 20, 220)
+    s.path(ridge_d(mid, SKY_H), "#30265a")
+    glow(s, 680, 560, 200, "#5fe0f0", 0.35)
+    s.ellipse(680, 560, 320, 26, "#2f6f96")
+    s.ellipse(680, 556, 260, 14, "#4fa8c8", opacity=0.6)
+    for _ in range(12):
+        x = rng.uniform(440, 920)
+        y = 558 + rng.uniform(-8, 8)
+        s.line(x - 16, y, x + 16, y, "#a6f0ff", 1.6, 0.7)
+    near = rolling(rng, -40, SKY_W + 100, 588, 20, 170)
+    s.path(ridge_d(near, SKY_H), "#271f46")
+    for x in (70, 300, 1040, 1220):
+        y = height_at(near, x) + 12
+        colour = rng.choice(["#6fe0f0", "#c07ae8"])
+        glow(s, x, y - 26, 70, colour, 0.5)
+        for dx, h, t in ((-16, 48, -8), (0, 80, 2), (16, 44, 9)):
+            crystal(s, x + dx, y, h, colour, t)
+    for _ in range(70):  # glow-worms on the walls
+        x, y = rng.uniform(0, SKY_W), rng.uniform(90, 470)
+        s.circle(x, y, rng.uniform(1, 2.4), rng.choice(["#bff8ff", "#e8c8ff"]), opacity=rng.uniform(0.4, 0.9))
+    return s
+
+
+def cave_floor(rng):
+    s = Svg(FLOOR_W, FLOOR_H)
+    L = FLOOR_LINE
+    s.rect(0, L, FLOOR_W, FLOOR_H - L, s.linear([(0, "#4a4066"), (0.35, "#342c4c"), (1, "#1a1528")]))
+    for _ in range(80):
+        x, y = rng.uniform(0, FLOOR_W), rng.uniform(L + 18, FLOOR_H - 8)
+        rx = rng.uniform(5, 12)
+        s.ellipse(x, y, rx, rx * 0.6, rng.choice(["#564a78", "#3a3054", "#5e5484"]))
+    for _ in range(22):  # crystal veins in the rock
+        x, y = rng.uniform(0, FLOOR_W), rng.uniform(L + 30, FLOOR_H - 20)
+        colour = rng.choice(["#6fd8f0", "#c07ae8"])
+        s.poly([(x - 6, y + 3), (x, y - 8), (x + 7, y + 2), (x + 1, y + 7)], colour, opacity=0.8)
+    # the rock's edge at the line, and crystals growing from it
+    s.rect(0, L - 2, FLOOR_W, 10, s.linear([(0, "#7a6ea4"), (1, "#4e4472")]))
+    s.line(0, L - 1, FLOOR_W, L - 1, "#a498d0", 2)
+    x = 0
+    while x < FLOOR_W:
+        x += rng.uniform(60, 160)
+        colour = rng.choice(["#6fe0f0", "#c07ae8", "#8a7aff"])
+        glow(s, x, L - 4, 22, colour, 0.35)
+        for dx, h, t in ((-6, 14, -3), (0, 22, 1), (6, 12, 4)):
+            crystal(s, x + dx, L + 2, h, colour, t)
+    s.rect(0, L + 8, FLOOR_W, 2, "#2a2244")
+    return s
+
+
+def cave_platform():
+    s = Svg(PLATFORM_W, PLATFORM_H)
+    W, H = PLATFORM_W, PLATFORM_H
+    ink = "#120e22"
+    # a pale ledge of rock, rough underneath, with glowing crystals set along its face
+    s.path(f"M2 4L{W - 2} 4L{W - 8} {H - 8}L{W - 30} {H - 2}L{W * 0.6} {H - 6}L{W * 0.35} {H - 2}L24 {H - 5}L6 {H - 9}Z",
+           s.linear([(0, "#a296cc"), (1, "#5e5290")]), ink, 2)
+    for x, colour in ((30, "#6fe0f0"), (78, "#e08af0"), (124, "#6fe0f0"), (168, "#e08af0")):
+        s.poly([(x - 8, 21), (x, 10), (x + 8, 21), (x, 30)], colour, ink, 1.2)
+        s.line(x - 3, 19, x, 13, "#ffffff", 1.2)
+    s.rect(1, 1, W - 2, 8, "#c6bee6", rx=3, stroke=ink, sw=2)
+    s.line(8, 3.5, W - 8, 3.5, "#eeeaff", 1.4)
+    return s
+
+
+def cave_block():
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    ink = "#120e22"
+    # a great amethyst prism: facets in three shades, a bevelled top
+    s.path(f"M4 {H - 2}L4 16L{W / 2} 3L{W - 4} 16L{W - 4} {H - 2}Z", "#9a62d0", ink, 2.5)
+    s.path(f"M{W / 2} 3L{W - 4} 16L{W - 4} {H - 2}L{W / 2 + 6} {H - 2}L{W / 2 + 6} 18Z", "#7444aa")
+    s.path(f"M4 16L{W / 2} 3L{W / 2 + 6} 18L{W / 2 + 6} {H - 2}L18 {H - 2}L18 22Z", "#b482e6")
+    s.path(f"M4 16L{W / 2} 3L{W - 4} 16L{W - 4} {H - 2}L4 {H - 2}Z", "none", ink, 2.5)
+    s.line(W / 2 + 6, 18, W / 2 + 6, H - 4, "#5a3088", 1.6)
+    s.line(18, 22, 18, H - 4, "#d8b8f6", 1.6)
+    s.line(10, 20, 10, 70, "#f0e0ff", 2)
+    sparkle(s, 26, 44, 6, "#ffffff", 0.9)
+    return s
+
+
+# ---- the islands in the sky ----
+
+def island(s, rng, x, y, w, grass, rock, trees=0, fall=False, temple=False):
+    """A floating island: a grass top at height y, from x - w/2 to x + w/2, over a jagged rocky
+    point with roots hanging from it."""
+    h = w * 0.62
+    if fall:  # a waterfall off its edge, thinning into spray
+        s.rect(x + w * 0.2, y, w * 0.09, h * 1.8, s.linear([(0, "#f4fbff", 1), (0.7, "#e6f4ff", 0.6), (1, "#e6f4ff", 0)]))
+        s.rect(x + w * 0.225, y, w * 0.02, h * 1.5, "#ffffff", opacity=0.8)
+    under = [(x - w / 2, y), (x - w * 0.4, y + h * 0.28), (x - w * 0.22, y + h * 0.5), (x - w * 0.08, y + h),
+             (x + w * 0.08, y + h * 0.72), (x + w * 0.28, y + h * 0.45), (x + w * 0.42, y + h * 0.22), (x + w / 2, y)]
+    s.poly(under, rock)
+    s.poly([(x - w * 0.08, y + h), (x + w * 0.08, y + h * 0.72), (x + w * 0.28, y + h * 0.45), (x + w * 0.42, y + h * 0.22),
+            (x + w / 2, y), (x + w * 0.05, y)], dark(rock, 0.18))
+    s.poly([(x - w / 2, y), (x + w / 2, y), (x + w * 0.45, y + h * 0.14), (x - w * 0.44, y + h * 0.16)], "#a07a5a")
+    for k in range(4):  # roots
+        rx = x - w * 0.3 + k * w * 0.2 + rng.uniform(-4, 4)
+        ry = y + h * 0.2
+        s.path(f"M{num(rx)} {num(ry)}q{num(rng.uniform(-6, 6))} {num(h * 0.3)} {num(rng.uniform(-4, 4))} {num(h * 0.55)}",
+               "none", dark(rock, 0.3), max(1.2, w * 0.012))
+    if temple:  # a little shrine of white columns
+        for k in range(3):
+            s.rect(x + w * (0.08 + k * 0.1), y - w * 0.2, w * 0.035, w * 0.2, "#fbf6ff")
+        s.poly([(x + w * 0.04, y - w * 0.2), (x + w * 0.35, y - w * 0.2), (x + w * 0.195, y - w * 0.29)], "#fbf6ff")
+        s.rect(x + w * 0.04, y - w * 0.215, w * 0.31, w * 0.03, "#f0c050")
+    for k in range(trees):
+        tx = x - w * 0.38 + k * w * 0.28 + rng.uniform(-4, 4)
+        tree(s, tx, y - w * 0.01, w * 0.3, dark(rock, 0.25), light(grass, 0.15), grass)
+    s.rect(x - w / 2 - 3, y - w * 0.04, w + 6, w * 0.08, grass, rx=w * 0.035)
+    for k in range(int(w / 14)):
+        gx = x - w / 2 + 4 + k * 14
+        s.poly([(gx, y + w * 0.03), (gx + 7, y + w * 0.03), (gx + 3.5, y + w * 0.03 + 6)], dark(grass, 0.15))
+
+
+def sky_sky(rng):
+    s = Svg(SKY_W, SKY_H)
+    sky_gradient(s, [(0, "#34509e"), (0.35, "#6f78c8"), (0.62, "#e6a0c0"), (0.85, "#ffd0a8"), (1, "#ffe6c0")])
+    # dawn over a sea of cloud
+    glow(s, 300, 470, 300, "#fff0c0", 0.75)
+    s.circle(300, 470, 46, "#fff8e0")
+    for _ in range(40):  # the last stars, high up
+        s.circle(rng.uniform(0, SKY_W), rng.uniform(100, 260), rng.uniform(0.8, 1.8), "#ffffff", opacity=rng.uniform(0.4, 0.9))
+    for cx, cy, w in ((760, 170, 220), (1160, 240, 180), (110, 250, 150)):
+        cloud(s, cx, cy, w, "#ffe6f0", 0.6)
+    island(s, rng, 560, 270, 64, "#a8dca0", "#c2aec4")
+    island(s, rng, 1010, 320, 110, "#9ad88a", "#b8a0b8", 1, True)
+    birds(s, rng, 5, 600, 860, 300, 370, "#5a4a8a")
+    island(s, rng, 720, 385, 200, "#6cc46a", "#9a7a8a", 2, True, True)
+    island(s, rng, 150, 370, 130, "#6cc46a", "#9a7a8a", 3)
+    # the sea of cloud in rolling banks, deeper in colour the nearer, so the cloud floor stands out
+    for base, colour, step in ((505, "#fbe2ec", 90), (540, "#f2cfe2", 110), (572, "#e6bed8", 130)):
+        x = -60
+        while x < SKY_W + 60:
+            w = rng.uniform(step * 1.3, step * 2)
+            s.ellipse(x, base, w * 0.5, w * 0.22, colour)
+            x += step
+        s.rect(0, base, SKY_W, SKY_H - base, colour)
+    for _ in range(12):
+        sparkle(s, rng.uniform(0, SKY_W), rng.uniform(300, 500), rng.uniform(3, 5), "#fffbe6", 0.8)
+    return s
+
+
+def sky_floor(rng):
+    s = Svg(FLOOR_W, FLOOR_H)
+    L = FLOOR_LINE
+    # a bank of cloud to stand on: puffs above the line, solid from it down, lilac in its depths
+    s.rect(0, L, FLOOR_W, FLOOR_H - L, s.linear([(0, "#ffffff"), (0.4, "#f0e4f6"), (1, "#c8b4e0")]))
+    x = -10
+    while x < FLOOR_W + 10:
+        r = rng.uniform(12, 22)
+        s.circle(x, L + r * 0.55, r, "#ffffff")
+        x += r * rng.uniform(1.1, 1.6)
+    for _ in range(40):  # deeper puffs, shaded
+        x, y, r = rng.uniform(0, FLOOR_W), rng.uniform(L + 40, FLOOR_H - 10), rng.uniform(14, 26)
+        s.circle(x, y, r, rng.choice(["#e6d8f0", "#dccbea", "#f4ecfa"]), opacity=0.8)
+    s.rect(0, L + 10, FLOOR_W, 2, "#f6d8a8", opacity=0.6)  # the dawn on its top
+    for _ in range(30):
+        sparkle(s, rng.uniform(0, FLOOR_W), rng.uniform(L + 4, L + 30), rng.uniform(2.5, 4), "#ffe6a8", 0.9)
+    return s
+
+
+def sky_platform():
+    s = Svg(PLATFORM_W, PLATFORM_H)
+    W, H = PLATFORM_W, PLATFORM_H
+    ink = "#3a2a4a"
+    # a marble lintel with a band of gold and cloud curling under its ends
+    s.rect(2, 2, W - 4, H - 12, s.linear([(0, "#fbf6ff"), (0.6, "#e2d6ee"), (1, "#c2b2d6")]), rx=3, stroke=ink, sw=2)
+    s.rect(4, 10, W - 8, 5, "#f0c050", stroke="#b08a2a", sw=1)
+    for x in range(20, W - 10, 26):
+        s.line(x, 17, x, H - 12, "#cfc0e0", 1.4)
+    s.line(8, 5, W - 8, 5, "#ffffff", 1.6)
+    for x in (14, W - 14):
+        s.ellipse(x, H - 8, 14, 6, "#ffffff", opacity=0.9)
+        s.ellipse(x + (8 if x < W / 2 else -8), H - 6, 10, 5, "#f4ecfa", opacity=0.9)
+    return s
+
+
+def sky_block():
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    ink = "#3a2a4a"
+    # a marble column: base, fluted shaft, a capital with a gold ring
+    s.rect(12, 14, W - 24, H - 28, s.linear([(0, "#d6c8e6"), (0.4, "#fbf6ff"), (1, "#bcaad2")], 0, 0, 100, 0),
+           stroke=ink, sw=2)
+    for x in (21, 30, 39, 48):
+        s.line(x + 1, 18, x + 1, H - 18, "#c4b4da", 2)
+    s.rect(3, 2, W - 6, 12, "#f4eefa", rx=3, stroke=ink, sw=2)
+    s.rect(8, 14, W - 16, 5, "#f0c050", stroke="#b08a2a", sw=1)
+    s.rect(3, H - 14, W - 6, 12, "#e6dcf0", rx=3, stroke=ink, sw=2)
+    s.line(8, 5, W - 8, 5, "#ffffff", 1.6)
+    return s
+
+
 # ---- the sky zone ----
 
 def skyband():
@@ -715,6 +1339,11 @@ THEMES = {
     "snow": (snow_sky, snow_floor, snow_platform, snow_block),
     "night": (night_sky, night_floor, night_platform, night_block),
     "castle": (castle_sky, castle_floor, castle_platform, castle_block),
+    "forest": (forest_sky, forest_floor, forest_platform, forest_block),
+    "beach": (beach_sky, beach_floor, beach_platform, beach_block),
+    "volcano": (volcano_sky, volcano_floor, volcano_platform, volcano_block),
+    "cave": (cave_sky, cave_floor, cave_platform, cave_block),
+    "sky": (sky_sky, sky_floor, sky_platform, sky_block),
 }
 
 

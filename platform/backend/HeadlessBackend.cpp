@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/backend/Renderer.h"
 
 namespace df {
+
+void Backend::PressKey(Engine& engine, KeyCode key) { engine.PressKey(key); }
 
 bool Backend::Screenshot(Engine&, const std::string& path) {
     std::fprintf(stderr, "screenshot %s: this backend draws nothing\n", path.c_str());

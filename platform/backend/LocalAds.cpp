@@ -163,13 +163,8 @@ void LocalAds::Show(const std::string& name) {
 void LocalAds::Advance() {
     if (!initialized_) return;
     for (auto& [name, placement] : placements_) Settle(name, placement);
-    if (showing_ && !OverlayIntact()) BuildOverlay();
-    // A back key clicks the Close button, once it can be clicked; before that the key is spent.
-    Button* close = closeButton();
-    if (close && close->enabled && close->interactable &&
-        std::any_of(engine_.keys().pressed.begin(), engine_.keys().pressed.end(), Keys::IsBack))
-        close->Click();
     if (showing_) {
+        if (!OverlayIntact()) BuildOverlay();
         if (engine_.time() - shownAt_ + kTimeEpsilon >= kShowSeconds)
             Finish(ShowResult::Finished);
         else

@@ -2,22 +2,23 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/backend/WindowBackend.h"
 
 namespace df {
 
-ReplayBackend::ReplayBackend(const std::vector<RecordedFrame>& frames, std::unique_ptr<Backend> window)
-    : frames_(frames), window_(std::move(window)) {}
+ReplayBackend::ReplayBackend(const std::vector<RecordedFrame>& frames, std::unique_ptr<WindowBackend> window)
+    : frames_(frames), window_(std::move(window)) {
+    if (window_) window_->KeepKeysFromGame();
+}
 
 ReplayBackend::~ReplayBackend() = default;
 
 float ReplayBackend::BeginFrame(Engine& engine, Pointer& pointer) {
     if (window_) {
-        // The window's events still close and pause it; what it would hand the game is dropped.
+        // The window's events still close and pause it; its pointer is dropped, and its keys
+        // never reach the game (KeepKeysFromGame).
         Pointer ignored = pointer;
-        std::vector<std::string>& keys = engine.keys().pressed;
-        const size_t before = keys.size();
         window_->BeginFrame(engine, ignored);
-        keys.resize(before);
         if (engine.paused()) return 0;
     }
     if (next_ >= frames_.size()) return 0;
@@ -25,8 +26,8 @@ float ReplayBackend::BeginFrame(Engine& engine, Pointer& pointer) {
     pointer.deviceHeld = frame.hold != RecordedFrame::Hold::Up;
     pointer.deviceTouch = frame.hold == RecordedFrame::Hold::Touch;
     pointer.devicePosition = frame.position;
-    std::vector<std::string>& keys = engine.keys().pressed;
-    keys.insert(keys.end(), frame.keys.begin(), frame.keys.end());
+    // Where the window and a script press them too: before the frame runs.
+    for (KeyCode key : frame.keys) engine.PressKey(key);
     return frame.dt;
 }
 
@@ -43,6 +44,8 @@ bool ReplayBackend::Screenshot(Engine& engine, const std::string& path) {
 }
 
 bool ReplayBackend::windowed() const { return window_ && window_->windowed(); }
+
+bool ReplayBackend::windowClosed() const { return window_ && window_->closeRequested(); }
 
 bool ReplayBackend::closeRequested() const { return next_ >= frames_.size() || windowClosed(); }
 

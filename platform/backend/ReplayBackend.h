@@ -1,8 +1,9 @@
 #pragma once
 // Frames from a recording (platform/Recording.h): each game frame takes the next recorded time
-// step, pointer and keys, whatever the clock says. Headless, or shown in a window: the window
-// then draws, pauses (a paused frame takes nothing from the recording) and can be closed, but
-// its own mouse and keys do not reach the game.
+// step and pointer, whatever the clock says, and the recorded keys are pressed before it, as they
+// were. Headless, or shown in a window: the window then draws, pauses (a paused frame takes
+// nothing from the recording) and can be closed, and its Esc asks before quitting, but its own
+// mouse and keys do not reach the game.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,10 +13,12 @@
 
 namespace df {
 
+class WindowBackend;
+
 class ReplayBackend : public Backend {
 public:
     // `frames` must outlive the backend; `window` is null headless.
-    ReplayBackend(const std::vector<RecordedFrame>& frames, std::unique_ptr<Backend> window);
+    ReplayBackend(const std::vector<RecordedFrame>& frames, std::unique_ptr<WindowBackend> window);
     ~ReplayBackend() override;
 
     float BeginFrame(Engine& engine, Pointer& pointer) override;
@@ -27,11 +30,11 @@ public:
     bool closeRequested() const override;
 
     size_t played() const { return next_; }
-    bool windowClosed() const { return window_ && window_->closeRequested(); }
+    bool windowClosed() const;
 
 private:
     const std::vector<RecordedFrame>& frames_;
-    std::unique_ptr<Backend> window_;
+    std::unique_ptr<WindowBackend> window_;
     size_t next_ = 0;
 };
 

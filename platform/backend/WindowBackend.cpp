@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/Ads.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -225,25 +224,6 @@ struct WindowBackend::Impl {
         default: break;
         }
     }
-
-    // Esc: the question closes when it is open; over an advertisement the key is the game's (the
-    // advertisement closes once it can); with nothing open, the question opens. True when the
-    // window kept the key.
-    bool Escape(Engine& engine) {
-        if (question.open()) {
-            question.Close();
-            return true;
-        }
-        if (engine.ads().takesInput()) return false;
-        question.Open();
-        return true;
-    }
-
-    // A key the window does not keep goes to the game by its name.
-    static void ToGame(Engine& engine, SDL_Keycode key) {
-        const char* name = SDL_GetKeyName(key);
-        if (name && *name) engine.keys().pressed.emplace_back(name);
-    }
 };
 
 WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -309,16 +289,16 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                 break;
             }
             case SDLK_ESCAPE:
+                PressKey(engine, KeyCode::Escape);
+                break;
             case SDLK_AC_BACK:
-                if (!w.Escape(engine)) Impl::ToGame(engine, e.key.keysym.sym);
+                PressKey(engine, KeyCode::Back);
                 break;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
                 if (w.question.open()) answer(QuitQuestion::Answer::Yes);
-                else Impl::ToGame(engine, e.key.keysym.sym);
                 break;
             default:
-                if (!w.question.open()) Impl::ToGame(engine, e.key.keysym.sym);
                 break;
             }
             break;
@@ -389,6 +369,14 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                            : 1.0f / 60;
     w.lastFrame = now;
     return std::clamp(dt, 0.0f, 0.1f);
+}
+
+// The question is on top of everything: the key answers No. Otherwise what is open below closes,
+// and with nothing open the question opens.
+void WindowBackend::PressKey(Engine& engine, KeyCode key) {
+    QuitQuestion& question = impl_->question;
+    if (question.open()) question.Close();
+    else if (!keysReachGame_ || !engine.PressKey(key)) question.Open();
 }
 
 void WindowBackend::Present(Engine& engine) {

@@ -6,10 +6,10 @@
 //
 // The game is paused (Engine::SetPaused) while the window is minimised, hidden or out of focus,
 // and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
-// its orange buttons. Esc closes the question (as No) when it is open, goes to the game over an
-// advertisement (which closes once its Close button can be clicked), or else asks the question;
-// Enter answers Yes. Any other key goes to the game by its SDL name (Engine::keys), except F11 and
-// while the question is open. The window's close button quits at once.
+// its orange buttons. Esc and a phone's back key (KeyCode::Escape, KeyCode::Back) close the
+// question (as No); else they go to Engine::PressKey, where the local advertisement closes once its
+// Close button can be clicked or the game takes them (a level opens and closes its pause panel); a
+// key nothing took asks the question. Enter answers Yes. The window's close button quits at once.
 #include <memory>
 #include <string>
 
@@ -28,11 +28,15 @@ public:
     float BeginFrame(Engine& engine, Pointer& pointer) override;
     void Present(Engine& engine) override;
     void Idle() override;  // waits up to 0.1 s for an event: a paused game does not spin
+    void PressKey(Engine& engine, KeyCode key) override;
     bool Screenshot(Engine& engine, const std::string& path) override;
     bool windowed() const override { return true; }
     bool closeRequested() const override { return closeRequested_; }
 
     bool askingToQuit() const;
+    // For a replay, where the game hears the recorded keys alone: the window's own keys only
+    // answer or ask the quit question.
+    void KeepKeysFromGame() { keysReachGame_ = false; }
     // Sets the window's inner size in screen pixels, as dragging its border does.
     void Resize(int width, int height);
 
@@ -41,6 +45,7 @@ private:
     explicit WindowBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     bool closeRequested_ = false;
+    bool keysReachGame_ = true;
 };
 
 }  // namespace df

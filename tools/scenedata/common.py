@@ -5,6 +5,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCENES = os.path.join(ROOT, "scenes")
 FOODS = 53
 LEVEL_COUNT = 199
+LEVEL_TABLE = "levels/design.json"  # the designer table, edited by hand: one row a level
 PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
 
 WHITE = [1, 1, 1, 1]

@@ -7,14 +7,14 @@ import json
 import os
 
 from scenedata.common import *  # noqa: F401,F403
-from scenedata.menus import tutorial_objects
-
-LEVEL_TABLE = "levels/design.json"
-
+from scenedata.menus import EFFECTS, MUSIC, icon_button, tutorial_objects
 
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
+# Beside Shop, on the ground: its restricted area lies inside the floor's collider, below its top,
+# so no food in flight ever meets it (an area up in the sky would be an unseen wall).
+PAUSE_AT, PAUSE_SIZE, PAUSE_AREA = (1050, 50), 68, 80
 
 
 def world(x, y):
@@ -43,7 +43,30 @@ def level_camera():
                                  "sortingOrder": -10}]),
         restricted("SelectorArea", (60, 135), (84, 240)),
         restricted("ShopArea", (1190, 50), (160, 70)),
+        restricted("PauseArea", PAUSE_AT, (PAUSE_AREA, PAUSE_AREA)),
     ], tag="MainCamera")
+
+
+assert world(PAUSE_AT[0], PAUSE_AT[1] + PAUSE_AREA / 2)[1] < FLOOR_TOP, "the pause area must lie below the floor's top"
+
+
+def pause_panel():
+    """Over the frozen game, above everything of the level; the shade keeps clicks off the level
+    below (its selector, its Shop)."""
+    controller = "PauseController"
+    return obj("PausePanel", [640, 360], active=False, tag="TELA_PAUSA", children=[
+        image("Shade", [0, 0], "ui/map/shade.svg", size=(1280, 720), clicks=True),
+        image("Panel", [0, 0], "ui/panel.svg", size=(560, 440)),
+        text("Paused", [0, 150], "PAUSED", size=(400, 64), font=48),
+        button("Resume", [0, 65], "Resume", size=(260, 80), font=36, tag="BTN_CONTINUAR",
+               onclick=[call(controller, "Continuar")]),
+        button("Retry", [-115, -30], "Retry", size=(200, 70), tag="BTN_PAUSA_NOVAMENTE",
+               onclick=[call(controller, "Novamente")]),
+        button("Map", [115, -30], "Map", size=(200, 70), tag="BTN_PAUSA_MAPA",
+               onclick=[call(controller, "VoltarMapa")]),
+        icon_button("MusicButton", [-50, -130], MUSIC[0], "MusicButton", controller, size=72),
+        icon_button("FxButton", [50, -130], EFFECTS[0], "FxButton", controller, size=72),
+    ])
 
 
 def level_base():
@@ -100,6 +123,9 @@ def level_base():
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
         # Shown by AvisoCompra_Script while the challenge names a food not bought yet.
         image("ShopArrow", [1190, 112], "ui/arrow_down.svg", size=(48, 48), tag="SETA_LOJA", active=False),
+        # Shown by PausaController_Script while play runs.
+        button("Pause", list(PAUSE_AT), None, size=(PAUSE_SIZE, PAUSE_SIZE), tag="BTN_PAUSA", sprite="ui/pause.svg",
+               onclick=[call("PauseController", "Pausar")], active=False),
     ]
     challenge = obj("ChallengePanel", [640, 360], [
         {"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]},
@@ -156,8 +182,12 @@ def level_base():
     ], tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
-    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller,
-                        canvas(hud + [countdown, challenge, end])]}
+    pause = obj("PauseController", components=[{
+        "type": "PausaController_Script", "botaoPausa": "Canvas/Pause", "painel": "Canvas/PausePanel",
+        "musicBtn": "Canvas/PausePanel/MusicButton", "musicBtnSprites": MUSIC,
+        "fxBtn": "Canvas/PausePanel/FxButton", "fxBtnSprites": EFFECTS}])
+    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller, pause,
+                        canvas(hud + [countdown, challenge, end, pause_panel()])]}
 
 
 # ---- templates and clips ----

@@ -44,6 +44,15 @@ def reset_panel(controller):
 # ---- the level map ----
 
 STAR_SLOTS = (-20, 0, 20)
+# The worlds of the journey: each stretch of LEVELS_A_WORLD levels of the level table has its own
+# theme (the table's "theme" column), and a page of the map holds one world.
+WORLDS = [("meadow", "Green Meadows"), ("forest", "Deep Forest"), ("beach", "Sunny Beach"),
+          ("desert", "Desert Dunes"), ("volcano", "Fire Mountain"), ("cave", "Crystal Caves"),
+          ("snow", "Snowy Peaks"), ("castle", "Dragon Castle"), ("night", "Starry Night"),
+          ("sky", "Sky Islands")]
+LEVELS_A_WORLD = 20
+MAP_COLUMNS, MAP_ROWS = 5, 4
+assert MAP_COLUMNS * MAP_ROWS == LEVELS_A_WORLD
 
 
 def map_templates():
@@ -76,18 +85,26 @@ def map_scene():
         {"type": "Painel_Script", "painel": "Canvas/ResetPanel"},
     ])
     # The board and the buttons below it leave the bottom strip free for the advertising banner.
+    # The world's name and backdrop follow the page (MundoPagina_Script, after the grid's own step).
+    worlds = [{"tema": theme, "nome": name, "fundo": "themes/%s/sky.svg" % theme} for theme, name in WORLDS]
     board = obj("Board", [640, 400], [{"type": "Image", "sprite": "ui/map/board.svg", "size": [960, 490],
                                        "raycastTarget": False}], [
-        obj("Grid", [0, 0], [{"type": "GradePaginas_Script", "colunas": 8, "linhas": 5, "espaco": [112, 94],
-                              "paginaTxt": "Canvas/PageText", "anteriorBtn": "Canvas/PageUp",
-                              "proximaBtn": "Canvas/PageDown"}]),
+        obj("Grid", [0, 0], [{"type": "GradePaginas_Script", "colunas": MAP_COLUMNS, "linhas": MAP_ROWS,
+                              "espaco": [150, 104], "paginaTxt": "Canvas/PageText", "anteriorBtn": "Canvas/PageUp",
+                              "proximaBtn": "Canvas/PageDown"},
+                             {"type": "MundoPagina_Script", "grade": "Canvas/Board/Grid",
+                              "temas": {"table": LEVEL_TABLE, "member": "theme"}, "mundos": worlds,
+                              "nomeTxt": "Canvas/Heading", "fundoImg": "Canvas/Background"}]),
     ])
+    pages = (LEVEL_COUNT + LEVELS_A_WORLD - 1) // LEVELS_A_WORLD
     ui = canvas([
-        full_screen("Background", "ui/map/background.svg"),
-        text("Heading", [640, 676], "Choose a level", size=(600, 60), font=46, color=WHITE),
+        full_screen("Background", worlds[0]["fundo"]),
+        text("Heading", [640, 676], WORLDS[0][1], size=(600, 60), font=46, color=WHITE, shadow=SHADOW),
         board,
         icon_button("PageUp", [1200, 464], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid"),
-        text("PageText", [1200, 364], "1 / 5", size=(120, 40), font=28, color=WHITE),
+        # On a plate of its own: it sits over the middle of the world's sky, pale in some worlds.
+        image("PagePlate", [1200, 364], "ui/panel.svg", size=(124, 56)),
+        text("PageText", [1200, 364], "1 / %d" % pages, size=(110, 40), font=28),
         icon_button("PageDown", [1200, 264], "ui/map/page_down.svg", "ProximaPagina", "Canvas/Board/Grid"),
         wide_button("Continue", [640, 100], "PLAY", "green", [call("MenuController", "VaiUltimaFase")],
                     size=(260, 84), font=42),
