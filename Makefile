@@ -48,3 +48,10 @@ soak: deps
 .PHONY: screenshots
 screenshots: build
 	@scripts/screenshots $(BUILD)
+
+# make check-web: every source file of the game compiled (checked only) with emscripten's em++
+# (clang 14, libc++ 13: the browser build's) and with g++.
+.PHONY: check-web
+check-web: deps
+	@scripts/install-deps emscripten
+	@JOBS=$(JOBS) scripts/check-web-compile

@@ -30,6 +30,7 @@
 #include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
+#include "platform/backend/MainLoop.h"
 #include "platform/backend/WindowBackend.h"
 
 namespace {
@@ -122,6 +123,7 @@ int Autoplay(df::Engine& engine, int index, float finger, df::Recorder* recorder
     return 0;
 }
 
+#if DRAKEFEAST_VERIFIER
 std::string ExePath(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -155,6 +157,12 @@ int Verify(const Options& o, const char* argv0) {
     v.liveProgress = isatty(STDERR_FILENO);
     return df::VerifyLevels(v, std::cout, std::cerr);
 }
+#else
+int Verify(const Options&, const char*) {
+    std::fprintf(stderr, "drakefeast: --verify-levels: this build has no level verifier (it plays in worker processes)\n");
+    return 2;
+}
+#endif
 
 int Campaign(const Options& o) {
     df::CampaignOptions c;
@@ -173,7 +181,7 @@ int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* reco
     if (!OpenStartScene(engine, index)) return 2;
     if (recorder) recorder->Start();
 
-    if (o.script.empty()) return engine.Run(o.frames);
+    if (o.script.empty()) return df::RunMainLoop(engine, o.frames);
     std::ifstream file(o.script);
     if (!file) {
         std::fprintf(stderr, "drakefeast: --script %s: cannot read the file\n", o.script.c_str());
@@ -364,8 +372,10 @@ int main(int argc, char** argv) {
     if (o.data.empty()) o.data = DefaultDataDir(argv[0]);
 
     try {
+#if DRAKEFEAST_VERIFIER
         if (!o.verifyWorker.empty()) return df::VerifyWorker(o.data, o.seed, std::max(o.finger, 0.0f), o.verifyWorker, std::cout);
-        if (!o.verifyLevels.empty()) return Verify(o, argv[0]);
+#endif
+        if (!o.verifyLevels.empty() || !o.verifyWorker.empty()) return Verify(o, argv[0]);
         if (o.campaign) return Campaign(o);
         if (!o.replay.empty()) return Replay(o);
         return Play(o);

@@ -1,6 +1,5 @@
 #include "platform/Dump.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/Assets.h"
@@ -8,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Notices.h"
+#include "platform/NumberText.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/SpriteRenderer.h"
@@ -19,11 +19,11 @@ namespace df {
 using nlohmann::json;
 
 double DumpNumber(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    char text[kNumberTextSize];
+    auto [end, error] = WriteNumber(text, text + sizeof text, value);
     if (error != std::errc()) return value;
     double shortest = value;
-    std::from_chars(text, end, shortest);
+    ReadNumber(text, end, shortest);
     return shortest;
 }
 

@@ -143,17 +143,20 @@ void Engine::HearStore() {
 }
 
 int Engine::Run(int64_t frames) {
-    for (int64_t n = 0; frames <= 0 || n < frames; ++n) {
-        float dt = backend_->BeginFrame(*this, *pointer_);
-        if (paused_) {
-            backend_->Present(*this);
-            backend_->Idle();
-        } else {
-            Frame(dt);
-        }
-        if (quit_ || backend_->closeRequested()) break;
-    }
+    for (int64_t n = 0; frames <= 0 || n < frames; ++n)
+        if (!RunFrame()) break;
     return 0;
+}
+
+bool Engine::RunFrame(bool mayWait) {
+    float dt = backend_->BeginFrame(*this, *pointer_);
+    if (paused_) {
+        backend_->Present(*this);
+        if (mayWait) backend_->Idle();
+    } else {
+        Frame(dt);
+    }
+    return !quit_ && !backend_->closeRequested();
 }
 
 void Engine::RunStarts() {

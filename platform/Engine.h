@@ -131,9 +131,14 @@ public:
     // Hears each frame as it begins, before it reads the pointer the backend or a script left,
     // after the keys pressed for it (a recording for a replay, platform/Recorder.h).
     std::function<void(float dt)> frameBegins;
-    // Run frames on the backend until quit (or `frames` frames when > 0). While paused, each
-    // of them only draws and idles: no input, steps, routines or removals, no game time.
+    // Run frames on the backend until quit (or `frames` frames when > 0): RunFrame, again and
+    // again (platform/backend/MainLoop.h runs them the way the platform wants).
     int Run(int64_t frames = 0);
+    // One frame of Run: reads the backend, then runs Frame with the time it gives. While paused
+    // it only draws, then waits a little for input unless `mayWait` is false (a browser page
+    // must never block): no input, steps, routines or removals, no game time. False once the
+    // game is to stop.
+    bool RunFrame(bool mayWait = true);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     // Paused while the window is in the background or asks before quitting; sounds hold too.

@@ -1,10 +1,10 @@
 #include "platform/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "platform/NumberText.h"
 #include "platform/SceneData.h"
 
 namespace df {
@@ -173,7 +173,7 @@ private:
             if (digits() == 0) Fail("expected a digit in the exponent, got " + Shown());
         }
         v.text_ = std::string(text_.substr(begin, pos_ - begin));
-        auto [end, error] = std::from_chars(v.text_.data(), v.text_.data() + v.text_.size(), v.number_);
+        auto [end, error] = ReadNumber(v.text_.data(), v.text_.data() + v.text_.size(), v.number_);
         if (error == std::errc::result_out_of_range) v.number_ = v.text_[0] == '-' ? -HUGE_VAL : HUGE_VAL;
         (void)end;
         return v;
@@ -323,8 +323,8 @@ Json Json::Number(double value, const Json& at) {
     v.kind_ = Kind::Number;
     v.number_ = value;
     // The shortest digits that read back as the same number, as a message shows them.
-    char digits[32];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    char digits[kNumberTextSize];
+    auto [end, error] = WriteNumber(digits, digits + sizeof digits, value);
     if (error == std::errc()) v.text_.assign(digits, end);
     return v;
 }

@@ -10,10 +10,11 @@
 // The first step runs at once inside StartRoutine; each `co_await Wait(s)` resumes between frames,
 // in the first frame whose game time has reached the wait's start plus s. A routine ends when its
 // object is deactivated or removed; routines of objects kept across loads survive loads.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "platform/Coroutine.h"
 
 namespace df {
 
@@ -27,10 +28,10 @@ public:
         uint64_t waitPass = 0;  // a wait never ends in the routine pass it began in
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        suspend_always initial_suspend() noexcept { return {}; }
+        suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
 
@@ -39,7 +40,7 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

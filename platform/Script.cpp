@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
+#include "platform/NumberText.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -150,7 +151,7 @@ bool WrittenWhole(std::string_view text) {
 }
 
 bool ParseNumber(std::string_view text, double& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = ReadNumber(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(value);
 }
 

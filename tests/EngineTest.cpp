@@ -2,11 +2,14 @@
 // handles that empty, the single-instance pattern, class-wide fields, timed routines.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Behaviour.h"
 #include "platform/Registry.h"
+#include "platform/backend/MainLoop.h"
 
 namespace df {
 namespace {
@@ -315,6 +318,50 @@ TEST_F(EngineTest, NamedOperationsTakeNoneIntOrText) {
     EXPECT_EQ(ops.number, 5);
     EXPECT_EQ(ops.Call("Nothing", {}), CallResult::NoSuchOperation);
     EXPECT_EQ(FindComponentType("Operations"), &TypeOf<Operations>());
+}
+
+// Counts what the frames ask of it; every frame is 1/60 s.
+class CountingBackend : public Backend {
+public:
+    int frames = 0, presents = 0, waits = 0;
+    bool closed = false;
+    float BeginFrame(Engine&, Pointer&) override {
+        ++frames;
+        return 1.0f / 60;
+    }
+    void Present(Engine&) override { ++presents; }
+    void Idle() override { ++waits; }
+    bool closeRequested() const override { return closed; }
+};
+
+// A browser page runs one frame at a time and must never be kept waiting in it; the native
+// loop waits for input while paused, so as not to spin.
+TEST_F(EngineTest, APausedFrameDrawsAndWaitsOnlyWhereItMay) {
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend& backend = *owned;
+    engine.SetBackend(std::move(owned));
+    engine.SetPaused(true);
+    EXPECT_TRUE(engine.RunFrame(false));
+    EXPECT_EQ(backend.presents, 1);
+    EXPECT_EQ(backend.waits, 0);
+    EXPECT_TRUE(engine.RunFrame());
+    EXPECT_EQ(backend.presents, 2);
+    EXPECT_EQ(backend.waits, 1);
+    EXPECT_EQ(engine.frameCount(), 0u) << "no game frame while paused";
+
+    engine.SetPaused(false);
+    EXPECT_TRUE(engine.RunFrame(false));
+    EXPECT_EQ(engine.frameCount(), 1u);
+    EXPECT_EQ(RunMainLoop(engine, 3), 0);  // natively, Engine::Run's loop
+    EXPECT_EQ(engine.frameCount(), 4u);
+    EXPECT_EQ(backend.waits, 1);
+
+    backend.closed = true;
+    EXPECT_FALSE(engine.RunFrame(false));
+    EXPECT_EQ(engine.frameCount(), 5u) << "the frame that hears the close still runs";
+    engine.Quit();
+    backend.closed = false;
+    EXPECT_FALSE(engine.RunFrame(false));
 }
 
 }  // namespace
