@@ -45,14 +45,14 @@ Json SceneBuildList::Document(const std::string& key) {
 }
 
 const Json& SceneBuildList::Table(const Json& at, const std::string& path, const std::string& file) {
-    if (auto it = tables_.find(file); it != tables_.end()) return *it->second;
+    if (auto it = tables_.find(file); it != tables_.end()) return it->second;
     std::string relative = files_.SceneFile(at, path, file);
-    const Json& doc = files_.Keep("scenes/" + relative);
+    Json doc = files_.Parse("scenes/" + relative);
     if (!doc.isArray()) Fail(doc, "", "expected a table: a list of rows {...}, got " + doc.Describe());
     for (size_t i = 0; i < doc.items().size(); ++i)
         if (!doc.items()[i].isObject())
             Fail(doc.items()[i], Index("", i), "expected a row {...}, got " + doc.items()[i].Describe());
-    return *tables_.emplace(file, &doc).first->second;
+    return tables_.emplace(file, std::move(doc)).first->second;
 }
 
 void SceneBuildList::AddScene(const Json& at, const std::string& path, std::string name, std::string file,

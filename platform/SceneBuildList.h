@@ -2,7 +2,7 @@
 // The build list, scenes/build.json: every scene by build index, with its name and aliases. A
 // range names many scenes at once: of files ("levels/level{n}.json"), or made by a registered
 // scene builder from the rows of a table (RegisterSceneBuilder, SceneData.h). A table is read
-// and checked once, when the build list is read, and kept.
+// and checked when the build list is read, and kept till DropTables.
 #include <deque>
 #include <map>
 #include <string>
@@ -33,8 +33,11 @@ public:
 
     // The document of a scene by its entry key: made from its table's row, or read from its file.
     Json Document(const std::string& key);
-    // A table under scenes/ named at `at`: a list of rows, each an object; read once.
+    // A table under scenes/ named at `at`: a list of rows, each an object; read once, till
+    // DropTables.
     const Json& Table(const Json& at, const std::string& path, const std::string& file);
+    // Lets the tables go; one asked for later is read and checked again.
+    void DropTables() { tables_.clear(); }
 
 private:
     struct Made {
@@ -47,7 +50,7 @@ private:
     SceneFiles& files_;
     std::vector<Entry> entries_;
     std::map<std::string, int, std::less<>> indexByName_;
-    std::map<std::string, const Json*, std::less<>> tables_;  // parsed tables, by path under scenes/
+    std::map<std::string, Json, std::less<>> tables_;  // parsed tables, by path under scenes/
     std::deque<SceneMaker> makers_;
     std::map<std::string, Made, std::less<>> made_;  // scenes made from tables, by entry key
 };

@@ -1,5 +1,7 @@
 #include "platform/SceneData.h"
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,11 +27,15 @@ using namespace scenedata;
 // The pieces of the library: its files, the build list, the expansion of scenes and templates,
 // and what is decoded from them (scenes once asked for, templates and clips at once).
 struct SceneLibrary::Data {
+    // Decoded scenes are kept for their next load, the latest few: play goes back and forth
+    // between the menus and a level, while every level kept would grow by about 160 kB a level.
+    static constexpr size_t kKeptScenes = 4;
+
     SceneFiles files;
     SceneBuildList buildList{files};
     SceneExpander expander{files, buildList};
     DataNames names;
-    std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes;  // by entry key
+    std::list<std::pair<std::string, std::unique_ptr<SceneDesc>>> scenes;  // by entry key, latest first
     std::map<std::string, std::unique_ptr<ObjectDesc>, std::less<>> templates;
     std::map<std::string, AnimationClip, std::less<>> clips;
     std::unordered_map<std::string, bool> assetExists;
@@ -58,9 +64,10 @@ struct SceneLibrary::Data {
         return it == clips.end() ? Clip() : Clip(it->first, &it->second);
     }
 
+    // A decoded clip holds all it needs: the files go once read.
     void LoadClips() {
         for (const auto& file : files.JsonFilesIn("scenes/clips")) {
-            const Json& doc = files.Keep(file);
+            const Json doc = files.Parse(file);
             if (!doc.isObject()) Fail(doc, "", "expected an object of clips by name, got " + doc.Describe());
             for (size_t i = 0; i < doc.keys().size(); ++i) {
                 const std::string& name = doc.keys()[i];
@@ -83,14 +90,23 @@ struct SceneLibrary::Data {
             DecodeObject(expander.ExpandTemplate(name), name, names, desc);
             desc.templateName = name;
         }
+        expander.DropTemplateFiles();
     }
 
     const SceneDesc& Scene(const std::string& key) {
-        if (auto it = scenes.find(key); it != scenes.end()) return *it->second;
+        auto kept = std::find_if(scenes.begin(), scenes.end(), [&key](const auto& s) { return s.first == key; });
+        if (kept != scenes.end()) {
+            scenes.splice(scenes.begin(), scenes, kept);
+            return *kept->second;
+        }
         const SceneExpander::Expanded& e = expander.ExpandScene(key);
         auto scene = std::make_unique<SceneDesc>();
         DecodeScene(e.settings, e.objects, names, *scene);
-        return *scenes.emplace(key, std::move(scene)).first->second;
+        // Decoded, the scene needs neither its JSON nor the tables it read.
+        expander.Forget(key);
+        buildList.DropTables();
+        if (scenes.size() >= kKeptScenes) scenes.pop_back();
+        return *scenes.emplace_front(key, std::move(scene)).second;
     }
 };
 
@@ -100,6 +116,7 @@ SceneLibrary::SceneLibrary(Engine& engine, std::string dataDir)
     data_->buildList.Load();
     data_->LoadClips();
     data_->LoadTemplates();
+    data_->buildList.DropTables();  // the level builder keeps its rows; a later reader reads again
 }
 
 SceneLibrary::~SceneLibrary() = default;

@@ -48,7 +48,8 @@ private:
 // file under scenes/ (a list of rows) and a builder registered by game code. The builder reads
 // and checks the whole table once, when the build list is read, and returns the maker of each
 // scene of the range: a scene document, as a scene file would hold it, made of Json values placed
-// where the row wrote them, so that later data errors name the table and the row's line.
+// where the row wrote them, so that later data errors name the table and the row's line. The
+// table lives for the builder's call only: the maker keeps what it needs of it.
 using SceneMaker = std::function<Json(int number)>;
 using SceneBuilder = std::function<SceneMaker(const Json& table, int from, int to)>;
 void RegisterSceneBuilder(const std::string& name, SceneBuilder builder);
@@ -74,7 +75,8 @@ public:
     const std::string& FileOf(int index) const;
 
     // Creates the objects of scene `index` in scene order and brings them to life; throws
-    // DataError, and then nothing of the scene was created. The file is read once and kept.
+    // DataError, and then nothing of the scene was created. The scene is kept decoded for its
+    // next loads, the latest few scenes; one let go is read again.
     void Build(int index);
     // A copy of a template at a world position, unrotated, named "<template>(Clone)".
     GameObject& Instantiate(const Template& tpl, Vec3 position);

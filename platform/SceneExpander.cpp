@@ -91,7 +91,7 @@ void Remove(std::vector<Json>& roots, const Json& removals, const std::string& p
 
 void SceneExpander::LoadTemplates() {
     for (const auto& file : files_.JsonFilesIn("scenes/templates")) {
-        const Json& doc = files_.Keep(file);
+        const Json& doc = templateFiles_.emplace_back(files_.Parse(file));
         if (!doc.isObject()) Fail(doc, "", "expected an object of templates by name, got " + doc.Describe());
         for (size_t i = 0; i < doc.keys().size(); ++i) {
             const std::string& name = doc.keys()[i];
@@ -111,7 +111,13 @@ std::vector<std::string> SceneExpander::templateNames() const {
 }
 
 const Json& SceneExpander::ExpandTemplate(const std::string& name) {
-    return ExpandTemplate(name, *templates_.at(name).json, name);
+    const TemplateEntry& t = templates_.at(name);
+    return t.expanded ? *t.expanded : ExpandTemplate(name, *t.json, name);
+}
+
+void SceneExpander::DropTemplateFiles() {
+    for (auto& [name, t] : templates_) t.json = nullptr;
+    templateFiles_.clear();
 }
 
 const Json& SceneExpander::ExpandTemplate(const std::string& name, const Json& usedAt, const std::string& path) {
@@ -229,17 +235,10 @@ void SceneExpander::ApplyOverrides(std::vector<Json>& roots, const Json& overrid
 
 // ---- scenes ----
 
-// The document of a scene file, or of a scene made from a table, by entry key.
-const Json& SceneExpander::SceneJson(const std::string& key) {
-    auto it = sceneFiles_.find(key);
-    if (it != sceneFiles_.end()) return it->second;
-    return sceneFiles_.emplace(key, buildList_.Document(key)).first->second;
-}
-
 // A scene with its base, overrides, removals and placements applied.
 const SceneExpander::Expanded& SceneExpander::ExpandScene(const std::string& key) {
     if (auto it = expandedScenes_.find(key); it != expandedScenes_.end()) return it->second;
-    const Json& doc = SceneJson(key);
+    const Json doc = buildList_.Document(key);  // a scene file, or a scene made from a table
     if (!doc.isObject()) Fail(doc, "", "expected a scene object {\"objects\": [...]}, got " + doc.Describe());
     CheckKeys(doc, "", {"extends", "settings", "overrides", "remove", "objects"});
     Expanded e;
@@ -259,6 +258,7 @@ const SceneExpander::Expanded& SceneExpander::ExpandScene(const std::string& key
             throw;
         }
         expandingScenes_.pop_back();
+        bases_.insert(baseFile);
     }
     if (const Json* s = doc.Find("settings")) {
         if (!s->isObject()) Fail(*s, "settings", "expected an object, got " + s->Describe());
@@ -282,6 +282,10 @@ const SceneExpander::Expanded& SceneExpander::ExpandScene(const std::string& key
         }
     }
     return expandedScenes_.emplace(key, std::move(e)).first->second;
+}
+
+void SceneExpander::Forget(const std::string& key) {
+    if (!bases_.contains(key)) expandedScenes_.erase(key);
 }
 
 }  // namespace df

@@ -20,8 +20,7 @@ Json SceneFiles::Parse(const std::string& relative) {
     std::stringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) throw DataError(relative + ": can't read the file");
-    fileNames_.push_back(relative);
-    Json doc = Json::Parse(text.str(), fileNames_.back());
+    Json doc = Json::Parse(text.str(), *fileNames_.insert(relative).first);
     // A generated file names its generator in a top-level "generated" (JSON has no comments).
     if (const Json* note = doc.isObject() ? doc.Find("generated") : nullptr) {
         if (!note->isString())
@@ -30,8 +29,6 @@ Json SceneFiles::Parse(const std::string& relative) {
     }
     return doc;
 }
-
-const Json& SceneFiles::Keep(const std::string& relative) { return documents_.emplace_back(Parse(relative)); }
 
 std::vector<std::string> SceneFiles::JsonFilesIn(const std::string& folder) const {
     std::vector<std::string> files;

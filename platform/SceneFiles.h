@@ -1,11 +1,12 @@
 #pragma once
 // The scene library's files, and the wording of its data errors. SceneFiles reads the JSON files
-// of the data folder; a document it keeps lives as long as the library (parsed values point at
-// their file's name, which is kept too). The helpers below word each fault as every scene data
-// error reads: "file:line: json.path: what was expected".
-#include <deque>
+// of the data folder and keeps none: each reader keeps what it still needs and lets the rest go,
+// and a file wanted again is read again. Parsed values point at their file's name, which is kept
+// for the library's life. The helpers below word each fault as every scene data error reads:
+// "file:line: json.path: what was expected".
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,6 @@ public:
 
     // Parses <dataDir>/<relative>; throws DataError.
     Json Parse(const std::string& relative);
-    // Parses it and keeps the document for the library's life.
-    const Json& Keep(const std::string& relative);
     // The .json files directly in <dataDir>/<folder>, as "<folder>/<name>", sorted.
     std::vector<std::string> JsonFilesIn(const std::string& folder) const;
     // A path under scenes/ written at `at`, checked to stay inside it and to name a file.
@@ -32,8 +31,7 @@ public:
 
 private:
     std::string dataDir_;
-    std::deque<std::string> fileNames_;  // Json values point at these
-    std::deque<Json> documents_;         // kept: template, clip and table files
+    std::set<std::string, std::less<>> fileNames_;  // Json values point at these; one per file read
 };
 
 namespace scenedata {

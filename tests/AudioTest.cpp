@@ -1,6 +1,7 @@
 // Sound sources on the headless output (and the window's, which must behave the same where it
 // can't be heard): plays recorded with their sources, clips playing for their length in game
-// time, replacing, stopping, missing and broken files.
+// time, replacing, stopping, missing and broken files; the window's music streamed from OGG, and
+// the shipped game going on without music when a track is damaged.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,10 @@
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
+#include "platform/Registry.h"
+#include "sound/AudioManager_Script.h"
+#include "tests/GameFixture.h"
+#include "tests/TempFolder.h"
 
 namespace df {
 namespace {
@@ -270,6 +275,97 @@ TEST_F(AudioTest, WindowOutputPlaysAndStopsVoices) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.wav"), std::string::npos) << err;
     ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// The window's OGG tracks (the build's music) stream through the mixer's one music player: a
+// track started on one voice replaces the one on another, and only the voice playing the track
+// stops it, while effects play beside it on their own voices.
+TEST_F(AudioTest, WindowOutputStreamsOneTrackAtATimeBesideTheEffects) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    {
+        std::unique_ptr<Audio> out = MakeAudio(engine, true);
+        const AudioClip meadow("sound/music/meadow.ogg"), castle("sound/music/castle.ogg"), chomp("sfx/chomp.wav");
+        Audio::Voice first = out->OpenVoice(), second = out->OpenVoice(), effects = out->OpenVoice();
+        ASSERT_TRUE(out->Play(first, meadow, 0.6f, true));
+        ASSERT_TRUE(out->Play(effects, chomp, 1, false));
+        EXPECT_TRUE(out->IsPlaying(first));
+        EXPECT_TRUE(out->IsPlaying(effects));
+        out->Stop(effects);
+        EXPECT_TRUE(out->IsPlaying(first)) << "stopping an effect stopped the music";
+        out->Pause(true);
+        EXPECT_TRUE(out->IsPlaying(first)) << "a held track still counts as playing";
+        out->Pause(false);
+
+        ASSERT_TRUE(out->Play(second, castle, 0.6f, true));
+        EXPECT_TRUE(out->IsPlaying(second));
+        EXPECT_FALSE(out->IsPlaying(first)) << "two tracks at once";
+        out->Stop(first);
+        EXPECT_TRUE(out->IsPlaying(second)) << "a voice stopped the track it no longer plays";
+        out->SetVolume(first, 0);  // no longer its track: changes nothing audible
+
+        ASSERT_TRUE(out->Play(second, chomp, 1, true));  // an effect in the track's place
+        ASSERT_TRUE(out->Play(first, meadow, 0.6f, true));
+        EXPECT_TRUE(out->IsPlaying(second));
+        EXPECT_TRUE(out->IsPlaying(first));
+        out->CloseVoice(first);
+        EXPECT_FALSE(out->IsPlaying(first));
+        Audio::Voice again = out->OpenVoice();  // may be the closed one's number: it is silent
+        EXPECT_FALSE(out->IsPlaying(again));
+        out->Stop(second);
+        EXPECT_FALSE(out->IsPlaying(second));
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("audio clip"), std::string::npos) << err;
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// The shipped game on the window's sound output with every music track damaged (not OGG at all,
+// or cut inside its headers): the track that was picked is named on stderr once, and the game goes
+// on without music, its effects and switches and scenes as ever.
+TEST(GameSoundTest, ADamagedTrackIsNamedOnceAndTheGamePlaysOnWithoutMusic) {
+    namespace fs = std::filesystem;
+    const std::string ogg = ReadFile(DRAKEFEAST_MADE_DATA "/assets/sound/music/meadow.ogg");
+    ASSERT_GT(ogg.size(), 1000u);
+    for (const std::string& damaged : {std::string("this is no OGG file"), ogg.substr(0, 300)}) {
+        SCOPED_TRACE(damaged.size());
+        TempFolder made;
+        fs::create_directories(made.path / "assets/sound/music");
+        for (const auto& entry : fs::directory_iterator(DRAKEFEAST_MADE_DATA "/assets/sound"))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), made.path / "assets/sound" / entry.path().filename());
+        for (const char* track : {"meadow", "castle", "night"})
+            WriteFile(made / ("assets/sound/music/" + std::string(track) + ".ogg"), damaged);
+
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testing::internal::CaptureStderr();
+        {
+            EngineOptions options = GameOptions();
+            options.headless = false;
+            options.madeDir = made.path.string();
+            ResetClassWideFields();
+            Engine engine(options);
+            auto frames = [&engine](int n) {
+                for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+            };
+            engine.LoadSceneNow(0);
+            frames(30);
+            AudioManager_Script& audio = *AudioManager_Script::instance;
+            const std::string track = (made.path / "assets" / audio.musicaBG->clip.path()).string();
+            EXPECT_FALSE(audio.musicaBG->isPlaying());
+            audio.StopBgMusic();
+            audio.PlayBgMusic();  // the switch tries again, silently
+            EXPECT_FALSE(audio.musicaBG->isPlaying());
+            audio.PlayFx(audio.fxClickButton);
+            EXPECT_TRUE(audio.clickSound->isPlaying()) << "the effects went with the music";
+            ASSERT_TRUE(engine.LoadScene("Menu_Fases"));
+            frames(30);
+            EXPECT_EQ(engine.activeSceneName(), "Menu_Fases");
+            std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(LinesWith(err, track).size(), 1u) << err;
+            EXPECT_EQ(LinesWith(err, "audio clip").size(), 1u) << err;
+        }
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -468,8 +469,8 @@ TEST(SceneData, WithoutDataThereAreNoScenes) {
 SceneMaker MakeTestRows(const Json& table, int from, int to) {
     if (table.items().size() != static_cast<size_t>(to - from + 1))
         throw DataError(table.Where() + ": expected one row per scene");
-    return [&table, from](int n) {
-        const Json& row = table.items()[static_cast<size_t>(n - from)];
+    return [rows = std::make_shared<Json>(table), from](int n) {
+        const Json& row = rows->items()[static_cast<size_t>(n - from)];
         Json thing = Json::Object(row);
         thing.Set("type", Json::String("TestThing", row));
         thing.Set("count", *row.Find("count"));

@@ -1,6 +1,9 @@
-// The sounds the build synthesises into assets/sound/ of its made folder: well-formed files of the
-// right length and loudness that never clip, effects that start and end in silence, music that
-// loops without a seam, and exactly what the synthesizer makes on every run.
+// The sounds the build synthesises: well-formed files of the right length and loudness that never
+// clip, effects that start and end in silence, music that loops without a seam, and exactly what
+// the synthesizer makes on every run; and what the build's made folder holds of them, where the
+// game finds them: the effects as made, the music encoded as OGG Vorbis.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
 #include "tools/synth/Synth.h"
 
 namespace df {
@@ -126,7 +130,7 @@ protected:
         static std::map<std::string, Wav> read;
         auto found = read.find(file);
         if (found == read.end()) {
-            found = read.emplace(file, ReadWav(std::filesystem::path(DRAKEFEAST_MADE_DATA "/assets/sound/") / file)).first;
+            found = read.emplace(file, ReadWav(std::filesystem::path(DRAKEFEAST_SYNTHESISED) / file)).first;
         }
         return found->second;
     }
@@ -197,6 +201,37 @@ INSTANTIATE_TEST_SUITE_P(Synth, SoundFile, testing::ValuesIn(kSounds), [](const 
     name = name.substr(0, name.find('.'));
     return name;
 });
+
+// The game streams its music from OGG files (platform/backend/MixerAudio.cpp): a decoded WAV
+// track would take megabytes, and the install and a web build copy the made folder whole.
+TEST(Synth, TheMadeFolderHoldsTheEffectsAsMadeAndTheMusicAsOgg) {
+    namespace fs = std::filesystem;
+    const fs::path made = DRAKEFEAST_MADE_DATA "/assets/sound", synthesised = DRAKEFEAST_SYNTHESISED;
+    const auto bytes = [](const fs::path& path) { return ReadFile(path.string()); };
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024), 0) << Mix_GetError();
+    for (const Expected& sound : kSounds) {
+        SCOPED_TRACE(sound.file);
+        const fs::path file = sound.file;
+        if (!sound.loops) {
+            EXPECT_EQ(bytes(made / file), bytes(synthesised / file)) << "the effect is not the synthesised one";
+            continue;
+        }
+        fs::path track = made / file;
+        EXPECT_FALSE(fs::exists(track)) << "a WAV track in the made folder";
+        track.replace_extension(".ogg");
+        EXPECT_EQ(bytes(track).substr(0, 4), "OggS");
+        Mix_Music* music = Mix_LoadMUS(track.c_str());
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        const double seconds = static_cast<double>(ReadWav(synthesised / file).samples.size()) / 44100;
+        EXPECT_NEAR(Mix_MusicDuration(music), seconds, 0.01) << "not the synthesised track";
+        Mix_FreeMusic(music);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
 
 TEST(Synth, MakesEveryGameSoundAndNothingElse) {
     std::vector<std::string> made, wanted;

@@ -1,12 +1,18 @@
-// The window's sound output through SDL_mixer: one mixer channel per voice, clips loaded once
-// per path. Without an audio device it behaves as the headless output.
+// The window's sound output through SDL_mixer: one mixer channel per voice, WAV clips loaded once
+// per path. An OGG clip (a music track) is streamed instead: the mixer's one music player decodes
+// it from its file as it plays, so no decoded track, megabytes long, is held in memory; a track
+// played on any voice replaces the one playing. Without an audio device it behaves as the
+// headless output.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Assets.h"
 #include "platform/backend/HeadlessAudio.h"
@@ -14,6 +20,14 @@
 namespace df {
 
 namespace {
+
+bool Streamed(const AudioClip& clip) {
+    std::string_view path = clip.path();
+    constexpr std::string_view kOgg = ".ogg";
+    return path.size() >= kOgg.size() &&
+           std::equal(kOgg.begin(), kOgg.end(), path.end() - kOgg.size(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(b)) == a; });
+}
 
 class MixerAudio : public HeadlessAudio {
 public:
@@ -30,7 +44,7 @@ public:
         }
         Mix_Init(MIX_INIT_OGG);
         // Every clip is mono and nothing is panned: a mono mix sounds the same, and clips loaded
-        // for it take half the memory (no stereo copy of a minutes-long music track).
+        // for it take half the memory.
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
             std::fprintf(stderr, "audio: cannot open the sound device (%s); playing silently\n", Mix_GetError());
             Mix_Quit();
@@ -43,6 +57,8 @@ public:
 
     ~MixerAudio() override {
         if (!open_) return;
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
@@ -58,41 +74,54 @@ public:
     }
 
     void CloseVoice(Voice voice) override {
-        if (open_ && voice >= 0) Mix_HaltChannel(voice);
+        if (open_ && voice >= 0) Stop(voice);
         HeadlessAudio::CloseVoice(voice);
     }
 
     bool Play(Voice voice, const AudioClip& clip, float volume, bool loop) override {
         if (!open_) return HeadlessAudio::Play(voice, clip, volume, loop);
         if (voice < 0 || voice >= channels_) return false;
+        Stop(voice);
+        if (Streamed(clip)) return PlayMusic(voice, clip, volume, loop);
         Mix_Chunk* chunk = Load(clip);
-        if (!chunk) {
-            Mix_HaltChannel(voice);
-            return false;
-        }
+        if (!chunk) return false;
         Mix_Volume(voice, MixerVolume(volume));
         return Mix_PlayChannel(voice, chunk, loop ? -1 : 0) == voice;
     }
 
     void Stop(Voice voice) override {
         if (!open_) return HeadlessAudio::Stop(voice);
-        if (voice >= 0 && voice < channels_) Mix_HaltChannel(voice);
+        if (voice < 0 || voice >= channels_) return;
+        if (voice == musicVoice_) {
+            Mix_HaltMusic();
+            musicVoice_ = -1;
+        }
+        Mix_HaltChannel(voice);
     }
 
     bool IsPlaying(Voice voice) const override {
         if (!open_) return HeadlessAudio::IsPlaying(voice);
+        if (voice >= 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
         return voice >= 0 && voice < channels_ && Mix_Playing(voice) != 0;
     }
 
     void SetVolume(Voice voice, float volume) override {
-        if (open_ && voice >= 0 && voice < channels_) Mix_Volume(voice, MixerVolume(volume));
+        if (!open_ || voice < 0 || voice >= channels_) return;
+        if (voice == musicVoice_) Mix_VolumeMusic(MixerVolume(volume));
+        else Mix_Volume(voice, MixerVolume(volume));
     }
 
-    // A held channel still counts as playing, so the game's view of its music does not change.
+    // A held channel or track still counts as playing, so the game's view of its music does not
+    // change.
     void Pause(bool paused) override {
         if (!open_) return;
-        if (paused) Mix_Pause(-1);
-        else Mix_Resume(-1);
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
     }
 
 private:
@@ -104,37 +133,48 @@ private:
     Mix_Chunk* Load(const AudioClip& clip) {
         auto known = chunks_.find(clip.path());
         if (known != chunks_.end()) return known->second;
-        ReleaseLargeIdleChunks();
         std::string path = FilePath(clip);
         Mix_Chunk* chunk = nullptr;
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) chunk = Mix_LoadWAV_RW(file, 1);
-        if (!chunk) std::fprintf(stderr, "audio clip %s: cannot load it (%s); it stays silent\n", path.c_str(),
-                                 Mix_GetError());
+        if (!chunk) CannotLoad(path);
         chunks_.emplace(clip.path(), chunk);
         return chunk;
     }
 
-    // Music tracks are megabytes each: one no voice plays any more is let go before another
-    // is loaded (it is loaded again when played again). Short effects stay.
-    void ReleaseLargeIdleChunks() {
-        constexpr Uint32 kLarge = 1 << 20;
-        for (auto it = chunks_.begin(); it != chunks_.end();) {
-            Mix_Chunk* chunk = it->second;
-            bool idle = chunk && chunk->alen >= kLarge;
-            for (int c = 0; idle && c < channels_; ++c)
-                idle = !(Mix_Playing(c) && Mix_GetChunk(c) == chunk);
-            if (!idle) {
-                ++it;
-                continue;
+    // The track stays open after it stops, to start again at once; another track replaces it.
+    bool PlayMusic(Voice voice, const AudioClip& clip, float volume, bool loop) {
+        if (!music_ || musicClip_ != clip.path()) {
+            if (music_) Mix_FreeMusic(music_);  // halts it first
+            music_ = nullptr;
+            musicClip_.clear();
+            musicVoice_ = -1;
+            if (unloadable_.count(clip.path())) return false;
+            std::string path = FilePath(clip);
+            music_ = Mix_LoadMUS(path.c_str());
+            if (!music_) {
+                unloadable_.insert(clip.path());
+                CannotLoad(path);
+                return false;
             }
-            Mix_FreeChunk(chunk);  // also takes it off a channel that finished with it
-            it = chunks_.erase(it);
+            musicClip_ = clip.path();
         }
+        Mix_VolumeMusic(MixerVolume(volume));
+        if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) return false;
+        musicVoice_ = voice;
+        return true;
+    }
+
+    static void CannotLoad(const std::string& path) {
+        std::fprintf(stderr, "audio clip %s: cannot load it (%s); it stays silent\n", path.c_str(), Mix_GetError());
     }
 
     bool open_ = false;
     int channels_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by clip path
+    Mix_Music* music_ = nullptr;
+    std::string musicClip_;                   // the path of music_
+    Voice musicVoice_ = -1;                   // the voice music_ plays on, if any
+    std::unordered_set<std::string> unloadable_;  // tracks that could not be loaded, by clip path
 };
 
 }  // namespace

@@ -131,7 +131,7 @@ struct Renderer::Impl final : PaintTarget {
     std::string dataDir, assetsDir;
 
     struct Raster {
-        int w, h;
+        int w, h;  // the box asked of the rasteriser
         SDL_Texture* texture;
         uint64_t lastUsed;
     };
@@ -184,7 +184,8 @@ struct Renderer::Impl final : PaintTarget {
         ++frame_;
         // Another scene draws other sprites: the last one's rasters go first, so that the two
         // sets never add up (a raster wanted again comes back from the raster cache).
-        if (engine.activeSceneIndex() != scene) {
+        const bool newScene = engine.activeSceneIndex() != scene;
+        if (newScene) {
             scene = engine.activeSceneIndex();
             DropRasters();
         }
@@ -205,6 +206,9 @@ struct Renderer::Impl final : PaintTarget {
         SDL_SetRenderDrawColor(target, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
         SDL_RenderFillRect(target, nullptr);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        // The driver lets the textures the last frame drew go only once it draws again: the clear
+        // goes to it before the new scene's rasters are made.
+        if (newScene) SDL_RenderFlush(target);
 
         if (camera)
             for (SpriteRenderer* s : engine.graphics().DrawOrder()) DrawSpriteRenderer(*s, *camera);
@@ -307,16 +311,17 @@ struct Renderer::Impl final : PaintTarget {
 
     SDL_Texture* RasterFor(SpriteAsset& asset, const std::string& path, float pixelsW, float pixelsH) {
         int w = RasterSize(pixelsW), h = RasterSize(pixelsH);
-        for (Raster& r : asset.rasters)
-            if (r.w == w && r.h == h) {
-                r.lastUsed = frame_;
-                return r.texture;
-            }
         // The rasteriser keeps the drawing's proportions and fits the asked box, so ask for one
         // that makes the raster at least w x h; a stretched sprite is then only ever shrunk.
+        // Sizes that ask for the same box share its raster (a blinking eye, a bar filling up).
         float aspect = static_cast<float>(asset.naturalW) / asset.naturalH;
         int askW = std::min(kMaxRaster, std::max(w, static_cast<int>(std::ceil(h * aspect))));
         int askH = std::min(kMaxRaster, std::max(h, static_cast<int>(std::ceil(w / aspect))));
+        for (Raster& r : asset.rasters)
+            if (r.w == askW && r.h == askH) {
+                r.lastUsed = frame_;
+                return r.texture;
+            }
         SDL_Surface* surface = rasterCache.Load(asset.key, askW, askH);
         if (!surface) {
             surface = Rasterise(asset.svg, askW, askH);
@@ -330,7 +335,7 @@ struct Renderer::Impl final : PaintTarget {
                        " (" + SDL_GetError() + "); drawn as a magenta box");
             return nullptr;
         }
-        asset.rasters.push_back({w, h, texture, frame_});
+        asset.rasters.push_back({askW, askH, texture, frame_});
         return texture;
     }
 

@@ -19,11 +19,19 @@ constexpr const char* kFontFiles[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuS
 const char* TextFontFile(bool bold) { return kFontFiles[bold ? 1 : 0]; }
 
 SDL_Surface* RenderTextLines(TTF_Font* font, const std::string& text, int wrap, TextAlign align) {
+    // White, tinted when drawn: a colour change needs no new texture.
+    const SDL_Color white{255, 255, 255, 255};
+    // One line that fits is drawn as wide as its letters: wrapped lines come on a surface as wide
+    // as the box (a big "3" counting down would take a screen's width), and the renderer aligns
+    // the lines in the box either way (TextLinesOffset).
+    int width = 0;
+    if (text.find('\n') == std::string::npos && TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 &&
+        (wrap <= 0 || width <= wrap))
+        return TTF_RenderUTF8_Blended(font, text.c_str(), white);
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
-    // White, tinted when drawn: a colour change needs no new texture.
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
 }
 
 float TextLinesOffset(TextAlign align, float linesWidth, float boxWidth) {

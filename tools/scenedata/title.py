@@ -48,7 +48,7 @@ def managers():
         obj("ScoreManager", components=[{"type": "ScoreManager_Script"}]),
         obj("AudioManager", components=[{
             "type": "AudioManager_Script",
-            "clips": ["sound/music/meadow.wav", "sound/music/castle.wav", "sound/music/night.wav"],
+            "clips": ["sound/music/meadow.ogg", "sound/music/castle.ogg", "sound/music/night.ogg"],
             "musicaBG": "AudioManager/Music", "clickSound": "AudioManager/Effects",
             "fxClickButton": "sound/click.wav", "fxClickComprar": "sound/buy.wav",
             "fxClickPerdeu": "sound/lost.wav", "fxAvancar": "sound/next.wav", "fxBateuBoca": "sound/bump.wav",

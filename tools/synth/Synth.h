@@ -1,6 +1,6 @@
 #pragma once
 // The game's own synthesizer: every sound effect and music loop is made from code here, at build
-// time, into assets/sound/ of the build's made folder (see drakefeast-synth). Nothing is sampled or copied.
+// time, for assets/sound/ of the build's made folder (see drakefeast-synth). Nothing is sampled or copied.
 //
 // Each sound is 16-bit mono at 44100 Hz. Effects are matched to -16 dBFS RMS and music to
 // -20 dBFS RMS over their active part, with peaks held under -1 dBFS; music loops seamlessly.

@@ -1,5 +1,6 @@
-// drakefeast-synth <folder>: makes every sound of the game into the folder (the build points it
-// at assets/sound/ of its made folder, build/made/) and prints each one's length and loudness.
+// drakefeast-synth <folder>: makes every sound of the game into the folder, as WAV, and prints each
+// one's length and loudness. The build puts the effects from there into assets/sound/ of its made
+// folder (build/made/), and the music encoded as OGG (tools/CMakeLists.txt).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
