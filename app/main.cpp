@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -24,6 +25,8 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Recorder.h"
+#include "platform/Replay.h"
 #include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
@@ -53,6 +56,8 @@ struct Options {
     int campaignLast = 199;
     std::string verifyWorker;
     float finger = -1;  // unset: the verifier's player's finger, elsewhere the perfect bot
+    std::string record;
+    std::string replay;
 };
 
 // The installed copy beside the executable when there is one, else the build tree's data.
@@ -87,7 +92,7 @@ bool InstallWindow(df::Engine& engine) {
 }
 
 // The bot plays the start scene's level (LEVEL1 when the start scene is no level) till the end panel.
-int Autoplay(df::Engine& engine, int index, float finger) {
+int Autoplay(df::Engine& engine, int index, float finger, df::Recorder* recorder) {
     const int firstLevel = engine.scenes().IndexOf("LEVEL1");
     if (firstLevel < 0) {
         std::fprintf(stderr, "drakefeast: --autoplay: the build list has no LEVEL1\n");
@@ -95,6 +100,7 @@ int Autoplay(df::Engine& engine, int index, float finger) {
     }
     if (index < firstLevel) index = firstLevel;
     if (!OpenStartScene(engine, index)) return 2;
+    if (recorder) recorder->Start();
     auto frame = [&engine](bool held, df::Vec2 at) {
         if (engine.quitRequested() || engine.backend().closeRequested()) return false;
         float dt = engine.backend().BeginFrame(engine, engine.pointer());
@@ -169,6 +175,23 @@ int Campaign(const Options& o) {
     return report.finished ? 0 : 1;
 }
 
+// The session itself: the bot, the frames, the script or the player, from the start scene on.
+int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* recorder) {
+    if (o.autoplay) return Autoplay(engine, index, o.finger, recorder);
+    if (!OpenStartScene(engine, index)) return 2;
+    if (recorder) recorder->Start();
+
+    if (o.script.empty()) return df::RunMainLoop(engine, o.frames);
+    std::ifstream file(o.script);
+    if (!file) {
+        std::fprintf(stderr, "drakefeast: --script %s: cannot read the file\n", o.script.c_str());
+        return 2;
+    }
+    df::ScriptRunner runner(engine);
+    if (recorder) runner.RefuseNonInput();
+    return runner.Run(file, o.script, std::cout);
+}
+
 int Play(const Options& o) {
     df::EngineOptions options;
     options.dataDir = o.data;
@@ -179,6 +202,8 @@ int Play(const Options& o) {
     options.ads = o.ads;
     options.adGameId = o.adGameId;
     df::Engine engine(options);
+    std::optional<df::Recorder> recorder;
+    if (!o.record.empty()) recorder.emplace(engine);  // the store as it is before anything runs
 
     int index = SceneIndex(engine, o.scene);
     if (index < 0) {
@@ -192,16 +217,30 @@ int Play(const Options& o) {
         return 2;
     }
     if (!o.headless && !InstallWindow(engine)) return 1;
-    if (o.autoplay) return Autoplay(engine, index, o.finger);
-    if (!OpenStartScene(engine, index)) return 2;
-
-    if (o.script.empty()) return df::RunMainLoop(engine, o.frames);
-    std::ifstream file(o.script);
-    if (!file) {
-        std::fprintf(stderr, "drakefeast: --script %s: cannot read the file\n", o.script.c_str());
-        return 2;
+    const int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
+    if (!recorder || code == 2) return code;
+    std::string why;
+    if (!recorder->Save(o.record, why)) {
+        std::fprintf(stderr, "drakefeast: --record %s: the recording could not be written whole: %s\n", o.record.c_str(),
+                     why.c_str());
+        return 1;
     }
-    return df::ScriptRunner(engine).Run(file, o.script, std::cout);
+    std::fprintf(stderr, "drakefeast: recorded %zu frames into %s\n", recorder->recording().frames.size(),
+                 o.record.c_str());
+    return code;
+}
+
+int Replay(const Options& o) {
+    df::EngineOptions base;
+    base.dataDir = o.data;
+    base.madeDir = df::MadeDirFor(o.data);
+    df::ReplayRunner runner(base, df::OpenStartScene);
+    if (!o.headless)
+        runner.ShowIn([](df::Engine& engine, std::string& error) {
+            return df::WindowBackend::Create(engine, error);
+        });
+    return runner.Run(o.replay, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -211,7 +250,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Drakefeast: throw food into the dragons' mouths.", "drakefeast"};
     app.set_version_flag("--version", DRAKEFEAST_VERSION);
     app.add_flag("--headless", o.headless, "No window and no sound: fixed 1/60 s frames");
-    app.add_option("--save", o.save, "The settings file (default: " + df::Store::DefaultPath() + ")");
+    auto* save = app.add_option("--save", o.save, "The settings file (default: " + df::Store::DefaultPath() + ")");
     // Written in decimal, in range: CLI11 alone would wrap -1, cut an overlong seed and read "" as 0.
     const CLI::Validator seedNumber(
         [](std::string& text) {
@@ -223,8 +262,8 @@ int main(int argc, char** argv) {
             return std::string();
         },
         "");
-    app.add_option("--seed", o.seed, "Seed of the game's random numbers")->transform(seedNumber)->capture_default_str();
-    app.add_option("--scene", o.scene, "Start scene, by name or build index")->capture_default_str();
+    auto* seed = app.add_option("--seed", o.seed, "Seed of the game's random numbers")->transform(seedNumber)->capture_default_str();
+    auto* scene = app.add_option("--scene", o.scene, "Start scene, by name or build index")->capture_default_str();
     const CLI::Validator atLeastOne(
         [](std::string& text) {
             int64_t n = 0;
@@ -244,10 +283,10 @@ int main(int argc, char** argv) {
     auto* script = app.add_option("--script", o.script, "Run the commands of a script file, then exit")
                        ->check(scriptFile)
                        ->excludes(frames);
-    app.add_option("--ads", o.ads, "Advertising: a local stand-in, or none")
+    auto* ads = app.add_option("--ads", o.ads, "Advertising: a local stand-in, or none")
         ->check(CLI::IsMember({"local", "none"}))
         ->capture_default_str();
-    app.add_option("--ad-game-id", o.adGameId, "The game's identifier at the advertising service")
+    auto* adGameId = app.add_option("--ad-game-id", o.adGameId, "The game's identifier at the advertising service")
         ->capture_default_str();
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "The bot plays the start scene's level (default LEVEL1) till its end panel")
                          ->excludes(frames)
@@ -272,7 +311,7 @@ int main(int argc, char** argv) {
         ->check(atLeastOne)
         ->capture_default_str()
         ->needs(campaign);
-    app.add_option("--finger", o.finger,
+    auto* finger = app.add_option("--finger", o.finger,
                    "The bot's finger error in canvas pixels, 0 for the perfect bot (default: " +
                        std::to_string(static_cast<int>(df::kPlayerFinger)) +
                        " with --verify-levels, else 0)")
@@ -285,6 +324,43 @@ int main(int argc, char** argv) {
                 return !text.empty() && end == text.c_str() + text.size() && inRange ? "" : "needs a number from 0 to 100";
             },
             "0..100"));
+    // Named files, not folders; the folder must be there (a recording is written at the end).
+    const CLI::Validator recordFile(
+        [](std::string& path) {
+            std::error_code ec;
+            if (path.empty()) return std::string("needs the name of the file to record into");
+            if (fs::is_directory(path, ec)) return path + " is a folder, not a file";
+            const fs::path folder = fs::path(path).parent_path();
+            if (!folder.empty() && !fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
+            return std::string();
+        },
+        "FILE");
+    const CLI::Validator replayFile(
+        [](std::string& path) {
+            std::error_code ec;
+            if (path.empty()) return std::string("needs the name of a replay file");
+            if (fs::is_directory(path, ec)) return path + " is a folder, not a replay file";
+            return std::string();
+        },
+        "FILE");
+    auto* record = app.add_option("--record", o.record, "Record the session into FILE (for a bug report: see --replay)")
+                       ->check(recordFile)
+                       ->excludes(verify)
+                       ->excludes(campaign);
+    app.add_option("--replay", o.replay, "Play a recorded session back (headless with --headless) and check it ends the same")
+        ->check(replayFile)
+        ->excludes(record)
+        ->excludes(frames)
+        ->excludes(script)
+        ->excludes(autoplay)
+        ->excludes(verify)
+        ->excludes(campaign)
+        ->excludes(save)
+        ->excludes(seed)
+        ->excludes(scene)
+        ->excludes(ads)
+        ->excludes(adGameId)
+        ->excludes(finger);
     app.add_option("--verify-worker", o.verifyWorker)->group("");
     app.add_option("--data", o.data, "The folder holding scenes/ and assets/ (default: the build tree's, else the installed)");
     try {
@@ -301,6 +377,7 @@ int main(int argc, char** argv) {
 #endif
         if (!o.verifyLevels.empty() || !o.verifyWorker.empty()) return Verify(o, argv[0]);
         if (o.campaign) return Campaign(o);
+        if (!o.replay.empty()) return Replay(o);
         return Play(o);
     } catch (const df::DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -97,6 +97,7 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::Frame(float dt) {
+    if (frameBegins) frameBegins(dt);
     deltaTime_ = dt;
 
     Pointer& p = *pointer_;
@@ -121,12 +122,14 @@ void Engine::Frame(float dt) {
     store_->Retry();
     HearStore();
     backend_->Present(*this);
+    keysHeard_.clear();
 
     ++frame_;
     if (gameRuns) time_ += dt;
 }
 
 bool Engine::PressKey(KeyCode key) {
+    keysHeard_.push_back(key);
     if (ads_->takesInput()) {
         Button* close = ads_->closeButton();
         if (close && close->enabled && close->interactable) close->Click();

@@ -6,7 +6,7 @@
 // One frame, in order:
 //   1. input: the backend reads the pointer (none for the game while an advertisement takes
 //      it); the advertising service advances and delivers its queued reports; widgets get their
-//      clicks
+//      clicks. Keys act before that, as the backend or a script presses them (PressKey).
 //   2. first-frame steps (Start) of objects created or activated since the last frame
 //   3. fixed steps: an accumulator over the frame time, `fixedDeltaTime` each (at most
 //      `maxFixedSteps` per frame); each runs every FixedUpdate, then the physics step, then
@@ -128,6 +128,9 @@ public:
 
     // Run one frame of `dt` seconds (the backend decides dt: fixed 1/60 headless).
     void Frame(float dt);
+    // Hears each frame as it begins, before it reads the pointer the backend or a script left,
+    // after the keys pressed for it (a recording for a replay, platform/Recorder.h).
+    std::function<void(float dt)> frameBegins;
     // Run frames on the backend until quit (or `frames` frames when > 0): RunFrame, again and
     // again (platform/backend/MainLoop.h runs them the way the platform wants).
     int Run(int64_t frames = 0);
@@ -157,6 +160,9 @@ public:
     // the window then asks before quitting (Backend::PressKey).
     bool PressKey(KeyCode key);
     KeyPressedEvent keyPressed;
+    // The keys PressKey heard since the last frame ended, in order, whatever took them: a recording
+    // reads them as a frame begins (frameBegins). The frame's end empties the list.
+    const std::vector<KeyCode>& keysHeard() const { return keysHeard_; }
 
     // --- objects ---
     // A new live root object (or child of `parent`); components added to it wake at once.
@@ -248,6 +254,7 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     bool gamePaused_ = false;
+    std::vector<KeyCode> keysHeard_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;      // live objects in creation order
     std::vector<std::shared_ptr<GameObject>> staged_;       // being built by the loader

@@ -19,11 +19,12 @@ struct Pointer {
     // Raw device state, written by the backend or a script; the engine derives the rest.
     bool deviceHeld = false;
     Vec2 devicePosition;
+    bool deviceTouch = false;  // held by a finger rather than the mouse (a recording tells them apart)
 };
 
 // Keys by name, whatever device presses them: the window maps its keyboard's Esc and a phone's
-// back key (a browser's history-back, in a web build) onto these, and scripts press them by name
-// (`key Escape`). Engine::PressKey says what a key does.
+// back key (a browser's history-back, in a web build) onto these, scripts press them by name
+// (`key Escape`) and a recording keeps them by name. Engine::PressKey says what a key does.
 enum class KeyCode { Escape, Back };
 
 struct KeyName {
@@ -36,6 +37,12 @@ inline std::optional<KeyCode> KeyNamed(std::string_view name) {
     for (const auto& k : kKeyNames)
         if (k.name == name) return k.key;
     return std::nullopt;
+}
+
+inline std::string_view NameOfKey(KeyCode key) {
+    for (const auto& k : kKeyNames)
+        if (k.key == key) return k.name;
+    return {};
 }
 
 }  // namespace df

@@ -197,6 +197,15 @@ struct Command {
     json expected;
 };
 
+const char* NameOf(Op op) {
+    for (auto& spec : kCommands)
+        if (spec.op == op) return spec.name;
+    return "?";
+}
+
+// What a player's input could do too (or only looks): a replay repeats it.
+bool AsInput(Op op) { return op != Op::Load && op != Op::Set && op != Op::EraseAll && op != Op::Call; }
+
 const CommandSpec* FindSpec(std::string_view name) {
     for (auto& spec : kCommands)
         if (name == spec.name) return &spec;
@@ -608,6 +617,11 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
         Command command;
         if (!ParseLine(content, command, why)) {
             errors_ << fileName << ':' << line << ": " << why << '\n';
+            bad = true;
+        } else if (refuseNonInput_ && !AsInput(command.op)) {
+            errors_ << fileName << ':' << line << ": " << NameOf(command.op)
+                    << " changes the game other than as input does; a recorded run (--record) may not, as its "
+                       "replay repeats only the input\n";
             bad = true;
         }
     }

@@ -34,9 +34,15 @@ public:
     // in memory: lines are checked, then read again as they run.
     int Run(std::istream& script, const std::string& fileName, std::ostream& out);
 
+    // For a recorded run (platform/Recorder.h): a line that changes the game other than as the
+    // player's input does (load, set, erase-all, call) is malformed, as a replay, which repeats
+    // only the input, could not repeat it.
+    void RefuseNonInput() { refuseNonInput_ = true; }
+
 private:
     Engine& engine_;
     std::ostream& errors_;
+    bool refuseNonInput_ = false;
 };
 
 }  // namespace df

@@ -316,6 +316,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             }
             pointer.deviceHeld = down;
             pointer.devicePosition = at;
+            pointer.deviceTouch = false;
             break;
         }
         case SDL_MOUSEMOTION:
@@ -333,6 +334,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             w.finger = e.tfinger.fingerId;
             pointer.deviceHeld = true;
             pointer.devicePosition = at;
+            pointer.deviceTouch = true;
             break;
         }
         case SDL_FINGERMOTION:
@@ -345,6 +347,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                 w.fingerDown = false;
                 pointer.deviceHeld = false;
                 pointer.devicePosition = at;
+                pointer.deviceTouch = false;
             } else if (w.question.open() && !w.fingerDown) {
                 answer(w.question.Release(at));
             }
@@ -373,7 +376,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
 void WindowBackend::PressKey(Engine& engine, KeyCode key) {
     QuitQuestion& question = impl_->question;
     if (question.open()) question.Close();
-    else if (!engine.PressKey(key)) question.Open();
+    else if (!keysReachGame_ || !engine.PressKey(key)) question.Open();
 }
 
 void WindowBackend::Present(Engine& engine) {

@@ -34,6 +34,9 @@ public:
     bool closeRequested() const override { return closeRequested_; }
 
     bool askingToQuit() const;
+    // For a replay, where the game hears the recorded keys alone: the window's own keys only
+    // answer or ask the quit question.
+    void KeepKeysFromGame() { keysReachGame_ = false; }
     // Sets the window's inner size in screen pixels, as dragging its border does.
     void Resize(int width, int height);
 
@@ -42,6 +45,7 @@ private:
     explicit WindowBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     bool closeRequested_ = false;
+    bool keysReachGame_ = true;
 };
 
 }  // namespace df

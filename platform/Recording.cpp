@@ -1,0 +1,284 @@
+#include "platform/Recording.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "platform/Json.h"
+
+namespace df {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "drakefeast-replay";
+constexpr const char* kFrameShape = "a frame is `DT X Y up|mouse|touch [KEY ...]`";
+
+uint64_t Fnv1a64(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// The shortest decimal that reads back as the same float (a replay steps by the very same times),
+// written plainly (640, 0.25) unless an exponent is shorter.
+std::string FloatText(float value) {
+    auto shortest = [value](const char* format) {
+        char text[64];
+        for (int digits = 0; digits <= 9; ++digits) {
+            std::snprintf(text, sizeof text, format, digits, static_cast<double>(value));
+            if (std::strtof(text, nullptr) == value) return std::string(text);
+        }
+        return std::string();  // none within 9 digits
+    };
+    std::string plain = shortest("%.*f"), exponent = shortest("%.*g");
+    if (exponent.empty()) {  // a float always reads back from 9 significant digits
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+        exponent = text;
+    }
+    return !plain.empty() && plain.size() <= exponent.size() ? plain : exponent;
+}
+
+// A plain decimal number (no hex, inf or nan), finite as a float.
+bool ParseFloat(std::string_view text, float& value) {
+    if (text.empty() || text.size() > 63) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtof(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(value);
+}
+
+// A JSON value no deeper than the game's readers take (printing and comparing it recurse).
+bool ParseJson(std::string_view text, json& value) {
+    bool tooDeep = false;
+    json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t, json&) {
+        tooDeep = tooDeep || depth > Json::kMaxDepth;
+        return !tooDeep;
+    };
+    value = json::parse(text.begin(), text.end(), limit, false);
+    return !tooDeep && !value.is_discarded();
+}
+
+std::string Quoted(std::string_view text) { return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// "Escape or Back"
+std::string KeyNameList() {
+    std::string list;
+    for (const KeyName& k : kKeyNames) list += (list.empty() ? "" : " or ") + std::string(k.name);
+    return list;
+}
+
+const char* HoldName(RecordedFrame::Hold hold) {
+    switch (hold) {
+        case RecordedFrame::Hold::Up: return "up";
+        case RecordedFrame::Hold::Mouse: return "mouse";
+        case RecordedFrame::Hold::Touch: return "touch";
+    }
+    return "up";
+}
+
+void AppendFrame(std::string& text, const RecordedFrame& f) {
+    text += FloatText(f.dt);
+    text += ' ';
+    text += FloatText(f.position.x);
+    text += ' ';
+    text += FloatText(f.position.y);
+    text += ' ';
+    text += HoldName(f.hold);
+    for (KeyCode key : f.keys) {
+        text += ' ';
+        text += NameOfKey(key);
+    }
+    text += '\n';
+}
+
+// The next word, up to a space. False at the end.
+bool NextWord(std::string_view line, size_t& at, std::string_view& word) {
+    if (at >= line.size()) return false;
+    const size_t end = std::min(line.find(' ', at), line.size());
+    word = line.substr(at, end - at);
+    at = end + 1;
+    return true;
+}
+
+bool ParseFrame(std::string_view line, RecordedFrame& frame, std::string& why) {
+    std::string_view word[4];
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i)
+        if (!NextWord(line, at, word[i])) {
+            why = std::string(kFrameShape) + "; this line has only " + std::to_string(i) + " of its first 4 words";
+            return false;
+        }
+    const char* names[] = {"time step", "x", "y"};
+    float* numbers[] = {&frame.dt, &frame.position.x, &frame.position.y};
+    for (int i = 0; i < 3; ++i)
+        if (!ParseFloat(word[i], *numbers[i])) {
+            why = std::string(kFrameShape) + "; its " + names[i] + " " + Quoted(word[i]) + " is not a number";
+            return false;
+        }
+    if (!(frame.dt >= 0 && frame.dt <= Recording::kLongestFrame)) {
+        why = "the time step " + std::string(word[0]) + " is outside 0 to 1 second";
+        return false;
+    }
+    if (word[3] == "up") frame.hold = RecordedFrame::Hold::Up;
+    else if (word[3] == "mouse") frame.hold = RecordedFrame::Hold::Mouse;
+    else if (word[3] == "touch") frame.hold = RecordedFrame::Hold::Touch;
+    else {
+        why = std::string(kFrameShape) + "; the pointer " + Quoted(word[3]) + " is none of up, mouse, touch";
+        return false;
+    }
+    frame.keys.clear();
+    for (std::string_view name; NextWord(line, at, name);) {
+        const std::optional<KeyCode> key = KeyNamed(name);
+        if (!key) {
+            why = std::string(kFrameShape) + "; " + Quoted(name) + " is not a key (" + KeyNameList() + ")";
+            return false;
+        }
+        frame.keys.push_back(*key);
+    }
+    return true;
+}
+
+// Field `key` of a header or end line, of the kind `is` checks; null when missing or of another kind.
+template <class Check>
+const json* Member(const json& object, const char* key, Check is) {
+    auto it = object.find(key);
+    return it != object.end() && is(*it) ? &*it : nullptr;
+}
+
+bool IsText(const json& v) { return v.is_string(); }
+bool IsWhole(const json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
+
+bool ReadHeader(const json& header, Recording& r, std::string& why) {
+    const json* seed = Member(header, "seed", IsWhole);
+    const json* scene = Member(header, "scene", IsText);
+    const json* ads = Member(header, "ads", IsText);
+    const json* adGameId = Member(header, "adGameId", IsText);
+    const json* game = Member(header, "game", IsText);
+    const json* window = Member(header, "window", [](const json& v) { return v.is_boolean(); });
+    const json* store = Member(header, "store", [](const json& v) { return v.is_object(); });
+    if (!seed) why = "the header has no \"seed\" (a whole number)";
+    else if (!scene || scene->get_ref<const std::string&>().empty()) why = "the header has no \"scene\" (the start scene's name)";
+    else if (!ads || (*ads != "local" && *ads != "none")) why = "the header's \"ads\" is not \"local\" or \"none\"";
+    else if (!adGameId) why = "the header has no \"adGameId\" (a text)";
+    else if (!game) why = "the header has no \"game\" (the version that recorded it)";
+    else if (!window) why = "the header has no \"window\" (true or false)";
+    else if (!store) why = "the header has no \"store\" (the settings at the start: an object of whole numbers)";
+    if (!why.empty()) return false;
+    r.seed = seed->get<uint64_t>();
+    r.scene = scene->get<std::string>();
+    r.ads = ads->get<std::string>();
+    r.adGameId = adGameId->get<std::string>();
+    r.game = game->get<std::string>();
+    r.window = window->get<bool>();
+    r.store.clear();
+    for (auto& [key, value] : store->items()) {
+        if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+            value.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+            why = "the header's store setting " + Quoted(key) + " is not a 32-bit whole number";
+            return false;
+        }
+        r.store.emplace_back(key, static_cast<int32_t>(value.get<int64_t>()));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Recording::Text() const {
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+    for (auto& [key, value] : store) settings[key] = value;
+    const nlohmann::ordered_json header = {{kFormat, kVersion}, {"game", game},         {"seed", seed},
+                                           {"scene", scene},    {"ads", ads},           {"adGameId", adGameId},
+                                           {"window", window},  {"store", settings}};
+    std::string text = header.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+    for (const RecordedFrame& f : frames) AppendFrame(text, f);
+    text += json{{"dump", dump}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
+    const nlohmann::ordered_json end = {
+        {"end", kFormat}, {"frames", frames.size()}, {"bytes", text.size()}, {"fnv1a64", Hex(Fnv1a64(text))}};
+    return text + end.dump() + '\n';
+}
+
+bool Recording::Read(std::string_view text, const std::string& fileName, Recording& r, std::string& error) {
+    auto fail = [&](size_t line, const std::string& why) {
+        error = fileName + ":" + std::to_string(line) + ": " + why;
+        return false;
+    };
+    if (text.empty()) return fail(1, "the file is empty: there is no recording in it");
+
+    struct Line {
+        std::string_view text;
+        size_t at;  // its first byte's offset
+    };
+    std::vector<Line> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back({text.substr(at, end - at), at});
+        at = end + 1;
+    }
+
+    json header;
+    if (!ParseJson(lines[0].text, header) || !header.is_object() || !header.contains(kFormat))
+        return fail(1, "this is not a Drakefeast replay: its first line is no replay header");
+    const json& version = header[kFormat];
+    if (version != kVersion)
+        return fail(1, "a replay of format version " + version.dump() + "; this game reads version " +
+                           std::to_string(kVersion) + " (record it again with this game)");
+
+    json end;
+    const Line& last = lines.back();
+    const bool sealed = text.back() == '\n' && lines.size() >= 3 && ParseJson(last.text, end) && end.is_object() &&
+                        Member(end, "end", [](const json& v) { return v == kFormat; });
+    if (!sealed)
+        return fail(lines.size(), "the recording is cut short: it does not end with its end line, so it was never "
+                                  "written whole (or was cut afterwards)");
+    const json* bytes = Member(end, "bytes", IsWhole);
+    const json* frames = Member(end, "frames", IsWhole);
+    const json* checksum = Member(end, "fnv1a64", IsText);
+    if (!bytes || !frames || !checksum) return fail(lines.size(), "the end line lacks \"bytes\", \"frames\" or \"fnv1a64\"");
+
+    // Each line on its own first, so a broken one is named; then the seal over them all.
+    std::string why;
+    if (!ReadHeader(header, r, why)) return fail(1, why);
+    r.frames.clear();
+    r.frames.reserve(lines.size() - 3);
+    for (size_t i = 1; i + 2 < lines.size(); ++i) {
+        RecordedFrame frame;
+        if (!ParseFrame(lines[i].text, frame, why)) return fail(i + 1, why);
+        r.frames.push_back(std::move(frame));
+    }
+    json dumpLine;
+    const size_t dumpAt = lines.size() - 1;
+    if (!ParseJson(lines[dumpAt - 1].text, dumpLine) || !dumpLine.is_object() || dumpLine.size() != 1 ||
+        !dumpLine.contains("dump") || !dumpLine["dump"].is_object())
+        return fail(dumpAt, "the line before the end line is not the final dump, {\"dump\":{...}}");
+    r.dump = std::move(dumpLine["dump"]);
+
+    if (bytes->get<uint64_t>() != last.at)
+        return fail(lines.size(), "the end line counts " + bytes->dump() + " bytes before it, the file has " +
+                                      std::to_string(last.at) + ": the file was changed after it was recorded");
+    if (frames->get<uint64_t>() != r.frames.size())
+        return fail(lines.size(), "the end line counts " + frames->dump() + " frames, the file has " +
+                                      std::to_string(r.frames.size()) + ": the file was changed after it was recorded");
+    if (*checksum != Hex(Fnv1a64(text.substr(0, last.at))))
+        return fail(lines.size(), "the lines above do not match the end line's checksum: the file was changed after "
+                                  "it was recorded");
+    return true;
+}
+
+}  // namespace df
