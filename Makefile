@@ -67,8 +67,8 @@ soak: deps
 
 # make screenshots: the README's pictures of every screen, from the real window under xvfb-run.
 .PHONY: screenshots
-screenshots: build
-	@scripts/screenshots $(BUILD)
+screenshots: build web
+	@scripts/screenshots $(BUILD) $(WEB)
 
 # make check-web: every source file of the game compiled (checked only) with emscripten's em++
 # (clang 14, libc++ 13: the browser build's) and with g++.

@@ -86,6 +86,23 @@ TEST_F(RasterCacheTest, AFolderGrownPastItsLimitIsEmptiedByTheNextRunsFirstSave)
     EXPECT_TRUE(Surface(cache.Load(key, 2, 2)));
 }
 
+// A long run keeps the folder under its cap too (in a browser the folder is the heap).
+TEST_F(RasterCacheTest, SavesPastTheCapWithinOneRunStartTheFolderAgain) {
+    const uint64_t entry = 16 + 4 * 8 * 8;
+    RasterCache small(folder.string(), 3 * entry);
+    auto bytes = [&] {
+        uint64_t sum = 0;
+        for (const auto& e : fs::directory_iterator(folder)) sum += e.file_size();
+        return sum;
+    };
+    Surface saved = Raster(8, 8);
+    for (int i = 0; i < 10; ++i) {
+        small.Save(key + i, 8, 8, saved.get());
+        EXPECT_LE(bytes(), 3 * entry) << "after save " << i;
+        EXPECT_TRUE(Surface(small.Load(key + i, 8, 8))) << "the newest raster is kept";
+    }
+}
+
 TEST_F(RasterCacheTest, WithoutAWritableFolderNothingIsKeptAndNothingFails) {
     fs::create_directories(folder);
     fs::path file = folder / "a-file";

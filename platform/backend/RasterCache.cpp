@@ -39,7 +39,8 @@ std::string UserCacheFolder() {
 
 }  // namespace
 
-RasterCache::RasterCache(std::string folder) : folder_(folder.empty() ? UserCacheFolder() : std::move(folder)) {}
+RasterCache::RasterCache(std::string folder, uint64_t maxBytes)
+    : folder_(folder.empty() ? UserCacheFolder() : std::move(folder)), maxBytes_(maxBytes) {}
 
 uint64_t RasterCache::KeyOf(std::string_view svg) {
     uint64_t h = 14695981039346656037ull;  // FNV-1a
@@ -87,11 +88,15 @@ void RasterCache::Save(uint64_t key, int w, int h, SDL_Surface* raster) {
     if (!checked_) {
         checked_ = true;
         fs::create_directories(folder_, error);
-        uint64_t bytes = 0;
+        bytes_ = 0;
         for (const auto& entry : fs::directory_iterator(folder_, error))
-            if (entry.is_regular_file(error)) bytes += entry.file_size(error);
-        if (bytes > kMaxBytes)
-            for (const auto& entry : fs::directory_iterator(folder_, error)) fs::remove(entry.path(), error);
+            if (entry.is_regular_file(error)) bytes_ += entry.file_size(error);
+    }
+    // Past the cap the folder starts again: what stays in use is drawn anew and kept once more.
+    const uint64_t size = sizeof(Header) + 4ull * raster->w * raster->h;
+    if (bytes_ + size > maxBytes_) {
+        for (const auto& entry : fs::directory_iterator(folder_, error)) fs::remove(entry.path(), error);
+        bytes_ = 0;
     }
     SDL_Surface* rgba = raster->format->format == SDL_PIXELFORMAT_RGBA32
                             ? raster
@@ -116,6 +121,7 @@ void RasterCache::Save(uint64_t key, int w, int h, SDL_Surface* raster) {
     if (rgba != raster) SDL_FreeSurface(rgba);
     if (written) fs::rename(part, path, error);
     if (!written || error) fs::remove(part, error);
+    else bytes_ += size;
 }
 
 }  // namespace df

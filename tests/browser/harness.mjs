@@ -108,8 +108,9 @@ export async function tap(page, canvasPoint) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// A finger pressed at `from`, drawn to `to` over `seconds`, lifted there.
-export async function swipe(page, from, to, seconds) {
+// A finger pressed at `from`, drawn to `to` over `seconds`, lifted there; `beforeLift` runs while
+// it is still down.
+export async function swipe(page, from, to, seconds, beforeLift = async () => {}) {
   const a = await pagePoint(page, from), b = await pagePoint(page, to);
   await page.touchscreen.touchStart(a.x, a.y);
   const steps = Math.max(2, Math.round(seconds * 30));
@@ -117,6 +118,7 @@ export async function swipe(page, from, to, seconds) {
     await page.touchscreen.touchMove(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
     await new Promise((ok) => setTimeout(ok, 1000 * seconds / steps));
   }
+  await beforeLift();
   await page.touchscreen.touchEnd();
 }
 

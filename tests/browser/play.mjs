@@ -2,8 +2,10 @@
 // level 1 is won; the unlocked LEVEL2 survives the browser being killed and opened again on the
 // same profile; sound runs after the first touch; no console errors; no request leaves 127.0.0.1.
 // Then: a portrait phone is asked to turn, and a hidden tab stops game time.
-// Usage: node play.mjs WEB_DIR SCRIPT_DIR
+// Usage: node play.mjs WEB_DIR SCRIPT_DIR; with DRAKEFEAST_SCREENSHOTS=DIR the first aim is kept
+// as DIR/phone.png (`make screenshots`).
 import assert from "node:assert/strict";
+import path from "node:path";
 import * as h from "./harness.mjs";
 
 const [webDir, scriptDir] = process.argv.slice(2).map((p) => new URL(p, `file://${process.cwd()}/`).pathname.replace(/\/$/, ""));
@@ -38,7 +40,10 @@ async function winLevel1(page) {
       await h.tap(page, d.tags.BTN_ENTENDI.position);
       continue;
     }
-    await h.swipe(page, HAND_FROM, HAND_TO, HAND_SECONDS);
+    const shots = attempt === 0 && process.env.DRAKEFEAST_SCREENSHOTS;
+    await h.swipe(page, HAND_FROM, HAND_TO, HAND_SECONDS, async () => {
+      if (shots) await page.screenshot({ path: path.join(shots, "phone.png") });
+    });
     await pause(1500);
   }
   throw new Error("level 1 was not won in 40 throws");
