@@ -245,7 +245,7 @@ int Replay(const Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     Options o;
     CLI::App app{"Drakefeast: throw food into the dragons' mouths.", "drakefeast"};
     app.set_version_flag("--version", DRAKEFEAST_VERSION);
@@ -387,3 +387,5 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+
+int main(int argc, char** argv) { return df::Ended(Main(argc, argv)); }

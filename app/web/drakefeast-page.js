@@ -63,7 +63,8 @@ var Module = (function () {
     }).then((text) => {
       FS.mkdir("/scripts");
       FS.writeFile("/scripts/" + script, text);
-      args.push("--script", "/scripts/" + script);
+      // As everywhere else a script plays at the fixed frame time, on a store of its own.
+      args.splice(0, args.length, "--data", "/data", "--headless", "--save", ":memory:", "--script", "/scripts/" + script);
     }, (e) => {
       console.error("drakefeast: script " + script + ": " + e.message);
     }).finally(() => Module.removeRunDependency("script"));
@@ -102,9 +103,11 @@ var Module = (function () {
     drakefeastSaved: syncSaves,
     drakefeastRestart: () => syncSaves(() => location.reload()),
     drakefeastShown: () => { loading.style.display = "none"; },
-    // The game stopped before its first frame (broken data, say): the cover says so.
-    onExit: (code) => {
-      if (code !== 0) loading.firstElementChild.textContent = "Drakefeast could not start (" + code + ")";
+    // The program ended: a script's result, or a start that failed (broken data, say).
+    drakefeastEnded: (code) => {
+      console.log("drakefeast: exit " + code);
+      if (script === null) loading.firstElementChild.textContent = "Drakefeast could not start (" + code + ")";
+      else loading.firstElementChild.textContent = "Script " + script + ": exit " + code;
     },
     onAbort: () => { loading.firstElementChild.textContent = "Drakefeast stopped with an error"; },
   };

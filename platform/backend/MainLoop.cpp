@@ -61,8 +61,14 @@ int RunMainLoop(Engine& engine, int64_t frames) {
     emscripten_set_main_loop_arg(PageFrame, &loop, 0, 1);
     return 0;
 }
+
+int Ended(int code) {
+    EM_ASM({ if (Module.drakefeastEnded) Module.drakefeastEnded($0); }, code);
+    return code;
+}
 #else
 int RunMainLoop(Engine& engine, int64_t frames) { return engine.Run(frames); }
+int Ended(int code) { return code; }
 #endif
 
 }  // namespace df

@@ -13,4 +13,7 @@ class Engine;
 // engine staying where it is on the stack; when the game stops, the program ends.
 int RunMainLoop(Engine& engine, int64_t frames = 0);
 
+// The program's exit code as it ends; a page hears it too (a script's result, a failed start).
+int Ended(int code);
+
 }  // namespace df

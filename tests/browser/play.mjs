@@ -1,7 +1,8 @@
 // The web build on a phone: from the title, Play, GO and touch throws as the tutorial shows till
 // level 1 is won; the unlocked LEVEL2 survives the browser being killed and opened again on the
 // same profile; sound runs after the first touch; no console errors; no request leaves 127.0.0.1.
-// Then: a portrait phone is asked to turn, and a hidden tab stops game time.
+// Then: a portrait phone is asked to turn, a hidden tab stops game time, and quitting starts the
+// game again at the title.
 // Usage: node play.mjs WEB_DIR SCRIPT_DIR; with DRAKEFEAST_SCREENSHOTS=DIR the first aim is kept
 // as DIR/phone.png (`make screenshots`).
 import assert from "node:assert/strict";
@@ -88,6 +89,17 @@ try {
   await pause(800);
   assert.ok((await h.dump(page)).time > later.time + 0.2, "game time goes on once the tab is back");
   assert.ok(hidden.time >= before.time);
+  // Where the desktop game quits, the page starts the game again at the title, its save kept.
+  await h.waitFor(page, (d) => d.scene === "Title" && d.time > 1, "the title");
+  await page.keyboard.press("Escape");
+  await pause(300);
+  const reloaded = page.waitForNavigation();
+  await page.keyboard.press("Enter");
+  await reloaded;
+  await h.openGame(page, page.url());
+  const again = await h.dump(page);
+  assert.equal(again.scene, "Title");
+  assert.equal(again.store.LEVEL2, 1, "the save is kept when the game starts again");
   clean(page, "after the restart");
   await browser.close();
   console.log("browser play: passed");
