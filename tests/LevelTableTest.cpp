@@ -23,6 +23,7 @@
 #include "platform/Collider2D.h"
 #include "platform/SceneData.h"
 #include "platform/SpriteRenderer.h"
+#include "tests/TempFolder.h"
 
 namespace df {
 namespace {
@@ -41,18 +42,6 @@ const LevelTable& Shipped() {
     return table;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& l : lines) text += l + "\n";
-    return text;
-}
 
 std::string ErrorOf(const std::string& text) {
     try {

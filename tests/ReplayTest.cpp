@@ -85,17 +85,6 @@ void Rewrite(const std::string& path, const std::function<void(Recording&)>& cha
     WriteFile(path, r.Text());
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + '\n';
-    return text;
-}
 
 // ---- a whole session plays back to the same end ----
 
@@ -409,16 +398,7 @@ TEST(ReplayTest, AFileCutShortChangedOrMalformedIsBadInputNamingItsLine) {
 // its own (no other test's window takes its focus away), or headless.
 GameRun RunWith(const std::string& environment, const std::string& arguments, bool window) {
     const std::string display = window ? "xvfb-run -a -s '-screen 0 1280x720x24' " : "";
-    const std::string command =
-        "env " + environment + " timeout -k 5 120 " + display + DRAKEFEAST_EXE + " " + arguments + " 2>&1";
-    GameRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand("env " + environment + " timeout -k 5 120 " + display + DRAKEFEAST_EXE + " " + arguments + " 2>&1");
 }
 
 TEST(ReplayCommandTest, AWinRecordedInTheWindowReplaysHeadlessAndInTheWindowWithoutTouchingTheSave) {

@@ -49,6 +49,19 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 // The lines of `text` that hold `part`.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + '\n';
+    return text;
+}
+
 inline std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
     std::vector<std::string> found;
     std::istringstream lines(text);
