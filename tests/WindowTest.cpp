@@ -506,6 +506,22 @@ TEST(WindowTest, MouseAndFirstFingerBecomeTheDevicePointer) {
     window->BeginFrame(engine, pointer);
     EXPECT_FALSE(pointer.deviceHeld);
 
+    // A tap quicker than a frame: pressed for one frame, lifted at the next.
+    for (bool touch : {false, true}) {
+        if (touch) {
+            push(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
+            push(finger(SDL_FINGERUP, 9, 0.5f, 0.5f));
+        } else {
+            push(mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
+            push(mouse(SDL_MOUSEBUTTONUP, 640, 360));
+        }
+        window->BeginFrame(engine, pointer);
+        EXPECT_TRUE(pointer.deviceHeld) << (touch ? "a finger's tap" : "a click") << " is seen";
+        EXPECT_EQ(pointer.devicePosition, (Vec2{640, 360}));
+        window->BeginFrame(engine, pointer);
+        EXPECT_FALSE(pointer.deviceHeld) << (touch ? "a finger's tap" : "a click") << " ends";
+    }
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -196,6 +197,27 @@ struct WindowBackend::Impl {
     bool focused = true, minimised = false, hidden = false, background = false;
     bool pausedHere = false;  // the pause this window asked for (a test may pause on its own)
     QuitQuestion question;
+    // A press and its release can arrive between two frames (a quick tap, a slow frame in a
+    // browser); the release then waits for the next frame, so the game sees the press.
+    bool pressedThisFrame = false;
+    std::optional<Vec2> releaseNextFrame;
+
+    void Press(Pointer& pointer, Vec2 at, bool touch) {
+        pointer.deviceHeld = true;
+        pointer.devicePosition = at;
+        pointer.deviceTouch = touch;
+        pressedThisFrame = true;
+        releaseNextFrame.reset();
+    }
+    void Release(Pointer& pointer, Vec2 at) {
+        if (pressedThisFrame) {
+            releaseNextFrame = at;
+            return;
+        }
+        pointer.deviceHeld = false;
+        pointer.devicePosition = at;
+        pointer.deviceTouch = false;
+    }
 
     ~Impl() {
         renderer.reset();  // its textures belong to the target
@@ -265,6 +287,12 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
         if (a == QuitQuestion::Answer::Yes) closeRequested_ = true;
         w.question.Close();
     };
+    w.pressedThisFrame = false;
+    if (w.releaseNextFrame) {
+        const Vec2 at = *w.releaseNextFrame;
+        w.releaseNextFrame.reset();
+        w.Release(pointer, at);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -314,9 +342,10 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
                 else answer(w.question.Release(at));
                 break;
             }
-            pointer.deviceHeld = down;
-            pointer.devicePosition = at;
-            pointer.deviceTouch = false;
+            if (down)
+                w.Press(pointer, at, false);
+            else
+                w.Release(pointer, at);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -332,9 +361,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             }
             w.fingerDown = true;
             w.finger = e.tfinger.fingerId;
-            pointer.deviceHeld = true;
-            pointer.devicePosition = at;
-            pointer.deviceTouch = true;
+            w.Press(pointer, at, true);
             break;
         }
         case SDL_FINGERMOTION:
@@ -345,9 +372,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             const Vec2 at = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
             if (w.fingerDown && e.tfinger.fingerId == w.finger) {
                 w.fingerDown = false;
-                pointer.deviceHeld = false;
-                pointer.devicePosition = at;
-                pointer.deviceTouch = false;
+                w.Release(pointer, at);
             } else if (w.question.open() && !w.fingerDown) {
                 answer(w.question.Release(at));
             }

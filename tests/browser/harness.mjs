@@ -58,7 +58,10 @@ export const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: 
 // A page on the phone that fails the test on any request off 127.0.0.1 and keeps its console.
 export async function phonePage(browser, viewport = PHONE) {
   const page = await browser.newPage();
-  await page.emulate({ viewport, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
+  if (viewport.isMobile)
+    await page.emulate({ viewport, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
+  else
+    await page.setViewport(viewport);
   page.log = { errors: [], offHost: [], lines: [] };
   await page.setRequestInterception(true);
   page.on("request", (request) => {
@@ -121,6 +124,28 @@ export async function swipe(page, from, to, seconds, beforeLift = async () => {}
   await beforeLift();
   await page.touchscreen.touchEnd();
 }
+
+// The same gestures with a desktop's mouse.
+export const mouse = {
+  async tap(page, canvasPoint) {
+    const p = await pagePoint(page, canvasPoint);
+    await page.mouse.click(p.x, p.y);
+  },
+  async swipe(page, from, to, seconds, beforeLift = async () => {}) {
+    const a = await pagePoint(page, from), b = await pagePoint(page, to);
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down();
+    const steps = Math.max(2, Math.round(seconds * 30));
+    for (let i = 1; i <= steps; ++i) {
+      await page.mouse.move(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps);
+      await new Promise((ok) => setTimeout(ok, 1000 * seconds / steps));
+    }
+    await beforeLift();
+    await page.mouse.up();
+  },
+};
+export const touch = { tap, swipe };
+export const DESKTOP = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
 export function objectNamed(d, name) {
   const o = d.objects.find((o) => o.name === name && o.active);

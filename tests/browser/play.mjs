@@ -2,7 +2,7 @@
 // level 1 is won; the unlocked LEVEL2 survives the browser being killed and opened again on the
 // same profile; sound runs after the first touch; no console errors; no request leaves 127.0.0.1.
 // Then: a portrait phone is asked to turn, a hidden tab stops game time, and quitting starts the
-// game again at the title.
+// game again at the title. Last, level 1 is won with the mouse on a desktop-sized page.
 // Usage: node play.mjs WEB_DIR SCRIPT_DIR; with DRAKEFEAST_SCREENSHOTS=DIR the first aim is kept
 // as DIR/phone.png (`make screenshots`).
 import assert from "node:assert/strict";
@@ -22,27 +22,27 @@ function clean(page, what) {
   assert.deepEqual(page.log.errors, [], `${what}: console errors`);
 }
 
-async function winLevel1(page) {
+async function winLevel1(page, input = h.touch) {
   let d = await h.waitFor(page, (d) => d.scene === "Title" && d.objects.some((o) => o.name === "Play" && o.active) &&
                                       d.time > 6.5, "the title's Play");
-  await h.tap(page, h.objectNamed(d, "Play"));
+  await input.tap(page, h.objectNamed(d, "Play"));
   d = await h.waitFor(page, (d) => d.scene === "LEVEL1" && d.tags.BTN_ENTENDI?.active, "level 1's challenge panel");
   const audio = await page.evaluate(() => window.Module.SDL2?.audioContext?.state);
   assert.equal(audio, "running", "the audio context runs after the first touch");
-  await h.tap(page, d.tags.BTN_ENTENDI.position);
+  await input.tap(page, d.tags.BTN_ENTENDI.position);
   for (let attempt = 0; attempt < 40; ++attempt) {
     d = await h.waitFor(page, (d) => d.store.LEVEL2 === 1 || d.tags.TELA_WL?.active ||
                                      (d.fields.GameManager_Script.jogoExecutando && d.tags.FOOD?.active &&
                                       Math.abs(d.tags.FOOD.position[1] - -0.6) < 0.05), "a food to throw", 30);
     if (d.store.LEVEL2 === 1) return d;
     if (d.tags.TELA_WL?.active) {  // a miss: play the level again
-      await h.tap(page, d.tags.BTN_NOVAMENTE.position);
+      await input.tap(page, d.tags.BTN_NOVAMENTE.position);
       d = await h.waitFor(page, (d) => d.tags.BTN_ENTENDI?.active, "the challenge panel again");
-      await h.tap(page, d.tags.BTN_ENTENDI.position);
+      await input.tap(page, d.tags.BTN_ENTENDI.position);
       continue;
     }
     const shots = attempt === 0 && process.env.DRAKEFEAST_SCREENSHOTS;
-    await h.swipe(page, HAND_FROM, HAND_TO, HAND_SECONDS, async () => {
+    await input.swipe(page, HAND_FROM, HAND_TO, HAND_SECONDS, async () => {
       if (shots) await page.screenshot({ path: path.join(shots, "phone.png") });
     });
     await pause(1500);
@@ -102,6 +102,19 @@ try {
   assert.equal(again.store.LEVEL2, 1, "the save is kept when the game starts again");
   clean(page, "after the restart");
   await browser.close();
+
+  // On a desktop, with the mouse, on a fresh profile.
+  const desktop = await h.newProfile();
+  try {
+    browser = await h.launch(desktop);
+    page = await h.phonePage(browser, h.DESKTOP);
+    await h.openGame(page, base + "index.html");
+    assert.equal((await winLevel1(page, h.mouse)).store.LEVEL2, 1, "level 1 won with the mouse");
+    clean(page, "the desktop");
+    await browser.close();
+  } finally {
+    await h.dropProfile(desktop);
+  }
   console.log("browser play: passed");
 } finally {
   server.close();
