@@ -4,7 +4,7 @@
 // the title to level 1 won. A benchmark: it exits 0 when a target is missed, and non-zero only
 // when something could not be measured.
 // Usage: node bench/web/measure.mjs WEB_DIR [--loads N] [--trace FILE]
-//   --trace FILE also records a Chromium trace of 5 s of level 1 (after the fps window) into FILE.
+//   --trace FILE records a Chromium trace of the fps window into FILE (the fps is then measured while tracing).
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, writeFileSync, copyFileSync } from "node:fs";
@@ -71,7 +71,8 @@ function buildBare(webDir) {
 // Put in every page before its own scripts: when the loading cover is hidden (the first frame),
 // the wasm memory's size every 100 ms, animation frames, and the page's own glReadPixels calls.
 function pageProbe() {
-  const m = window.__measure = { shown: null, heapPeak: 0, heap: [], raf: 0, rafTimes: null, readPixels: 0, jsHeapPeak: 0 };
+  const m = window.__measure = { shown: null, heapPeak: 0, heap: [], raf: 0, rafTimes: null, readPixels: 0, jsHeapPeak: 0,
+                                  lastRaf: 0, long: [] };
   new MutationObserver(() => {
     const cover = document.getElementById("loading");
     if (m.shown === null && cover && cover.style.display === "none") m.shown = performance.now();
@@ -86,6 +87,8 @@ function pageProbe() {
   const tick = (t) => {
     ++m.raf;
     if (m.rafTimes) m.rafTimes.push(t);
+    if (m.shown !== null && m.lastRaf >= m.shown && t - m.lastRaf > 50) m.long.push({ t, gap: t - m.lastRaf });
+    m.lastRaf = t;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
@@ -109,7 +112,10 @@ async function firstFrame(url) {
   try {
     const page = await probedPage(browser);
     await page.goto(url);
-    await page.waitForFunction(() => window.__measure.shown !== null, { timeout: 60000 });
+    await page.waitForFunction(() => window.__measure.shown !== null, { timeout: 60000, polling: 50 }).catch(async (e) => {
+      const state = await page.evaluate(() => JSON.stringify({ probe: window.__measure, cover: document.getElementById("loading")?.style.display }));
+      throw new Error(`${url}: no first frame in 60 s (${state}; console: ${page.log.lines.join(" | ")})`);
+    });
     const r = await page.evaluate(() => ({
       shown: window.__measure.shown,
       fetched: Object.fromEntries(performance.getEntriesByType("resource").map((e) => [e.name.split("/").pop(), e.responseEnd])),
@@ -139,16 +145,26 @@ async function play(base, trace) {
     const page = await probedPage(browser);
     await h.openGame(page, base + "index.html");
     const mark = async (name) => { marks[name] = await page.evaluate(() => performance.now()); };
-    await mark("title");
+    await mark("title shown");
     let d = await until(page, (d) => d.scene === "Title" && d.objects.some((o) => o.name === "Play" && o.active) && d.time > 6.5,
                         "the title's Play");
+    await mark("Play tapped");
     await h.tap(page, h.objectNamed(d, "Play"));
     d = await until(page, (d) => d.scene === "LEVEL1" && d.tags.BTN_ENTENDI?.active, "level 1's challenge panel");
-    await mark("level 1");
+    await mark("level 1 panel");
     await h.tap(page, d.tags.BTN_ENTENDI.position);
+    await mark("GO tapped");
     await until(page, (d) => d.fields.GameManager_Script.jogoExecutando, "level 1 running after GO");
-    await mark("GO");
+    await mark("level running");
 
+    // The level's throw clock gives 20 s for the first throw: the window (and any trace of it)
+    // comes straight after GO.
+    if (trace) {
+      say(`tracing the fps window into ${trace}`);
+      await page.tracing.start({ path: trace, screenshots: false,
+        categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame",
+                     "v8.execute", "disabled-by-default-v8.cpu_profiler", "gpu", "viz", "cc"] });
+    }
     const frames = await page.evaluate(async () => {
       const m = window.__measure;
       const f0 = window.drakefeast.dump().frame, t0 = performance.now(), r0 = m.raf;
@@ -159,14 +175,7 @@ async function play(base, trace) {
       m.rafTimes = null;
       return { seconds: (t1 - t0) / 1000, frames: f1 - f0, rafs: r1 - r0, gaps: times.slice(1).map((t, i) => t - times[i]) };
     });
-    if (trace) {
-      say(`tracing 5 s of level 1 into ${trace}`);
-      await page.tracing.start({ path: trace, screenshots: false,
-        categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame",
-                     "v8.execute", "disabled-by-default-v8.cpu_profiler", "gpu", "viz", "cc", "blink"] });
-      await pause(5000);
-      await page.tracing.stop();
-    }
+    if (trace) await page.tracing.stop();
 
     for (let attempt = 0; ; ++attempt) {
       if (attempt === 40) throw new Error("level 1 was not won in 40 throws");
@@ -194,6 +203,27 @@ async function play(base, trace) {
     await browser.close();
     await h.dropProfile(profile);
   }
+}
+
+// Where the traced window's time went: busy time per frame on the page's main thread and the GPU
+// process's, and the page's share spent reading the canvas back (GLES2::ReadPixels).
+function traceSummary(file, frames) {
+  const events = JSON.parse(readFileSync(file, "utf8")).traceEvents;
+  const threads = new Map();
+  for (const e of events) if (e.ph === "M" && e.name === "thread_name") threads.set(`${e.pid}:${e.tid}`, e.args.name);
+  const sum = { main: 0, gpu: 0, readPixels: 0, script: 0 };
+  for (const e of events) {
+    if (e.ph !== "X") continue;
+    const thread = threads.get(`${e.pid}:${e.tid}`), ms = e.dur / 1000;
+    if (thread === "CrRendererMain") {
+      if (e.name === "RunTask") sum.main += ms;
+      else if (e.name === "GLES2::ReadPixels") sum.readPixels += ms;
+      else if (e.name === "FireAnimationFrame") sum.script += ms;
+    } else if (thread === "CrGpuMain" && e.name === "RunTask") sum.gpu += ms;
+  }
+  const per = (x) => `${(x / frames).toFixed(1)} ms`;
+  return `Trace of the fps window, per frame: page main thread busy ${per(sum.main)}, of it reading the canvas back ` +
+         `(GLES2::ReadPixels) ${per(sum.readPixels)} and the game's animation frame ${per(sum.script)}; GPU process main thread ${per(sum.gpu)}.`;
 }
 
 const MB = (b) => `${(b / 1e6).toFixed(2)} MB`;
@@ -231,7 +261,7 @@ async function main() {
                   met(gameMs <= TARGETS.firstFrameMs)]));
     out.push(row([`bare SDL2 page's first frame (median of ${o.loads})`, `${ms(bareMs)} (${spread(bare)})`, "—", "—"]));
     out.push(row(["first frame, game / bare", `${(gameMs / bareMs).toFixed(1)}x`, "—", "—"]));
-    out.push(row(["fps in LEVEL1 after GO, 5 s, SwiftShader (game frames)", fps.toFixed(1), ">= 58", met(fps >= TARGETS.fps)]));
+    out.push(row([`fps in LEVEL1 after GO, 5 s, SwiftShader (game frames)${o.trace ? ", while tracing" : ""}`, fps.toFixed(1), ">= 58", met(fps >= TARGETS.fps)]));
     out.push(row(["fps, same window, requestAnimationFrame", rafFps.toFixed(1), "—", "—"]));
     out.push(row(["peak wasm memory, title -> level 1 won", `${MiB(peak)} (${MB(peak)})`, "<= 64 MiB", met(peak <= TARGETS.heapBytes)]));
     out.push(row(["\"GPU stall due to ReadPixels\" console lines (play)", `${p.stalls}; page's own readPixels calls: ${p.probe.readPixels}`, "—", "—"]));
@@ -240,6 +270,8 @@ async function main() {
     out.push("", "Parts (bytes):", "", row(["part", "raw", "gzip -9"]), row(["---", "---:", "---:"]));
     for (const s of sizes) out.push(row([s.name, String(s.raw), String(s.gzip)]));
     out.push(row(["total", String(sizes.reduce((a, s) => a + s.raw, 0)), String(total)]));
+    const icon = path.join(o.webDir, "icon.png");
+    if (existsSync(icon)) out.push(row(["(icon.png, fetched too, not counted)", String(readFileSync(icon).length), String(gzipSync(readFileSync(icon), { level: 9 }).length)]));
 
     const at = (rs, file) => ms(median(rs.map((r) => r.fetched[file] ?? NaN)));
     out.push("", "Loads (ms after navigation start; medians):", "",
@@ -257,6 +289,11 @@ async function main() {
     out.push(`Wasm memory: ${Object.entries(p.marks).map(([k, t]) => `${k} ${MiB(heapAt(t))}`).join(", ")}; ` +
              `grew ${p.probe.heap.length - 1} times (${p.probe.heap.map((s) => `${(s.t / 1000).toFixed(1)} s: ${MiB(s.bytes)}`).join(", ")}). ` +
              `JS heap peak ${MB(p.probe.jsHeapPeak)}. Scenes: ${p.scenes.join(" -> ")}.`);
+    if (o.trace) out.push(traceSummary(o.trace, p.frames.rafs));
+    const phase = (t) => { let name = "loading"; for (const [k, at] of Object.entries(p.marks)) if (at <= t) name = `after ${k}`; return name; };
+    const worst = [...p.probe.long].sort((a, b) => b.gap - a.gap).slice(0, 5);
+    out.push(`Frames longer than 50 ms over the play after the first frame: ${p.probe.long.length}` +
+             (worst.length ? ` (longest: ${worst.map((l) => `${Math.round(l.gap)} ms at ${(l.t / 1000).toFixed(1)} s, ${phase(l.t)}`).join("; ")})` : "") + ".");
     console.log(out.join("\n"));
   } finally {
     server.close();

@@ -14,8 +14,16 @@ const { server, base } = await h.serve(webDir, scriptDir);
 const profile = await h.newProfile();
 const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// The tutorial hand's gesture on level 1 (canvas pixels): pressed on the food, drawn back, let go.
+// The tutorial hand's gesture on level 1 (canvas pixels): pressed on the food (the level's first
+// food lies there; later ones anywhere in its spawn area), drawn back, let go.
 const HAND_FROM = [265.6, 316.8], HAND_TO = [147.6, 203.8], HAND_SECONDS = 0.8;
+const PIXELS_PER_UNIT = 72;  // the level camera's: 1280 canvas pixels show 17.8 world units
+
+// Where the camera shows a world point, in canvas pixels.
+function onCanvas(d, [x, y]) {
+  const [cx, cy] = d.tags.MainCamera.position;
+  return [640 + (x - cx) * PIXELS_PER_UNIT, 360 + (y - cy) * PIXELS_PER_UNIT];
+}
 
 function clean(page, what) {
   assert.deepEqual(page.log.offHost, [], `${what}: requests off 127.0.0.1`);
@@ -33,7 +41,7 @@ async function winLevel1(page, input = h.touch) {
   for (let attempt = 0; attempt < 40; ++attempt) {
     d = await h.waitFor(page, (d) => d.store.LEVEL2 === 1 || d.tags.TELA_WL?.active ||
                                      (d.fields.GameManager_Script.jogoExecutando && d.tags.FOOD?.active &&
-                                      Math.abs(d.tags.FOOD.position[1] - -0.6) < 0.05), "a food to throw", 30);
+                                      d.fields.Shoot_Script?.tiro === false), "a food to throw", 30);
     if (d.store.LEVEL2 === 1) return d;
     if (d.tags.TELA_WL?.active) {  // a miss: play the level again
       await input.tap(page, d.tags.BTN_NOVAMENTE.position);
@@ -42,7 +50,9 @@ async function winLevel1(page, input = h.touch) {
       continue;
     }
     const shots = attempt === 0 && process.env.DRAKEFEAST_SCREENSHOTS;
-    await input.swipe(page, HAND_FROM, HAND_TO, HAND_SECONDS, async () => {
+    const from = onCanvas(d, d.tags.FOOD.position);
+    const to = [from[0] + HAND_TO[0] - HAND_FROM[0], from[1] + HAND_TO[1] - HAND_FROM[1]];
+    await input.swipe(page, from, to, HAND_SECONDS, async () => {
       if (shots) await page.screenshot({ path: path.join(shots, "phone.png") });
     });
     await pause(1500);
