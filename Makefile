@@ -11,7 +11,7 @@ PORT ?= 8080
 # The JavaScript optimiser of Debian's emscripten needs node to look in Debian's module folder.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test build deps bench clean web serve
+.PHONY: play test build deps bench clean web serve bench-web
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,11 @@ web: build
 	    -DCMAKE_PROJECT_INCLUDE=$$prefix/drakefeast-web-deps.cmake \
 	    -DDRAKEFEAST_HOST_MADE=$(abspath $(BUILD))/made >/dev/null
 	@cmake --build $(WEB) -j $(JOBS)
+
+# make bench-web: the browser build's figures in headless Chromium (bench/web/measure.mjs).
+bench-web: web
+	@tests/browser/install
+	@node bench/web/measure.mjs $(WEB)
 
 serve: web
 	@echo "Drakefeast in a browser: http://127.0.0.1:$(PORT)/  (Ctrl+C stops)"
