@@ -49,7 +49,7 @@ async function winLevel1(page, input = h.touch) {
       await input.tap(page, d.tags.BTN_ENTENDI.position);
       continue;
     }
-    const shots = attempt === 0 && process.env.DRAKEFEAST_SCREENSHOTS;
+    const shots = attempt === 0 && input === h.touch && process.env.DRAKEFEAST_SCREENSHOTS;
     const from = onCanvas(d, d.tags.FOOD.position);
     const to = [from[0] + HAND_TO[0] - HAND_FROM[0], from[1] + HAND_TO[1] - HAND_FROM[1]];
     await input.swipe(page, from, to, HAND_SECONDS, async () => {
