@@ -243,7 +243,17 @@ int Replay(const Options& o) {
     return runner.Run(o.replay, std::cout, std::cerr);
 }
 
-}  // namespace
+// A file the game reads (a script, a replay): named, and no folder.
+CLI::Validator InputFile(std::string kind) {
+    return CLI::Validator(
+        [kind](std::string& path) {
+            std::error_code ec;
+            if (path.empty()) return "needs the name of a " + kind + " file";
+            if (fs::is_directory(path, ec)) return path + " is a folder, not a " + kind + " file";
+            return std::string();
+        },
+        "FILE");
+}
 
 int Main(int argc, char** argv) {
     Options o;
@@ -272,14 +282,7 @@ int Main(int argc, char** argv) {
         },
         "N>=1");
     auto* frames = app.add_option("--frames", o.frames, "Run N frames, then exit")->check(atLeastOne);
-    const CLI::Validator scriptFile(
-        [](std::string& path) {
-            std::error_code ec;
-            if (path.empty()) return std::string("needs the name of a script file");
-            if (fs::is_directory(path, ec)) return path + " is a folder, not a script file";
-            return std::string();
-        },
-        "FILE");
+    const CLI::Validator scriptFile = InputFile("script");
     auto* script = app.add_option("--script", o.script, "Run the commands of a script file, then exit")
                        ->check(scriptFile)
                        ->excludes(frames);
@@ -335,14 +338,7 @@ int Main(int argc, char** argv) {
             return std::string();
         },
         "FILE");
-    const CLI::Validator replayFile(
-        [](std::string& path) {
-            std::error_code ec;
-            if (path.empty()) return std::string("needs the name of a replay file");
-            if (fs::is_directory(path, ec)) return path + " is a folder, not a replay file";
-            return std::string();
-        },
-        "FILE");
+    const CLI::Validator replayFile = InputFile("replay");
     auto* record = app.add_option("--record", o.record, "Record the session into FILE (for a bug report: see --replay)")
                        ->check(recordFile)
                        ->excludes(verify)
@@ -387,5 +383,7 @@ int Main(int argc, char** argv) {
         return 1;
     }
 }
+
+}  // namespace
 
 int main(int argc, char** argv) { return df::Ended(Main(argc, argv)); }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/Fnv1a.h"
 #include "platform/Json.h"
 
 namespace df {
@@ -16,15 +17,6 @@ namespace {
 
 constexpr const char* kFormat = "drakefeast-replay";
 constexpr const char* kFrameShape = "a frame is `DT X Y up|mouse|touch [KEY ...]`";
-
-uint64_t Fnv1a64(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 std::string Hex(uint64_t value) {
     char text[17];
@@ -210,7 +202,7 @@ std::string Recording::Text() const {
     for (const RecordedFrame& f : frames) AppendFrame(text, f);
     text += json{{"dump", dump}}.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
     const nlohmann::ordered_json end = {
-        {"end", kFormat}, {"frames", frames.size()}, {"bytes", text.size()}, {"fnv1a64", Hex(Fnv1a64(text))}};
+        {"end", kFormat}, {"frames", frames.size()}, {"bytes", text.size()}, {"fnv1a64", Hex(Fnv1a(text))}};
     return text + end.dump() + '\n';
 }
 
@@ -275,7 +267,7 @@ bool Recording::Read(std::string_view text, const std::string& fileName, Recordi
     if (frames->get<uint64_t>() != r.frames.size())
         return fail(lines.size(), "the end line counts " + frames->dump() + " frames, the file has " +
                                       std::to_string(r.frames.size()) + ": the file was changed after it was recorded");
-    if (*checksum != Hex(Fnv1a64(text.substr(0, last.at))))
+    if (*checksum != Hex(Fnv1a(text.substr(0, last.at))))
         return fail(lines.size(), "the lines above do not match the end line's checksum: the file was changed after "
                                   "it was recorded");
     return true;

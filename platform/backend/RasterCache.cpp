@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/Fnv1a.h"
+
 namespace fs = std::filesystem;
 
 namespace df {
@@ -43,17 +45,11 @@ RasterCache::RasterCache(std::string folder, uint64_t maxBytes)
     : folder_(folder.empty() ? UserCacheFolder() : std::move(folder)), maxBytes_(maxBytes) {}
 
 uint64_t RasterCache::KeyOf(std::string_view svg) {
-    uint64_t h = 14695981039346656037ull;  // FNV-1a
-    auto add = [&h](std::string_view text) {
-        for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    };
     // Another rasteriser may draw the same SVG a little differently.
     const SDL_version* v = IMG_Linked_Version();
     char version[32];
     std::snprintf(version, sizeof version, "SDL_image %d.%d.%d\n", v->major, v->minor, v->patch);
-    add(version);
-    add(svg);
-    return h;
+    return Fnv1a(svg, Fnv1a(version));
 }
 
 std::string RasterCache::PathOf(uint64_t key, int w, int h) const {
