@@ -1,8 +1,6 @@
 #include "platform/Replay.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "platform/Backend.h"
 #include "platform/Dump.h"
@@ -11,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
+#include "platform/WholeFile.h"
 #include "platform/backend/ReplayBackend.h"
 #include "platform/backend/WindowBackend.h"
 
@@ -30,20 +29,13 @@ json Comparable(const json& dump) {
     return d;
 }
 
-bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 ReplayRunner::ReplayRunner(EngineOptions base, StartScene open) : base_(std::move(base)), open_(std::move(open)) {}
 
 int ReplayRunner::Run(const std::string& path, std::ostream& out, std::ostream& errors) {
     std::string text, error;
-    if (!ReadWhole(path, text)) {
+    if (!ReadWholeFile(path, text)) {
         errors << path << ": cannot read the replay file\n";
         return kBadFile;
     }

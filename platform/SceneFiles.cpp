@@ -1,11 +1,10 @@
 #include "platform/SceneFiles.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/FieldReader.h"
 #include "platform/SceneData.h"
+#include "platform/WholeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -16,11 +15,9 @@ SceneFiles::SceneFiles(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 fs::path SceneFiles::Full(const std::string& relative) const { return fs::path(dataDir_) / relative; }
 
 Json SceneFiles::Parse(const std::string& relative) {
-    std::ifstream in(Full(relative), std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) throw DataError(relative + ": can't read the file");
-    Json doc = Json::Parse(text.str(), *fileNames_.insert(relative).first);
+    std::string text;
+    if (!ReadWholeFile(Full(relative).string(), text)) throw DataError(relative + ": can't read the file");
+    Json doc = Json::Parse(text, *fileNames_.insert(relative).first);
     // A generated file names its generator in a top-level "generated" (JSON has no comments).
     if (const Json* note = doc.isObject() ? doc.Find("generated") : nullptr) {
         if (!note->isString())

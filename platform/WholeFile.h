@@ -1,6 +1,6 @@
 #pragma once
-// Writing a file whole, every step checked: a short write (a full disk) or a failed close is
-// reported, never taken for a written file.
+// Reading and writing a file whole, every step checked: a short write (a full disk) or a failed
+// close is reported, never taken for a written file; a read that fails midway is no file read.
 #include <string>
 #include <string_view>
 
@@ -10,5 +10,8 @@ namespace df {
 // any of it did not reach the file. The path is written in place, never replaced: it may name a
 // link or a device.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& why);
+
+// Reads all of `path` into `bytes`; false when it cannot be opened or read to its end.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace df

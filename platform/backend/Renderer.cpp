@@ -9,9 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -270,10 +268,9 @@ struct Renderer::Impl final : PaintTarget {
         std::string file = assetsDir + path;
         std::string problem;
         if (EndsWithNoCase(path, ".svg")) {
-            std::ifstream in(file, std::ios::binary);
-            if (in) asset.svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            const bool read = ReadWholeFile(file, asset.svg);
             asset.key = RasterCache::KeyOf(asset.svg);
-            if (!in && asset.svg.empty()) {
+            if (!read) {
                 problem = "cannot be read";
             } else if (SDL_Surface* tiny = SvgSize(asset.svg, asset.naturalW, asset.naturalH) ? Rasterise(asset.svg, 1, 1) : nullptr) {
                 SDL_FreeSurface(tiny);  // it draws; its size is written in it, so drawn this small
