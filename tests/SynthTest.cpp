@@ -117,6 +117,7 @@ const Expected kSounds[] = {
     {"lost.wav", 0.05, 1, -16, false},        {"next.wav", 0.05, 1, -16, false},
     {"bump.wav", 0.05, 1, -16, false},        {"eat.wav", 0.05, 1, -16, false},
     {"floor.wav", 0.05, 1, -16, false},       {"error.wav", 0.05, 1, -16, false},
+    {"tick.wav", 0.05, 1, -16, false},
     {"music/meadow.wav", 60, 75, -20, true},  {"music/castle.wav", 60, 75, -20, true},
     {"music/night.wav", 60, 75, -20, true},
 };

@@ -24,6 +24,7 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "sound/AudioManager_Script.h"
 #include "throwing/Shoot_Script.h"
 #include "throwing/VerificaAreaRestrita_Script.h"
 
@@ -198,6 +199,90 @@ TEST_F(ThrowingTest, FoodRestsUntilItsTimeIsUpThenDropsAndCanStillBeThrown) {
     EXPECT_TRUE(food.tiro);
     EXPECT_GT(Body(food).velocity().y, 0);
     EXPECT_EQ(Binder().txtTempoJogar->text, " ");
+}
+
+// The level's ring round a resting food in its last seconds: its frame (1 a sliver .. 20 whole,
+// 0 hidden) and whether it sits on the food.
+struct RingSeen { int frame; bool onFood; };
+RingSeen Ring(Engine& engine, const Shoot_Script& food) {
+    GameObject* ring = engine.FindWithTag("ANEL_TEMPO");
+    if (!ring) return {-1, false};
+    const auto* renderer = ring->GetComponent<SpriteRenderer>();
+    if (!renderer || !renderer->enabled) return {0, false};
+    const std::string& path = renderer->sprite.path();
+    const size_t digits = path.find_first_of("0123456789");
+    const Vec2 apart = ring->transform.position().xy() - food.transform().position().xy();
+    return {digits == std::string::npos ? -1 : std::stoi(path.substr(digits)),
+            std::abs(apart.x) < 1e-4f && std::abs(apart.y) < 1e-4f};
+}
+
+int Ticks(Engine& engine) {
+    int n = 0;
+    for (const auto& p : engine.audio().TakePlayed()) n += p.clip.find("tick") != std::string::npos;
+    return n;
+}
+
+TEST_F(ThrowingTest, TheLastFiveSecondsShowARingThatEmptiesAndTheLastThreeTick) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.tempoJogar = 6;
+    Ticks(engine);
+    struct Case { float left; int frame; int ticksSoFar; };
+    const Case cases[] = {{5.5f, 0, 0},  {5.0f, 20, 0}, {4.75f, 19, 0}, {3.25f, 13, 0}, {3.0f, 12, 1},
+                          {2.5f, 10, 1}, {2.0f, 8, 2},  {1.0f, 4, 3},   {0.25f, 1, 3},  {0.0f, 0, 3}};
+    int ticks = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        while (food.tempoJogar > c.left + 1e-3f) Frames(1, 0.125f);
+        ticks += Ticks(engine);
+        const RingSeen ring = Ring(engine, food);
+        EXPECT_EQ(ring.frame, c.frame);
+        EXPECT_EQ(ring.onFood, c.frame > 0);
+        EXPECT_EQ(ticks, c.ticksSoFar);
+    }
+    Frames(1, 0.125f);  // time is up: the food drops, without the ring
+    EXPECT_EQ(Body(food).bodyType, BodyType::Dynamic);
+    EXPECT_EQ(Ring(engine, food).frame, 0);
+    Frames(10);
+    EXPECT_EQ(Ring(engine, food).frame, 0);
+    EXPECT_EQ(Ticks(engine), 0);
+}
+
+TEST_F(ThrowingTest, TheRingGoesWithAThrowAndWithTheFood) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.tempoJogar = 4;
+    Frames(1);
+    ASSERT_GT(Ring(engine, food).frame, 0);
+    Hold(kFree);
+    Steps();
+    Hold(kFree - Vec2{60, 60});
+    Steps();
+    EXPECT_GT(Ring(engine, food).frame, 0) << "still resting while aimed";
+    Release(kFree - Vec2{60, 60});
+    Steps(2);
+    ASSERT_TRUE(food.tiro);
+    EXPECT_EQ(Ring(engine, food).frame, 0);
+
+    Shoot_Script& next = NewFood({-5, 1, 0});
+    next.tempoJogar = 2;
+    Frames(1);
+    ASSERT_GT(Ring(engine, next).frame, 0);
+    engine.Destroy(next.gameObject());
+    Frames(1);
+    GameObject* ring = engine.FindWithTag("ANEL_TEMPO");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->GetComponent<SpriteRenderer>()->enabled);
+}
+
+TEST_F(ThrowingTest, TheTicksFollowTheEffectsSwitch) {
+    Load("LEVEL2");
+    AudioManager_Script::instance->SetFxOn(false);
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.tempoJogar = 3.5f;
+    Ticks(engine);
+    while (food.tempoJogar > 0) Frames(1, 0.125f);
+    EXPECT_EQ(Ticks(engine), 0);
 }
 
 // ---- aiming ----

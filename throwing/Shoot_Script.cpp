@@ -80,6 +80,9 @@ void Shoot_Script::Start() {
         for (GameObject* dot : dots->children()) caminho.push_back(dot->Handle());
     }
     EscondeCaminho();
+    GameObject* ring = FindWithTag("ANEL_TEMPO");
+    anelTempo = RefTo(ring ? ring->GetComponent<AnelTempo_Script>() : nullptr);
+    HideRing();
 }
 
 // ---- frame step ----
@@ -96,16 +99,24 @@ void Shoot_Script::Update() {
 void Shoot_Script::ThrowTimer() {
     if (tiro) {
         Show(TimerText(), " ");
+        HideRing();
     } else if (tempoJogar > 0) {
+        const float before = tempoJogar;
         tempoJogar -= deltaTime();
         Show(TimerText(), WholeSeconds(tempoJogar));
+        if (AnelTempo_Script* ring = anelTempo.get()) ring->Conta(before, tempoJogar, transform().position());
     } else {
         // Time is up: the food drops, and may still be aimed and thrown while it falls.
         if (myCollider) myCollider->SetEnabled(true);
         if (myRBody) myRBody->SetBodyType(BodyType::Dynamic);
         tempoJogar = 0;
         Show(TimerText(), " ");
+        HideRing();
     }
+}
+
+void Shoot_Script::HideRing() {
+    if (AnelTempo_Script* ring = anelTempo.get()) ring->Esconde();
 }
 
 void Shoot_Script::CountCatch() {
@@ -223,7 +234,10 @@ void Shoot_Script::PausaJogo() {
     dedoAnterior = engine().pointer().held;
 }
 
-void Shoot_Script::OnDisable() { AbandonaMira(); }
+void Shoot_Script::OnDisable() {
+    AbandonaMira();
+    HideRing();
+}
 
 void Shoot_Script::AbandonaMira() {
     if (!mirando) return;

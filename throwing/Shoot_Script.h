@@ -1,6 +1,6 @@
 #pragma once
 // The throw controller every food carries: keeps the food still until thrown, counts down the
-// time left to throw it, turns a drag of the pointer into a launch force, previews the flight with
+// time left to throw it (the level's ring shows the last seconds), turns a drag of the pointer into a launch force, previews the flight with
 // the level's dots, and turns a catch reported by a mouth into challenge progress and the sky bonus.
 #include <cstdint>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
+#include "throwing/AnelTempo_Script.h"
 
 namespace df {
 
@@ -29,6 +30,7 @@ public:
     static inline bool fezEspecialPonto = false;   // ... made with the challenge-2 food
     static inline bool fezEspecialPonto3 = false;  // ... made with the challenge-1 food
     float tempoJogar = 20.0f;       // seconds left to throw this food
+    Ref<AnelTempo_Script> anelTempo;  // the level's ring for the last seconds, tagged "ANEL_TEMPO"
     Template efeitoFxCeu;           // the sky bonus effect
     int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
 
@@ -38,7 +40,7 @@ public:
     static constexpr bool EveryCatchCounts(int fase) { return fase <= BuildIndex::OfLevel(kEveryCatchLevels); }
 
     void Awake() override;        // take the own body and collider, note a finger already down
-    void Start() override;        // set-up: resting, dots found and hidden
+    void Start() override;        // set-up: resting, dots and ring found and hidden
     void Update() override;       // a lifted finger, the throw timer, then catch counting
     void FixedUpdate() override;  // pointer test, then the aim state machine
     void OnDisable() override;    // a food going away takes its aim with it
@@ -60,7 +62,7 @@ public:
     void EscondeCaminho();
 
     DF_FIELDS(startPos, tiro, mirando, dedoAnterior, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
-              tempoJogar, efeitoFxCeu, moedasExtrasCeu)
+              tempoJogar, anelTempo, efeitoFxCeu, moedasExtrasCeu)
     DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
 
 private:
@@ -69,6 +71,7 @@ private:
     void CountCatch();
     void Counted(int fase, bool show1, bool show2);  // the steps after a counted catch
     void ShowDots(bool shown);
+    void HideRing();
     void AbandonaMira();  // an aim that can no longer end in a throw
 };
 

@@ -7,6 +7,7 @@ import json
 import os
 
 from scenedata.common import *  # noqa: F401,F403
+from make_ui_art import RING_FRAMES  # the throw timer's ring, as drawn
 from scenedata.menus import EFFECTS, MUSIC, icon_button, tutorial_objects
 
 FLOOR_TOP = -3.4
@@ -95,6 +96,12 @@ def level_base():
     dots = obj("Dots", [0, 0], children=[
         obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
                                        "sortingOrder": 5, "enabled": False}]) for i in range(20)], tag="DOTS")
+    # Round the resting food in its last seconds to throw (AnelTempo_Script; the frames from make_ui_art.py).
+    timer_ring = obj("TimerRing", [0, 0, 0], [
+        {"type": "SpriteRenderer", "sprite": "ui/timer/ring%d.svg" % RING_FRAMES, "size": [1.5, 1.5],
+         "sortingOrder": 3, "enabled": False},
+        {"type": "AnelTempo_Script", "quadros": ["ui/timer/ring%d.svg" % (k + 1) for k in range(RING_FRAMES)],
+         "tique": "sound/tick.wav"}], tag="ANEL_TEMPO")
     countdown = obj("Countdown", [640, 380], [
         {"type": "Text", "text": "", "fontSize": 120, "color": WHITE, "shadow": SHADOW, "size": [400, 160],
          "raycastTarget": False},
@@ -186,7 +193,7 @@ def level_base():
         "type": "PausaController_Script", "botaoPausa": "Canvas/Pause", "painel": "Canvas/PausePanel",
         "musicBtn": "Canvas/PausePanel/MusicButton", "musicBtnSprites": MUSIC,
         "fxBtn": "Canvas/PausePanel/FxButton", "fxBtnSprites": EFFECTS}])
-    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller, pause,
+    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, timer_ring, arrow, controller, pause,
                         canvas(hud + [countdown, challenge, end, pause_panel()])]}
 
 

@@ -225,4 +225,15 @@ Samples Error() {
     return out;
 }
 
+Samples Tick() {
+    // A small woodblock: two inharmonic partials that die at once, and a click of noise on the strike.
+    Samples out(SampleCount(0.09), 0.f);
+    AddSine(out, 0, 0.09, [](double) { return 1850.0; },
+            [](double t) { return Rise(t, 0.0005) * std::exp(-t / 0.012); });
+    AddSine(out, 0, 0.09, [](double) { return 1850.0 * 2.63; },
+            [](double t) { return 0.35 * Rise(t, 0.0005) * std::exp(-t / 0.006); });
+    AddNoise(out, 0, 0.006, Svf(5200, 1.0), &Svf::Out::band, [](double t) { return 0.4 * std::exp(-t / 0.0015); }, 29);
+    return out;
+}
+
 }  // namespace df::synth

@@ -12,5 +12,6 @@ Samples Bump();   // food bumping a dragon's body: a dull wooden, rubbery thud
 Samples Eat();    // a mouth catching food: a crunchy chomp and a gulp
 Samples Floor();  // food hitting the floor: a soft thump that bounces
 Samples Error();  // not enough coins: a short low double buzz
+Samples Tick();   // the last seconds to throw: a dry woodblock tick
 
 }  // namespace df::synth

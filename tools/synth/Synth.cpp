@@ -32,6 +32,7 @@ constexpr Maker kMakers[] = {
     {{"eat.wav", SoundKind::Effect}, Eat},
     {{"floor.wav", SoundKind::Effect}, Floor},
     {{"error.wav", SoundKind::Effect}, Error},
+    {{"tick.wav", SoundKind::Effect}, Tick},
     {{"music/meadow.wav", SoundKind::Music}, [] { return Loop(Meadow); }},
     {{"music/castle.wav", SoundKind::Music}, [] { return Loop(Castle); }},
     {{"music/night.wav", SoundKind::Music}, [] { return Loop(Night); }},
