@@ -4,6 +4,8 @@
 
 #include "tests/GameFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "sound/AudioManager_Script.h"
@@ -187,6 +190,46 @@ TEST_F(InterfaceTest, TheSelectorStaysWithinTheOwnedFoods) {
         EXPECT_EQ(Binder().aux, c.aux) << c.steps;
         EXPECT_EQ(Binder().menuIMG->sprite, Binder().imagemSp[static_cast<size_t>(c.aux)]) << c.steps;
     }
+}
+
+TEST_F(InterfaceTest, TheSelectorsPictureSaysItIsTheNextFoodAndTheFoodInHandStays) {
+    engine.store().Set("Bola0", 0);
+    engine.store().Set("LIST_COUNT", 3);
+    engine.store().Set("Bola1", 1);
+    engine.store().Set("Bola2", 2);
+    Load("LEVEL3");
+    ClickTag("BTN_ENTENDI");
+    Wait(4);  // the countdown: the food in hand is there to throw
+    GameObject* inHand = RestingFood(engine);
+    ASSERT_NE(inHand, nullptr);
+    const std::string food = inHand->name;
+    const Sprite look = inHand->GetComponent<SpriteRenderer>()->sprite;
+
+    Vec2 pictureMin, pictureMax;
+    ASSERT_TRUE(Binder().menuIMG->ScreenRect(pictureMin, pictureMax));
+    std::vector<Text*> labels;
+    for (auto& o : engine.objects())
+        if (auto* t = o->GetComponent<Text>(); t && t->enabled && o->activeInHierarchy() && t->text == "Next")
+            labels.push_back(t);
+    ASSERT_EQ(labels.size(), 1u) << "one label says \"Next\"";
+    Vec2 min, max;
+    ASSERT_TRUE(labels[0]->ScreenRect(min, max));
+    const float centre = (min.x + max.x) / 2;
+    EXPECT_TRUE(centre > pictureMin.x && centre < pictureMax.x) << "in the picture's column";
+    EXPECT_LT(std::min(std::abs(min.y - pictureMax.y), std::abs(pictureMin.y - max.y)), 12) << "against the picture";
+    for (const char* tag : {"BTN_CIMA", "BTN_BAIXO"}) {
+        Vec2 bMin, bMax;
+        ASSERT_TRUE(engine.FindWithTag(tag)->GetComponent<Button>()->ScreenRect(bMin, bMax));
+        const float upper = std::max(min.y, bMin.y), lower = std::min(max.y, bMax.y);
+        EXPECT_LE(lower - upper, 2) << "the label clear of " << tag;
+    }
+
+    ClickTag("BTN_BAIXO");
+    ClickTag("BTN_BAIXO");
+    EXPECT_EQ(Binder().menuIMG->sprite, Binder().imagemSp[2]);
+    ASSERT_EQ(RestingFood(engine), inHand);
+    EXPECT_EQ(inHand->name, food);
+    EXPECT_EQ(inHand->GetComponent<SpriteRenderer>()->sprite, look);
 }
 
 // ---- the level map ----

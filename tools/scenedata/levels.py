@@ -124,7 +124,11 @@ def level_base():
         text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
         text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
         button("Up", [60, 210], None, size=(64, 64), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
-        image("Selected", [60, 135], "food/food0.svg", size=(72, 72), tag="IMG_BOLAS_LOJA"),
+        # The food the selector picks comes with the next throw, not the one in hand: so it says.
+        obj("Selected", [60, 126], [{"type": "Image", "sprite": "food/food0.svg", "size": [60, 60],
+                                     "raycastTarget": False}],
+            [text("Label", [0, 40], "Next", size=(84, 24), font=20, color=WHITE, shadow=SHADOW)],
+            tag="IMG_BOLAS_LOJA"),
         button("Down", [60, 60], None, size=(64, 64), tag="BTN_BAIXO", sprite="ui/arrow_down.svg"),
         button("Shop", [1190, 50], "Shop", size=(150, 60), font=28, tag="BTN_LOJA",
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
