@@ -35,7 +35,7 @@ struct Screen {
     const char* fxOff;
 };
 const Screen kScreens[] = {
-    {"title", "frames 30\n", "FxSwitch", "MusicSwitch", "title/effects_on.svg", "title/effects_off.svg"},
+    {"title", "frames 30\n", "FxSwitch", "MusicSwitch", "ui/map/effects_on.svg", "ui/map/effects_off.svg"},
     {"map", "load Menu_Fases\n", "FxButton", "MusicButton", "ui/map/effects_on.svg", "ui/map/effects_off.svg"},
     {"shop", "load Menu_Fases\nclick Shop\nframes 2\n", "FxButton", "MusicButton", "ui/map/effects_on.svg",
      "ui/map/effects_off.svg"},
@@ -118,6 +118,41 @@ TEST(EffectsSwitch, MutesTheEffectsAcrossARestartTillTheFullReset) {
         // Off and on again from the button: only the click of switching them on is heard.
         EXPECT_EQ(game.Played(fx + fx), std::vector<std::string>{"Effects:click"});
         EXPECT_EQ(game.Picture(s.fx), s.fxOn);
+    }
+}
+
+// A player finds the pair the same wherever it shows: the same pictures and size, music on the
+// left and effects on its right, on one row, as far apart.
+TEST(EffectsSwitch, ThePairLooksAndStandsAlikeOnEveryScreen) {
+    struct Seen {
+        std::string music, effects;  // pictures
+        Vec2 musicMin, musicMax, effectsMin, effectsMax;
+    };
+    std::vector<Seen> seen;
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.name);
+        Game game(":memory:");
+        game.Played(s.open);
+        Seen one{game.Picture(s.music), game.Picture(s.fx), {}, {}, {}, {}};
+        ASSERT_TRUE(game.engine->Find(s.music)->GetComponent<Image>()->ScreenRect(one.musicMin, one.musicMax));
+        ASSERT_TRUE(game.engine->Find(s.fx)->GetComponent<Image>()->ScreenRect(one.effectsMin, one.effectsMax));
+        seen.push_back(one);
+    }
+    const Seen& first = seen.front();
+    const Vec2 size = first.musicMax - first.musicMin;
+    const float apart = first.effectsMin.x - first.musicMin.x;
+    EXPECT_GT(first.effectsMin.x, first.musicMax.x) << "the effects right of the music, clear of it";
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(kScreens[i].name);
+        const Seen& s = seen[i];
+        EXPECT_EQ(s.music, first.music);
+        EXPECT_EQ(s.effects, first.effects);
+        for (Vec2 extent : {s.musicMax - s.musicMin, s.effectsMax - s.effectsMin}) {
+            EXPECT_FLOAT_EQ(extent.x, size.x);
+            EXPECT_FLOAT_EQ(extent.y, size.y);
+        }
+        EXPECT_FLOAT_EQ(s.effectsMin.y, s.musicMin.y) << "one row";
+        EXPECT_FLOAT_EQ(s.effectsMin.x - s.musicMin.x, apart) << "music first, then effects, as far apart";
     }
 }
 

@@ -76,6 +76,27 @@ def button(name, position, label, size=(200, 70), tag=None, onclick=None, sprite
                active=active)
 
 
+def icon_button(name, position, sprite, operation, target, size=84, tag=None):
+    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": [size, size]},
+                                {"type": "Button", "onClick": [call(target, operation)]}], tag=tag)
+
+
+# The music and effects switches: the same pictures, size and order (music, then effects to its
+# right) on the title, the level map, the shop and a level's pause panel.
+MUSIC = ["ui/map/music_on.svg", "ui/map/music_off.svg"]
+EFFECTS = ["ui/map/effects_on.svg", "ui/map/effects_off.svg"]
+SWITCH_SIZE, SWITCH_SPACING = 72, 96
+SWITCHES_RIGHT = 1224  # the effects switch's x on a screen that has them in its top-right corner
+
+
+def sound_switches(controller, effects_at, names=("MusicButton", "FxButton")):
+    """Both switches, bound to the screen's `controller`; the effects switch centred at `effects_at`."""
+    x, y = effects_at
+    music, effects = names
+    return [icon_button(music, [x - SWITCH_SPACING, y], MUSIC[0], "MusicButton", controller, size=SWITCH_SIZE),
+            icon_button(effects, [x, y], EFFECTS[0], "FxButton", controller, size=SWITCH_SIZE)]
+
+
 def call(target, operation, argument=""):
     b = {"target": target, "operation": operation}
     if argument != "":

@@ -8,7 +8,7 @@ import os
 
 from scenedata.common import *  # noqa: F401,F403
 from make_ui_art import RING_FRAMES  # the throw timer's ring, as drawn
-from scenedata.menus import EFFECTS, MUSIC, icon_button, tutorial_objects
+from scenedata.menus import tutorial_objects
 
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
@@ -65,8 +65,7 @@ def pause_panel():
                onclick=[call(controller, "Novamente")]),
         button("Map", [115, -30], "Map", size=(200, 70), tag="BTN_PAUSA_MAPA",
                onclick=[call(controller, "VoltarMapa")]),
-        icon_button("MusicButton", [-50, -130], MUSIC[0], "MusicButton", controller, size=72),
-        icon_button("FxButton", [50, -130], EFFECTS[0], "FxButton", controller, size=72),
+        *sound_switches(controller, (SWITCH_SPACING / 2, -130)),
     ])
 
 

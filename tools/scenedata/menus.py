@@ -2,15 +2,8 @@
 that a level row of the designer table may place (levels 1 and 2 do)."""
 from scenedata.common import *  # noqa: F401,F403
 
-MUSIC = ["ui/map/music_on.svg", "ui/map/music_off.svg"]
-EFFECTS = ["ui/map/effects_on.svg", "ui/map/effects_off.svg"]
 GOLD = [1, 0.85, 0.42, 1]
 RED = [0.78, 0.12, 0.06, 1]
-
-
-def icon_button(name, position, sprite, operation, target, size=84, tag=None):
-    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": [size, size]},
-                                {"type": "Button", "onClick": [call(target, operation)]}], tag=tag)
 
 
 def wide_button(name, position, label, colour, onclick, size=(240, 90), font=38, icon=None):
@@ -110,9 +103,8 @@ def map_scene():
                     size=(260, 84), font=42),
         wide_button("Shop", [250, 100], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
                     size=(230, 84), icon="ui/map/shop.svg"),
-        icon_button("MusicButton", [1210, 668], MUSIC[0], "MusicButton", "MenuController"),
-        # The effects under the music: the board reaches the music's left.
-        icon_button("FxButton", [1210, 574], EFFECTS[0], "FxButton", "MenuController"),
+        # Above the board's top right corner.
+        *sound_switches("MenuController", (SWITCHES_RIGHT, 680)),
         icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64),
         reset_panel("MenuController"),
     ])
@@ -201,9 +193,7 @@ def shop_scene():
             image("Coin", [-82, 0], "ui/coin.svg", size=(50, 50)),
             text("Coins", [40, 0], "0", size=(150, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
         ]),
-        # Both sound switches a little smaller here, to leave the purse its room.
-        icon_button("MusicButton", [1214, 668], MUSIC[0], "MusicButton", "ShopController", size=76),
-        icon_button("FxButton", [1132, 668], EFFECTS[0], "FxButton", "ShopController", size=76),
+        *sound_switches("ShopController", (SWITCHES_RIGHT, 666)),
         icon_button("Reset", [1236, 38], "ui/map/reset.svg", "Abre", "ShopController", size=56),
         no_money_warning(),
         reset_panel("ShopController"),

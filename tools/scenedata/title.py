@@ -127,16 +127,13 @@ def title_scene():
     ] + dragon()
     controller = obj("MenuController", components=[{
         "type": "MenuInicialContrl_Script", "animCastle": "Castle", "animDragon": "DragonGR",
-        "musicBtn": "Canvas/MusicSwitch", "musicBtnSprites": ["title/music_on.svg", "title/music_off.svg"],
-        "fxBtn": "Canvas/FxSwitch", "fxBtnSprites": ["title/effects_on.svg", "title/effects_off.svg"]}])
+        "musicBtn": "Canvas/MusicSwitch", "musicBtnSprites": MUSIC,
+        "fxBtn": "Canvas/FxSwitch", "fxBtnSprites": EFFECTS}])
     ui = canvas([
         image("Ribbon", [560, 616], "title/ribbon.svg", size=(680, 153)),
         text("Title", [560, 627], "Drakefeast", size=(760, 120), font=88, color=[1, 0.97, 0.85, 1],
              shadow=[0.48, 0.09, 0.19, 1]),
-        button("MusicSwitch", [1218, 656], None, size=(92, 92), sprite="title/music_on.svg",
-               onclick=[call("MenuController", "MusicButton")]),
-        button("FxSwitch", [1114, 656], None, size=(92, 92), sprite="title/effects_on.svg",
-               onclick=[call("MenuController", "FxButton")]),
+        *sound_switches("MenuController", (SWITCHES_RIGHT, 660), names=("MusicSwitch", "FxSwitch")),
         play_button(),
     ])
     return {"objects": managers() + world + [controller, ui, loading_overlay("Canvas/Play")]}
