@@ -3,17 +3,22 @@
 // game while its own Close button still works, the banner, and the "none" service.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/Ads.h"
+#include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "platform/backend/LocalAds.h"
+#include "tests/Picture.h"
 
 namespace df {
 namespace {
@@ -288,6 +293,32 @@ TEST_F(LocalAdsTest, AnOverlayRemovedByTheGameIsRebuiltAndKeepsCounting) {
 }
 
 // ---- shows that fail ----
+
+// The house advertisement shows the game's own dragon, whole: its eye and the spikes along its
+// back, not a bare head.
+TEST_F(LocalAdsTest, TheCardShowsTheGamesDragon) {
+    EngineOptions options = WithAds("local");
+    options.dataDir = DRAKEFEAST_SOURCE_DATA;
+    Engine game(std::move(options));
+    game.ads().Initialize("1234567", true);
+    for (int i = 0; i < 31; ++i) game.Frame(1.0f / 60);
+    game.ads().Show("video");
+    for (int i = 0; i < 2; ++i) game.Frame(1.0f / 60);
+    const std::string path = testing::TempDir() + "drakefeast-ad-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(game.backend().Screenshot(game, path));
+    Picture shot(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(shot.loaded());
+    const Vec2 half{LocalAds::kArtSize / 2, LocalAds::kArtSize / 2};
+    const Vec2 min = LocalAds::kArtCentre - half, max = LocalAds::kArtCentre + half;
+    // Above the food that lies at the dragon's feet.
+    const Vec2 clearOfFood{max.x, LocalAds::kArtCentre.y};
+    const int eyeWhite = shot.Count({min.x, clearOfFood.y}, max, [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; });
+    const int spikes = shot.Count({min.x, clearOfFood.y}, max,
+                                  [](Rgb c) { return c.r > 200 && c.g > 120 && c.g < 200 && c.b < 100; });
+    EXPECT_GT(eyeWhite, 10);
+    EXPECT_GT(spikes, 10);
+}
 
 TEST_F(LocalAdsTest, ShowsThatCannotHappenReportAnErrorAndFailed) {
     local.Show("video");  // not initialised

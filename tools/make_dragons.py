@@ -2,6 +2,7 @@
 """Writes the dragons and the catch effects: their art, clips and templates.
 
     assets/dragon/<colour>/<part>.svg    a cartoon dragon in parts, in green, red and purple
+    assets/dragon/green/portrait.svg     the green one whole, as it stands, for pictures of the game
     assets/effects/*.svg                 the points popups, crumbs, stars and sparkles
     scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay)
     scenes/clips/effects.json            the popups' rise and fade, the two bursts
@@ -748,6 +749,46 @@ def effect_templates():
     }
 
 
+# ---- the portrait: the rig's parts in one picture ----
+
+def placed_parts(node, at=(0.0, 0.0, 0.0)):
+    """(x, y, z, part, far) of every active sprite under `node`, in the dragon's units."""
+    p = node.get("position", [0, 0, 0])
+    here = (at[0] + p[0], at[1] + p[1], at[2] + (p[2] if len(p) > 2 else 0))
+    out = []
+    if node.get("active", True):
+        for c in node.get("components", []):
+            if c["type"] == "SpriteRenderer":
+                part = c["sprite"].rsplit("/", 1)[1][:-len(".svg")]
+                out.append((here[0], here[1], here[2], part, "color" in c))
+        for child in node.get("children", []):
+            out += placed_parts(child, here)
+    return out
+
+
+def portrait(colour, margin=0.12):
+    """The dragon standing in its rest pose, facing right, its far limbs shaded, in a square."""
+    c = COLOURS[colour]
+    far = {k: dark(v, 0.26) for k, v in c.items()}
+    parts = sorted(placed_parts(rig(colour)), key=lambda q: -q[2])  # the farthest first
+    left = min(x - SIZES[part][0] / 2 for x, _, _, part, _ in parts)
+    right = max(x + SIZES[part][0] / 2 for x, _, _, part, _ in parts)
+    bottom = min(y - SIZES[part][1] / 2 for _, y, _, part, _ in parts)
+    top = max(y + SIZES[part][1] / 2 for _, y, _, part, _ in parts)
+    side = max(right - left, top - bottom) + 2 * margin
+    cx, cy = (left + right) / 2, (bottom + top) / 2
+    out = Svg(side, side)
+    for i, (x, y, _, part, shaded) in enumerate(parts):
+        drawn = PARTS[part](far if shaded else c)
+        w, h = SIZES[part]
+        # Each part's gradients get names of their own in the one document.
+        rename = lambda text: text.replace('id="g', f'id="p{i}g').replace("url(#g", f"url(#p{i}g")
+        out.defs += [rename(d) for d in drawn.defs]
+        shift = f"translate({num(out.x(x - cx - w / 2))} {num(out.y(y - cy + h / 2))})"
+        out.add(out.group([rename(q) for q in drawn.parts], transform=shift))
+    return out
+
+
 # ---- writing ----
 
 def main():
@@ -755,6 +796,7 @@ def main():
     for colour, c in COLOURS.items():
         for part, draw in PARTS.items():
             out.svg(f"assets/dragon/{colour}/{part}.svg", draw(c))
+    out.svg("assets/dragon/green/portrait.svg", portrait("green"))
     for name, svg in effect_art().items():
         out.svg(f"assets/effects/{name}.svg", svg)
     out.json("scenes/clips/dragon.json", dragon_clips())

@@ -29,7 +29,7 @@ constexpr Color kHidden{0, 0, 0, 0};
 const char* const kHeadline = "Drakefeast";
 const char* const kTagline = "New foods in the shop!";
 const char* const kBannerLine = "Drakefeast - new foods in the shop!";
-const char* const kDragonArt = "dragon/green/head.svg";
+const char* const kDragonArt = "dragon/green/portrait.svg";  // the game's dragon, whole
 const char* const kFoodArt = "food/food0.svg";
 
 GameObject& Child(GameObject& parent, std::string name, Vec2 at) {
