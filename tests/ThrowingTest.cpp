@@ -275,6 +275,20 @@ TEST_F(ThrowingTest, TheRingGoesWithAThrowAndWithTheFood) {
     EXPECT_FALSE(ring->GetComponent<SpriteRenderer>()->enabled);
 }
 
+TEST_F(ThrowingTest, NoRingIsLeftShownOnceTheLevelIsOver) {
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    food.tempoJogar = 4.5f;
+    Frames(1);
+    ASSERT_GT(Ring(engine, food).frame, 0);
+    Game().desafioNum1 = 0;  // what the last catch of the level leaves
+    Game().desafioNum2 = 0;
+    Wait(1.5);
+    ASSERT_FALSE(Game().jogoExecutando);
+    ASSERT_TRUE(engine.FindWithTag("TELA_WL")->activeInHierarchy());
+    EXPECT_EQ(Ring(engine, food).frame, 0);
+}
+
 TEST_F(ThrowingTest, TheTicksFollowTheEffectsSwitch) {
     Load("LEVEL2");
     AudioManager_Script::instance->SetFxOn(false);

@@ -91,7 +91,10 @@ void Shoot_Script::Update() {
     // Every frame, in or out of play: a fixed step may not fall between a lift and a new press.
     if (!engine().pointer().held) dedoAnterior = false;
     GameManager_Script* game = Game();
-    if (!game || !game->jogoExecutando) return;
+    if (!game || !game->jogoExecutando) {
+        HideRing();  // play is over: no countdown left behind the end panel
+        return;
+    }
     ThrowTimer();
     CountCatch();
 }
