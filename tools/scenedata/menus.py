@@ -9,7 +9,7 @@ RED = [0.78, 0.12, 0.06, 1]
 
 
 def icon_button(name, position, sprite, operation, target, size=84, tag=None):
-    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": [size, size]},
+    return obj(name, position, [touch_image(sprite, (size, size)),
                                 {"type": "Button", "onClick": [call(target, operation)]}], tag=tag)
 
 
@@ -19,7 +19,7 @@ def wide_button(name, position, label, colour, onclick, size=(240, 90), font=38,
     kids = [text("Label", [28 if icon else 0, 2], label, size=(w - 20, h - 20), font=font, color=WHITE)]
     if icon:
         kids.append(image("Icon", [-w / 2 + 44, 2], icon, size=(h - 22, h - 22)))
-    return obj(name, position, [{"type": "Image", "sprite": "ui/map/button_%s.svg" % colour, "size": [w, h]},
+    return obj(name, position, [touch_image("ui/map/button_%s.svg" % colour, size),
                                 {"type": "Button", "onClick": onclick}], kids)
 
 
@@ -202,9 +202,10 @@ def shop_scene():
             text("Coins", [40, 0], "0", size=(150, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
         ]),
         # Both sound switches a little smaller here, to leave the purse its room.
-        icon_button("MusicButton", [1214, 668], MUSIC[0], "MusicButton", "ShopController", size=76),
-        icon_button("FxButton", [1132, 668], EFFECTS[0], "FxButton", "ShopController", size=76),
-        icon_button("Reset", [1236, 38], "ui/map/reset.svg", "Abre", "ShopController", size=56),
+        # Their touch areas side by side, clear of the purse; Reset's kept on the screen.
+        icon_button("MusicButton", [1226, 668], MUSIC[0], "MusicButton", "ShopController", size=76),
+        icon_button("FxButton", [1134, 668], EFFECTS[0], "FxButton", "ShopController", size=76),
+        icon_button("Reset", [1232, 46], "ui/map/reset.svg", "Abre", "ShopController", size=56),
         no_money_warning(),
         reset_panel("ShopController"),
     ])
