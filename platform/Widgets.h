@@ -14,6 +14,10 @@
 
 namespace df {
 
+// The touch area the engine gives its own controls, in canvas pixels: a fingertip's 44 css px on
+// a phone 375 css px high (84.5 canvas pixels), with a little to spare.
+inline constexpr float kControlTouchSize = 88;
+
 // Marks a screen-space subtree; canvases draw over the world in `sortingOrder`.
 class Canvas : public Component {
 public:

@@ -244,6 +244,7 @@ void LocalAds::BuildOverlay() {
     GameObject& closeObject = Child(root, "Close", kCornerCentre);
     Image& closeImage = closeObject.AddComponent<Image>();
     closeImage.size = {kCloseSize, kCloseSize};
+    closeImage.touchSize = {kControlTouchSize, kControlTouchSize};
     Button& close = closeObject.AddComponent<Button>();
     close.size = {kCloseSize, kCloseSize};
     close.AddListener([this] {
