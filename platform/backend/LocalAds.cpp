@@ -246,7 +246,6 @@ void LocalAds::BuildOverlay() {
     closeImage.size = {kCloseSize, kCloseSize};
     closeImage.touchSize = {kControlTouchSize, kControlTouchSize};
     Button& close = closeObject.AddComponent<Button>();
-    close.size = {kCloseSize, kCloseSize};
     close.AddListener([this] {
         if (showing_) Finish(ShowResult::Skipped);
     });
