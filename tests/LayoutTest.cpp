@@ -623,6 +623,72 @@ TEST(TextMeasureTest, TheInkIsWhereTheRendererDrawsIt) {
     std::remove(path.c_str());
 }
 
+// ---- the check itself ----
+
+// A level laid out by hand, faulty in one way at a time: the check names that fault and no other.
+TEST(TouchCheckTest, FindsEachFaultOfALevelsControls) {
+    enum Fault { None, Small, Overlap, OnSpawn, Unguarded };
+    struct Case {
+        const char* what;
+        Vec2 first, second;   // two controls' centres, in canvas pixels
+        float picture, touch;  // each control's drawn size and touch size
+        Fault fault;
+    };
+    // The food is made between canvas (100, 300) and (172, 372), its collider 0.4 units around it.
+    const Case cases[] = {
+        {"apart, a fingertip each", {640, 60}, {1000, 60}, 64, 88, None},
+        {"drawn small, touched as drawn", {640, 60}, {1000, 60}, 64, 0, Small},
+        {"touch areas side by side", {640, 60}, {720, 60}, 64, 88, Overlap},
+        {"beside the food", {220, 230}, {1000, 60}, 64, 88, OnSpawn},
+        {"reaching over the restricted strip", {640, 300}, {1000, 60}, 64, 88, Unguarded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine(ShippedData());
+        GameObject& camera = engine.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform.localPosition = {0, 0, -10};
+        camera.AddComponent<Camera>().orthographicSize = 5;
+        GameObject& strip = engine.CreateObject("Strip", &camera);  // canvas y from 0 to 300
+        strip.transform.localPosition = {0, (150 - 360) / 72.0f, 10};
+        strip.AddComponent<BoxCollider2D>().size = {1280 / 72.0f, 300 / 72.0f};
+        strip.AddComponent<VerificaAreaRestrita_Script>();
+        const std::pair<const char*, Vec2> markers[] = {
+            {"ESQUERDA_POS", {100, 0}}, {"DIREITA_POS", {172, 0}}, {"BAIXO_POS", {0, 300}}, {"CIMA_POS", {0, 372}}};
+        for (const auto& [tag, at] : markers) {
+            GameObject& m = engine.CreateObject(tag);
+            m.tag = tag;
+            m.transform.localPosition = {(at.x - 640) / 72, (at.y - 360) / 72, 0};
+        }
+        GameObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (Vec2 at : {c.first, c.second}) {
+            GameObject& o = engine.CreateObject("Control", &canvas);
+            o.transform.localPosition = {at.x, at.y, 0};
+            auto& picture = o.AddComponent<Image>();
+            picture.size = {c.picture, c.picture};
+            picture.touchSize = {c.touch, c.touch};
+            o.AddComponent<Button>();
+        }
+        GameObject& food = engine.CreateObject("Food");
+        food.tag = "FOOD";
+        food.AddComponent<CircleCollider2D>().radius = 0.4f;
+
+        LayoutCheck check;
+        std::vector<GameObject*> level, foodTemplate{&food};
+        for (const auto& o : engine.objects())
+            if (!o->parent() && o.get() != &food) level.push_back(o.get());
+        check.Look("demo", false, level);
+        check.Look("Food", true, foodTemplate);
+        const Faults f = check.Result();
+        EXPECT_EQ(f.smallTouches.size(), c.fault == Small ? 2u : 0u) << Lines(f.smallTouches);
+        EXPECT_EQ(f.touchOverlaps.size(), c.fault == Overlap ? 1u : 0u) << Lines(f.touchOverlaps);
+        EXPECT_EQ(f.touchesOnSpawn.size(), c.fault == OnSpawn ? 1u : 0u) << Lines(f.touchesOnSpawn);
+        EXPECT_EQ(f.unguarded.size(), c.fault == Unguarded ? 1u : 0u) << Lines(f.unguarded);
+        EXPECT_TRUE(f.unmeasured.empty()) << Lines(f.unmeasured);
+    }
+}
+
 // ---- the shipped layout ----
 
 TEST(LayoutTest, EveryTextOfTheBuildListAndTheTemplatesIsMeasured) {
