@@ -3,7 +3,7 @@
 // fits its box with the longest words it can show. Measured with the renderer's own fonts,
 // wrapping and alignment (platform/backend/TextLayout.h), which are checked against a screenshot first.
 // And every control a thumb can hit: each touch area a fingertip wide, no two that show together
-// overlapping, none over the food's spawn rectangle.
+// overlapping, none over the food's spawn rectangle, and a level's own inside its restricted areas.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,9 +19,9 @@
 
 #include "interface/BotaoLevel_Script.h"
 #include "interface/GradePaginas_Script.h"
+#include "interface/LevelManager_Script.h"
 #include "interface/MundoPagina_Script.h"
 #include "platform/Backend.h"
-#include "interface/LevelManager_Script.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
@@ -399,18 +399,33 @@ private:
             GatherControls(*child, chain, path, isTemplate, controls, grids, layouts, where);
     }
 
+    // Calls visit(object) for each object of the roots, depth first.
+    template <class F>
+    static void ForEachObject(const std::vector<GameObject*>& roots, F visit) {
+        std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+            visit(o);
+            for (const GameObject* child : o.children()) walk(*child);
+        };
+        for (const GameObject* root : roots) walk(*root);
+    }
+
+    static const Camera* MainCamera(const std::vector<GameObject*>& roots) {
+        const Camera* camera = nullptr;
+        ForEachObject(roots, [&](const GameObject& o) {
+            if (o.tag == "MainCamera" && !camera) camera = o.GetComponent<Camera>();
+        });
+        return camera;
+    }
+
     // The rectangle the level's food is made in, from its markers, as the camera shows it at the start.
     static bool FindSpawn(const std::vector<GameObject*>& roots, Spawn& spawn) {
-        const Camera* camera = nullptr;
+        const Camera* camera = MainCamera(roots);
         std::map<std::string, float> at;  // the markers' coordinates
-        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
-            if (o.tag == "MainCamera" && !camera) camera = o.GetComponent<Camera>();
+        ForEachObject(roots, [&](const GameObject& o) {
             const Vec3 p = o.transform.position();
             if (o.tag == "DIREITA_POS" || o.tag == "ESQUERDA_POS") at[o.tag] = p.x;
             if (o.tag == "CIMA_POS" || o.tag == "BAIXO_POS") at[o.tag] = p.y;
-            for (const GameObject* child : o.children()) visit(*child);
-        };
-        for (const GameObject* root : roots) visit(*root);
+        });
         if (!camera || at.size() != 4) return false;
         spawn.rectangle = {camera->WorldToScreenPoint({at["ESQUERDA_POS"], at["BAIXO_POS"], 0}),
                            camera->WorldToScreenPoint({at["DIREITA_POS"], at["CIMA_POS"], 0})};
@@ -446,7 +461,7 @@ private:
                 for (const Touch& part : tile->second) {
                     const Box b{centre + Vec2{part.box.min.x * grid.scale.x, part.box.min.y * grid.scale.y},
                                 centre + Vec2{part.box.max.x * grid.scale.x, part.box.max.y * grid.scale.y}};
-                    tiles.push_back({grid.path + "/" + grid.tile + " (row " + std::to_string(row + 1) + ", column " +
+                    tiles.push_back({grid.path + " (row " + std::to_string(row + 1) + ", column " +
                                          std::to_string(col + 1) + ")/" + part.path,
                                      b});
                 }
@@ -465,15 +480,10 @@ private:
     // land on a restricted area riding with the camera, or it would start an aim as well.
     void CheckGuarded(const std::vector<GameObject*>& roots, const std::vector<Control>& controls,
                       const std::string& where) {
-        const Camera* camera = nullptr;
-        std::vector<Box> guards;
-        std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
-            if (o.tag == "MainCamera" && !camera) camera = o.GetComponent<Camera>();
-            for (const GameObject* child : o.children()) visit(*child);
-        };
-        for (const GameObject* root : roots) visit(*root);
+        const Camera* camera = MainCamera(roots);
         if (!camera) return;
-        std::function<void(const GameObject&)> guard = [&](const GameObject& o) {
+        std::vector<Box> guards;
+        ForEachObject(roots, [&](const GameObject& o) {
             const auto* area = o.GetComponent<BoxCollider2D>();
             if (area && o.GetComponent<VerificaAreaRestrita_Script>()) {
                 const Vec3 scale = o.transform.lossyScale(), centre = o.transform.position() + Vec3(area->offset);
@@ -482,9 +492,7 @@ private:
                 guards.push_back({camera->WorldToScreenPoint(centre - half) - slack,
                                   camera->WorldToScreenPoint(centre + half) + slack});
             }
-            for (const GameObject* child : o.children()) guard(*child);
-        };
-        for (const GameObject* root : roots) guard(*root);
+        });
         for (const Control& c : controls) {
             if (c.chain.size() != 2 || c.layer != c.chain.front()) continue;
             if (std::none_of(guards.begin(), guards.end(), [&](const Box& g) { return g.Contains(c.touch); }))
