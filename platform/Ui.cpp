@@ -20,11 +20,18 @@ void Ui::CollectCanvases() {
     });
 }
 
+bool Ui::TakesTouches(const Widget& widget) {
+    if (!widget.raycastTarget) return false;
+    // Its image draws it, so its image is where it is touched; its own size draws nothing.
+    const auto* button = dynamic_cast<const Button*>(&widget);
+    return !button || !button->image();
+}
+
 Widget* Ui::WidgetAt(Vec2 p) {
     Widget* top = nullptr;
     ForEachWidget([&](Widget& widget, const Canvas*) {
         Vec2 min, max;
-        if (widget.raycastTarget && widget.ScreenRect(min, max) && p.x >= min.x && p.x <= max.x && p.y >= min.y &&
+        if (TakesTouches(widget) && widget.TouchRect(min, max) && p.x >= min.x && p.x <= max.x && p.y >= min.y &&
             p.y <= max.y)
             top = &widget;
     });

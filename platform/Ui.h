@@ -4,8 +4,10 @@
 // Widgets stack bottom to top as they are drawn: world-space widgets first (hierarchy
 // pre-order), then each screen canvas by sortingOrder (ties: creation order), its widgets in
 // hierarchy pre-order; a Canvas below another canvas is a layer of its own. A click goes to the
-// topmost widget under the pointer that takes clicks (active, enabled, raycastTarget), and from
-// it to the first enabled Button on its object or above it (a button's label passes clicks on).
+// topmost widget under the pointer that takes clicks (active, enabled, raycastTarget) and whose
+// touch area holds the pointer (Widget::TouchRect), and from it to the first enabled Button on
+// its object or above it (a button's label passes clicks on). A button with an Image on its object
+// is touched through that image: its own size counts only for a button drawn without one.
 #include <algorithm>
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
 
     // The topmost widget that takes clicks at a canvas point, or null.
     Widget* WidgetAt(Vec2 canvasPoint);
+    // Whether a widget takes clicks at all (wherever its touch area lies).
+    static bool TakesTouches(const Widget& widget);
     // The button a click at a canvas point reaches, or null (also when a widget above hides it).
     Button* ButtonAt(Vec2 canvasPoint);
     // Where to press to click an object's widget (its Button, else its first widget): the

@@ -1,11 +1,13 @@
 #include "platform/Widgets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
@@ -24,9 +26,17 @@ Canvas* Widget::canvas() const {
     return nullptr;
 }
 
-bool Widget::ScreenRect(Vec2& min, Vec2& max) const {
+bool Widget::ScreenRect(Vec2& min, Vec2& max) const { return Rect(size, min, max); }
+
+bool Widget::TouchRect(Vec2& min, Vec2& max) const {
+    return Rect({std::max(std::abs(size.x), touchSize.x), std::max(std::abs(size.y), touchSize.y)}, min, max);
+}
+
+void Widget::CheckFields(const FieldLimits& limits) const { limits.Within("touchSize", touchSize, 0, kCanvasWidth); }
+
+bool Widget::Rect(Vec2 extent, Vec2& min, Vec2& max) const {
     Vec3 centre = transform().position(), scale = transform().lossyScale();
-    Vec2 half{std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
+    Vec2 half{std::abs(extent.x * scale.x) / 2, std::abs(extent.y * scale.y) / 2};
     if (onScreenCanvas()) {
         min = centre.xy() - half;
         max = centre.xy() + half;

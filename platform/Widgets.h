@@ -2,7 +2,8 @@
 // Interface widgets. Under an object with a Canvas they live on the 1280x720 screen canvas
 // (origin bottom-left, y up): the object's position is the widget's centre in canvas pixels and
 // `size` its extent in pixels. Elsewhere they live in the world, in world units. Either way the
-// extent (and a text's font size) is multiplied by the object's world scale.
+// extent (and a text's font size) is multiplied by the object's world scale. A widget drawn
+// smaller than a fingertip takes touches over `touchSize` around its centre.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "platform/Math.h"
 
 namespace df {
+
+// The touch area the engine gives its own controls, in canvas pixels: a fingertip's 44 css px on
+// a phone 375 css px high (84.5 canvas pixels), with a little to spare.
+inline constexpr float kControlTouchSize = 88;
 
 // Marks a screen-space subtree; canvases draw over the world in `sortingOrder`.
 class Canvas : public Component {
@@ -23,15 +28,22 @@ public:
 class Widget : public Component {
 public:
     Vec2 size{100, 40};
+    Vec2 touchSize{0, 0};       // the least extent of its touch area, in the units of `size`
     bool raycastTarget = true;  // takes clicks (and hides them from widgets underneath)
 
     // The widget's rectangle on the canvas, or false for a world-space widget off camera.
     bool ScreenRect(Vec2& min, Vec2& max) const;
+    // Where a press reaches it: its rectangle, grown about its centre to at least `touchSize`.
+    bool TouchRect(Vec2& min, Vec2& max) const;
     bool onScreenCanvas() const { return canvas() != nullptr; }
     // The nearest Canvas on this object or above it; null for a world-space widget.
     Canvas* canvas() const;
 
-    DF_FIELDS(size, raycastTarget, enabled)
+    void CheckFields(const FieldLimits& limits) const override;
+    DF_FIELDS(size, touchSize, raycastTarget, enabled)
+
+private:
+    bool Rect(Vec2 extent, Vec2& min, Vec2& max) const;
 };
 
 enum class TextAlign { Left, Center, Right };

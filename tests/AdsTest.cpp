@@ -278,6 +278,20 @@ TEST_F(LocalAdsTest, WhileShowingTheGameSeesNoPointerAndItsButtonsGetNoClicks) {
     EXPECT_TRUE(engine.pointer().held);  // the game has its pointer back
 }
 
+// The X is drawn small in the card's corner; a thumb that lands beside it still closes the card.
+TEST_F(LocalAdsTest, TheCloseButtonTakesAThumbBesideItsX) {
+    InitializeAndWaitUntilReady();
+    local.Show("rewardedVideo");
+    Frames(2);
+    journal.Take();
+    Click(LocalAds::kCornerCentre + Vec2{48, 0});  // past the touch area: over the card
+    EXPECT_TRUE(local.showing());
+    Click(LocalAds::kCornerCentre + Vec2{-40, -40});  // off the X's corner
+    Frames(1);
+    EXPECT_FALSE(local.showing());
+    EXPECT_EQ(journal.Take(), (Lines{"finished rewardedVideo Skipped"}));
+}
+
 TEST_F(LocalAdsTest, AnOverlayRemovedByTheGameIsRebuiltAndKeepsCounting) {
     InitializeAndWaitUntilReady();
     local.Show("rewardedVideo");

@@ -353,6 +353,45 @@ TEST_F(ClickTest, WhatLiesOnTopDecidesWhetherTheButtonBelowIsReached) {
     }
 }
 
+// A pause sign drawn 60 px wide takes a fingertip's press 14 px around it, and nothing further.
+TEST_F(ClickTest, AButtonDrawnSmallTakesPressesOverItsTouchArea) {
+    struct Case {
+        Vec2 at;
+        int clicks;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{640, 360}, 1, "on the sign"},
+        {{671, 360}, 1, "beside it, inside the touch area"},
+        {{640, 316}, 1, "below it, at the touch area's edge"},
+        {{611, 389}, 1, "off its corner"},
+        {{685, 360}, 0, "past the touch area"},
+        {{640, 405}, 0, "above the touch area"},
+    };
+    for (const Case& c : cases) {
+        int clicks = 0;
+        Button& b = MakeButton(c.what, {640, 360}, clicks);
+        b.size = {60, 60};
+        Image& sign = b.gameObject().AddComponent<Image>();
+        sign.size = {60, 60};
+        sign.touchSize = {88, 88};
+        Click(c.at);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        b.gameObject().SetActive(false);
+    }
+}
+
+// The button's own size draws nothing once an image draws it, so it takes no presses beside it.
+TEST_F(ClickTest, AButtonWithAnImageIsTouchedThroughItsImage) {
+    int clicks = 0;
+    Button& b = MakeButton("arrow", {640, 360}, clicks);  // 200x80 of its own
+    b.gameObject().AddComponent<Image>().size = {64, 64};
+    Click({720, 360});
+    EXPECT_EQ(clicks, 0) << "beside the arrow, inside the button's own size";
+    Click({660, 380});
+    EXPECT_EQ(clicks, 1) << "on the arrow";
+}
+
 TEST_F(ClickTest, AClickOnTheLabelReachesItsButton) {
     int clicks = 0;
     Button& b = MakeButton("play", {640, 360}, clicks);

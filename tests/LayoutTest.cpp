@@ -2,12 +2,15 @@
 // scene of the build list and every template: no two texts that show together overlap, and each
 // fits its box with the longest words it can show. Measured with the renderer's own fonts,
 // wrapping and alignment (platform/backend/TextLayout.h), which are checked against a screenshot first.
+// And every control a thumb can hit: each touch area a fingertip wide, no two that show together
+// overlapping, none over the food's spawn rectangle, and a level's own inside its restricted areas.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -16,15 +19,19 @@
 
 #include "interface/BotaoLevel_Script.h"
 #include "interface/GradePaginas_Script.h"
+#include "interface/LevelManager_Script.h"
 #include "interface/MundoPagina_Script.h"
 #include "platform/Backend.h"
 #include "platform/Camera.h"
+#include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SceneData.h"
+#include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "platform/backend/TextLayout.h"
 #include "tests/Picture.h"
+#include "throwing/VerificaAreaRestrita_Script.h"
 
 namespace df {
 namespace {
@@ -118,13 +125,14 @@ struct Placed {
 // panel, the reset question over the map), checked on its own. Anything switched off deeper
 // down shows only within its own branch, checked there. Canvases are layers drawn over each
 // other as a whole (the loading overlay over the title): texts are compared within one.
-bool ShowTogether(const Placed& a, const Placed& b) {
+template <class Shown>  // a Placed text or a Control
+bool ShowTogether(const Shown& a, const Shown& b) {
     if (a.layer != b.layer) return false;
     size_t common = 0;
     while (common < a.chain.size() && common < b.chain.size() && a.chain[common] == b.chain[common]) ++common;
     if (common == 0) return false;
     if (common == a.chain.size() || common == b.chain.size()) return true;  // one holds the other
-    for (const Placed* t : {&a, &b})
+    for (const Shown* t : {&a, &b})
         for (size_t i = common + 1; i < t->chain.size(); ++i)
             if (t->hidden(i)) return false;
     const bool offA = a.hidden(common), offB = b.hidden(common);
@@ -133,10 +141,59 @@ bool ShowTogether(const Placed& a, const Placed& b) {
     return true;
 }
 
+// ---- the controls of one scene or template ----
+
+// Phone guidelines ask 44 to 48 px for a fingertip. On the 667x375 phone the canvas is drawn at
+// 375/720 css px to the canvas pixel: 44 css px are some 84.5 canvas pixels.
+constexpr float kPhoneScale = 375.0f / 720;
+constexpr float kFingertip = 44 / kPhoneScale;
+
+// A button and where a press reaches it: every widget that passes its touches on to it, each
+// over its touch area.
+struct Control {
+    const Button* button;
+    std::string path;
+    std::vector<const GameObject*> chain;  // as a Placed text's
+    const GameObject* layer;
+    Box touch;                             // canvas pixels
+    bool hidden(size_t i) const {
+        return !chain[i]->activeSelf() || (i + 1 == chain.size() && button && !button->enabled);
+    }
+};
+
+// A touch area by its place, kept past its scene's objects.
+struct Touch {
+    std::string path;
+    Box box;
+};
+
+// What waits for the templates, which are looked at after the scenes: the level map's tiles are
+// a template its grid lays out, and the food's reach is the food template's.
+struct Grid {
+    std::string where, path, tile;  // the scene, the grid's place, the template placed in each cell
+    Vec2 centre, spacing, scale;
+    int columns, rows;
+    std::vector<Touch> beside;      // the scene's controls that show with the grid
+};
+struct Spawn {
+    std::string where;
+    Box rectangle;                  // the food's spawn rectangle as the unmoved camera shows it
+    float pixelsPerUnit;
+    std::vector<Touch> controls;
+};
+
+std::string Size(const Box& b) {
+    char s[96];
+    std::snprintf(s, sizeof s, "%gx%g canvas px (%.0fx%.0f css px on the 667x375 phone)", b.max.x - b.min.x,
+                  b.max.y - b.min.y, (b.max.x - b.min.x) * kPhoneScale, (b.max.y - b.min.y) * kPhoneScale);
+    return s;
+}
+
 // What the check found, each fault once with the places it is in (the levels share theirs).
 struct Faults {
     std::vector<std::string> overlaps, overflows, unmeasured;
-    size_t scenes = 0, templates = 0, measured = 0;
+    std::vector<std::string> smallTouches, touchOverlaps, touchesOnSpawn, unguarded;
+    size_t scenes = 0, templates = 0, measured = 0, controls = 0;
 };
 
 class LayoutCheck {
@@ -159,9 +216,42 @@ public:
                     Note(overlaps_, where,
                          texts[i].path + " " + Quoted(texts[i].words) + " ink " + Describe(texts[i].ink) + " overlaps " +
                              texts[j].path + " " + Quoted(texts[j].words) + " ink " + Describe(texts[j].ink));
+        std::vector<Control> controls;
+        std::vector<Control> grids;  // each grid's own place, with its tile template as its path
+        std::vector<Grid> layouts;
+        for (GameObject* root : roots) GatherControls(*root, {}, "", isTemplate, controls, grids, layouts, where);
+        for (const Control& c : controls) CheckSize(c.path, c.touch, where, !isTemplate);
+        found_.controls += controls.size();
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                if (ShowTogether(controls[i], controls[j]) && controls[i].touch.Overlaps(controls[j].touch))
+                    NoteOverlap({controls[i].path, controls[i].touch}, {controls[j].path, controls[j].touch}, where);
+        for (size_t g = 0; g < grids.size(); ++g) {
+            for (const Control& c : controls)
+                if (ShowTogether(grids[g], c)) layouts[g].beside.push_back({c.path, c.touch});
+            grids_.push_back(std::move(layouts[g]));
+        }
+        if (isTemplate) {
+            for (GameObject* root : roots)
+                if (auto* body = root->GetComponent<CircleCollider2D>(); body && root->tag == "FOOD")
+                    foodReach_ = std::max(foodReach_, body->radius * std::abs(root->transform.lossyScale().x));
+            std::vector<Touch>& kept = templates_[name];
+            const Vec2 origin = roots.size() == 1 ? roots[0]->transform.position().xy() : Vec2{};
+            for (const Control& c : controls) kept.push_back({c.path, {c.touch.min - origin, c.touch.max - origin}});
+        } else if (Spawn spawn; FindSpawn(roots, spawn)) {
+            spawn.where = where;
+            for (const Control& c : controls) spawn.controls.push_back({c.path, c.touch});
+            spawns_.push_back(std::move(spawn));
+            CheckGuarded(roots, controls, where);
+        }
     }
 
-    Faults Result() const {
+    // Once every scene and template is looked at.
+    Faults Result() {
+        for (const Grid& grid : grids_) LayOut(grid);
+        for (const Spawn& spawn : spawns_) CheckSpawn(spawn);
+        grids_.clear();
+        spawns_.clear();
         Faults out = found_;
         auto list = [](const std::map<std::string, std::vector<std::string>>& found, std::vector<std::string>& to) {
             for (const auto& [fault, places] : found) {
@@ -173,6 +263,10 @@ public:
         list(overlaps_, out.overlaps);
         list(overflows_, out.overflows);
         list(unmeasured_, out.unmeasured);
+        list(smallTouches_, out.smallTouches);
+        list(touchOverlaps_, out.touchOverlaps);
+        list(touchesOnSpawn_, out.touchesOnSpawn);
+        list(unguarded_, out.unguarded);
         return out;
     }
 
@@ -239,6 +333,183 @@ private:
         out.push_back(std::move(p));
     }
 
+    // ---- controls ----
+
+    // A widget's rectangle of the given extent on the canvas; a template's as on a canvas.
+    static Box CanvasBox(const Widget& w, Vec2 extent) {
+        const Vec2 centre = w.transform().position().xy();
+        const Vec3 scale = w.transform().lossyScale();
+        const Vec2 half{std::abs(extent.x * scale.x) / 2, std::abs(extent.y * scale.y) / 2};
+        return {centre - half, centre + half};
+    }
+
+    static Box TouchBox(const Widget& w) {
+        return CanvasBox(w, {std::max(std::abs(w.size.x), w.touchSize.x), std::max(std::abs(w.size.y), w.touchSize.y)});
+    }
+
+    // The touch areas under `o` that a press passes on to `button`: up to the next button down.
+    static void Reach(const GameObject& o, const Button& button, bool& found, Box& touch) {
+        for (const auto& component : o.components()) {
+            if (auto* other = dynamic_cast<const Button*>(component.get()); other && other != &button) return;
+        }
+        for (const auto& component : o.components()) {
+            auto* w = dynamic_cast<const Widget*>(component.get());
+            if (!w || !w->enabled || !Ui::TakesTouches(*w)) continue;
+            const Box b = TouchBox(*w);
+            if (found) touch.Add(b);
+            else touch = b;
+            found = true;
+        }
+        for (const GameObject* child : o.children())
+            if (child->activeSelf()) Reach(*child, button, found, touch);
+    }
+
+    void GatherControls(GameObject& o, std::vector<const GameObject*> chain, std::string path, bool isTemplate,
+                        std::vector<Control>& controls, std::vector<Control>& grids, std::vector<Grid>& layouts,
+                        const std::string& where) {
+        chain.push_back(&o);
+        path += (path.empty() ? "" : "/") + o.name;
+        const Canvas* canvas = nullptr;
+        for (const GameObject* up = &o; up && !canvas; up = up->parent()) canvas = up->GetComponent<Canvas>();
+        const GameObject* layer = canvas ? &canvas->gameObject() : chain.front();
+        if (const Button* button = o.GetComponent<Button>()) {
+            Control c{button, path, chain, layer, {}};
+            bool found = false;
+            Reach(o, *button, found, c.touch);
+            if (!canvas && !isTemplate)
+                Note(unmeasured_, where, path + ": a button in the world; this check measures canvas buttons");
+            else if (!found) Note(unmeasured_, where, path + ": a button that nothing passes a touch on to");
+            else controls.push_back(std::move(c));
+        }
+        if (auto* levels = o.GetComponent<LevelManager_Script>(); levels && levels->botao && levels->localBtn)
+            if (auto* grid = levels->localBtn->GetComponent<GradePaginas_Script>()) {
+                const Transform& t = grid->gameObject().transform;
+                std::vector<const GameObject*> at;
+                for (const GameObject* up = &grid->gameObject(); up; up = up->parent()) at.insert(at.begin(), up);
+                const GameObject* gridLayer = at.front();
+                for (const GameObject* up : at)
+                    if (up->GetComponent<Canvas>()) gridLayer = up;
+                grids.push_back({nullptr, levels->botao.name(), at, gridLayer, {}});
+                std::string gridPath;
+                for (const GameObject* up : at) gridPath += (gridPath.empty() ? "" : "/") + up->name;
+                layouts.push_back({where, gridPath, levels->botao.name(), t.position().xy(), grid->espaco,
+                                   {t.lossyScale().x, t.lossyScale().y}, grid->colunas, grid->linhas, {}});
+            }
+        for (GameObject* child : o.children())
+            GatherControls(*child, chain, path, isTemplate, controls, grids, layouts, where);
+    }
+
+    // Calls visit(object) for each object of the roots, depth first.
+    template <class F>
+    static void ForEachObject(const std::vector<GameObject*>& roots, F visit) {
+        std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+            visit(o);
+            for (const GameObject* child : o.children()) walk(*child);
+        };
+        for (const GameObject* root : roots) walk(*root);
+    }
+
+    static const Camera* MainCamera(const std::vector<GameObject*>& roots) {
+        const Camera* camera = nullptr;
+        ForEachObject(roots, [&](const GameObject& o) {
+            if (o.tag == "MainCamera" && !camera) camera = o.GetComponent<Camera>();
+        });
+        return camera;
+    }
+
+    // The rectangle the level's food is made in, from its markers, as the camera shows it at the start.
+    static bool FindSpawn(const std::vector<GameObject*>& roots, Spawn& spawn) {
+        const Camera* camera = MainCamera(roots);
+        std::map<std::string, float> at;  // the markers' coordinates
+        ForEachObject(roots, [&](const GameObject& o) {
+            const Vec3 p = o.transform.position();
+            if (o.tag == "DIREITA_POS" || o.tag == "ESQUERDA_POS") at[o.tag] = p.x;
+            if (o.tag == "CIMA_POS" || o.tag == "BAIXO_POS") at[o.tag] = p.y;
+        });
+        if (!camera || at.size() != 4) return false;
+        spawn.rectangle = {camera->WorldToScreenPoint({at["ESQUERDA_POS"], at["BAIXO_POS"], 0}),
+                           camera->WorldToScreenPoint({at["DIREITA_POS"], at["CIMA_POS"], 0})};
+        spawn.pixelsPerUnit = kCanvasHeight / (2 * camera->orthographicSize);
+        return true;
+    }
+
+    // On the canvas a touch past its edge reaches nothing: what is left must be a fingertip.
+    void CheckSize(const std::string& path, Box touch, const std::string& where, bool onCanvas) {
+        if (onCanvas) {
+            touch.min = {std::max(touch.min.x, 0.0f), std::max(touch.min.y, 0.0f)};
+            touch.max = {std::min(touch.max.x, kCanvasWidth), std::min(touch.max.y, kCanvasHeight)};
+        }
+        if (touch.max.x - touch.min.x < kFingertip || touch.max.y - touch.min.y < kFingertip)
+            Note(smallTouches_, where, path + ": touch area " + Describe(touch) + " is " + Size(touch) +
+                                           ", less than a fingertip's 44x44 css px");
+    }
+
+    void NoteOverlap(const Touch& a, const Touch& b, const std::string& where) {
+        Note(touchOverlaps_, where, a.path + " touch area " + Describe(a.box) + " overlaps " + b.path + " touch area " +
+                                        Describe(b.box));
+    }
+
+    // A page of tiles as GradePaginas_Script lays it out: centred on the grid, rows downwards.
+    void LayOut(const Grid& grid) {
+        auto tile = templates_.find(grid.tile);
+        if (tile == templates_.end()) return;
+        std::vector<Touch> tiles;
+        for (int row = 0; row < grid.rows; ++row)
+            for (int col = 0; col < grid.columns; ++col) {
+                const Vec2 centre = grid.centre + Vec2{(col - (grid.columns - 1) / 2.0f) * grid.spacing.x * grid.scale.x,
+                                                       -(row - (grid.rows - 1) / 2.0f) * grid.spacing.y * grid.scale.y};
+                for (const Touch& part : tile->second) {
+                    const Box b{centre + Vec2{part.box.min.x * grid.scale.x, part.box.min.y * grid.scale.y},
+                                centre + Vec2{part.box.max.x * grid.scale.x, part.box.max.y * grid.scale.y}};
+                    tiles.push_back({grid.path + " (row " + std::to_string(row + 1) + ", column " +
+                                         std::to_string(col + 1) + ")/" + part.path,
+                                     b});
+                }
+            }
+        found_.controls += tiles.size();
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            CheckSize(tiles[i].path, tiles[i].box, grid.where, true);
+            for (size_t j = i + 1; j < tiles.size(); ++j)
+                if (tiles[i].box.Overlaps(tiles[j].box)) NoteOverlap(tiles[i], tiles[j], grid.where);
+            for (const Touch& other : grid.beside)
+                if (tiles[i].box.Overlaps(other.box)) NoteOverlap(tiles[i], other, grid.where);
+        }
+    }
+
+    // The level's controls right on its canvas stand over the play; a press anywhere on one must
+    // land on a restricted area riding with the camera, or it would start an aim as well.
+    void CheckGuarded(const std::vector<GameObject*>& roots, const std::vector<Control>& controls,
+                      const std::string& where) {
+        const Camera* camera = MainCamera(roots);
+        if (!camera) return;
+        std::vector<Box> guards;
+        ForEachObject(roots, [&](const GameObject& o) {
+            const auto* area = o.GetComponent<BoxCollider2D>();
+            if (area && o.GetComponent<VerificaAreaRestrita_Script>()) {
+                const Vec3 scale = o.transform.lossyScale(), centre = o.transform.position() + Vec3(area->offset);
+                const Vec3 half{std::abs(area->size.x * scale.x) / 2, std::abs(area->size.y * scale.y) / 2, 0};
+                const Vec2 slack{0.01f, 0.01f};  // the round trip through world units
+                guards.push_back({camera->WorldToScreenPoint(centre - half) - slack,
+                                  camera->WorldToScreenPoint(centre + half) + slack});
+            }
+        });
+        for (const Control& c : controls) {
+            if (c.chain.size() != 2 || c.layer != c.chain.front()) continue;
+            if (std::none_of(guards.begin(), guards.end(), [&](const Box& g) { return g.Contains(c.touch); }))
+                Note(unguarded_, where, c.path + " touch area " + Describe(c.touch) + " lies outside every restricted area");
+        }
+    }
+
+    // A press on the food anywhere it may lie: its centre in the rectangle, its collider around it.
+    void CheckSpawn(const Spawn& spawn) {
+        const Vec2 reach{foodReach_ * spawn.pixelsPerUnit, foodReach_ * spawn.pixelsPerUnit};
+        const Box food{spawn.rectangle.min - reach, spawn.rectangle.max + reach};
+        for (const Touch& c : spawn.controls)
+            if (c.box.Overlaps(food))
+                Note(touchesOnSpawn_, spawn.where, c.path + " touch area " + Describe(c.box) + " covers the food's reach " +
+                                                       Describe(food) + " from its spawn rectangle");
+    }
+
     static void Note(std::map<std::string, std::vector<std::string>>& to, const std::string& where,
                      const std::string& fault) {
         to[fault].push_back(where);
@@ -246,6 +517,11 @@ private:
 
     TextMeasure measure_;
     Faults found_;
+    std::map<std::string, std::vector<std::string>> smallTouches_, touchOverlaps_, touchesOnSpawn_, unguarded_;
+    std::vector<Grid> grids_;
+    std::vector<Spawn> spawns_;
+    std::map<std::string, std::vector<Touch>> templates_;  // each template's controls, about its root
+    float foodReach_ = 0;                                   // the largest food collider's radius
     std::map<std::string, std::vector<std::string>> overlaps_, overflows_, unmeasured_;
 };
 
@@ -355,6 +631,72 @@ TEST(TextMeasureTest, TheInkIsWhereTheRendererDrawsIt) {
     std::remove(path.c_str());
 }
 
+// ---- the check itself ----
+
+// A level laid out by hand, faulty in one way at a time: the check names that fault and no other.
+TEST(TouchCheckTest, FindsEachFaultOfALevelsControls) {
+    enum Fault { None, Small, Overlap, OnSpawn, Unguarded };
+    struct Case {
+        const char* what;
+        Vec2 first, second;   // two controls' centres, in canvas pixels
+        float picture, touch;  // each control's drawn size and touch size
+        Fault fault;
+    };
+    // The food is made between canvas (100, 300) and (172, 372), its collider 0.4 units around it.
+    const Case cases[] = {
+        {"apart, a fingertip each", {640, 60}, {1000, 60}, 64, 88, None},
+        {"drawn small, touched as drawn", {640, 60}, {1000, 60}, 64, 0, Small},
+        {"touch areas side by side", {640, 60}, {720, 60}, 64, 88, Overlap},
+        {"beside the food", {220, 230}, {1000, 60}, 64, 88, OnSpawn},
+        {"reaching over the restricted strip", {640, 300}, {1000, 60}, 64, 88, Unguarded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine(ShippedData());
+        GameObject& camera = engine.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform.localPosition = {0, 0, -10};
+        camera.AddComponent<Camera>().orthographicSize = 5;
+        GameObject& strip = engine.CreateObject("Strip", &camera);  // canvas y from 0 to 300
+        strip.transform.localPosition = {0, (150 - 360) / 72.0f, 10};
+        strip.AddComponent<BoxCollider2D>().size = {1280 / 72.0f, 300 / 72.0f};
+        strip.AddComponent<VerificaAreaRestrita_Script>();
+        const std::pair<const char*, Vec2> markers[] = {
+            {"ESQUERDA_POS", {100, 0}}, {"DIREITA_POS", {172, 0}}, {"BAIXO_POS", {0, 300}}, {"CIMA_POS", {0, 372}}};
+        for (const auto& [tag, at] : markers) {
+            GameObject& m = engine.CreateObject(tag);
+            m.tag = tag;
+            m.transform.localPosition = {(at.x - 640) / 72, (at.y - 360) / 72, 0};
+        }
+        GameObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        for (Vec2 at : {c.first, c.second}) {
+            GameObject& o = engine.CreateObject("Control", &canvas);
+            o.transform.localPosition = {at.x, at.y, 0};
+            auto& picture = o.AddComponent<Image>();
+            picture.size = {c.picture, c.picture};
+            picture.touchSize = {c.touch, c.touch};
+            o.AddComponent<Button>();
+        }
+        GameObject& food = engine.CreateObject("Food");
+        food.tag = "FOOD";
+        food.AddComponent<CircleCollider2D>().radius = 0.4f;
+
+        LayoutCheck check;
+        std::vector<GameObject*> level, foodTemplate{&food};
+        for (const auto& o : engine.objects())
+            if (!o->parent() && o.get() != &food) level.push_back(o.get());
+        check.Look("demo", false, level);
+        check.Look("Food", true, foodTemplate);
+        const Faults f = check.Result();
+        EXPECT_EQ(f.smallTouches.size(), c.fault == Small ? 2u : 0u) << Lines(f.smallTouches);
+        EXPECT_EQ(f.touchOverlaps.size(), c.fault == Overlap ? 1u : 0u) << Lines(f.touchOverlaps);
+        EXPECT_EQ(f.touchesOnSpawn.size(), c.fault == OnSpawn ? 1u : 0u) << Lines(f.touchesOnSpawn);
+        EXPECT_EQ(f.unguarded.size(), c.fault == Unguarded ? 1u : 0u) << Lines(f.unguarded);
+        EXPECT_TRUE(f.unmeasured.empty()) << Lines(f.unmeasured);
+    }
+}
+
 // ---- the shipped layout ----
 
 TEST(LayoutTest, EveryTextOfTheBuildListAndTheTemplatesIsMeasured) {
@@ -367,6 +709,27 @@ TEST(LayoutTest, EveryTextOfTheBuildListAndTheTemplatesIsMeasured) {
 TEST(LayoutTest, NoTwoTextsThatShowTogetherOverlap) {
     const Faults& f = ShippedLayout();
     EXPECT_TRUE(f.overlaps.empty()) << Lines(f.overlaps);
+}
+
+TEST(LayoutTest, EveryControlIsAFingertipWide) {
+    const Faults& f = ShippedLayout();
+    EXPECT_GT(f.controls, f.scenes * 4) << "the levels' controls are measured in each level";
+    EXPECT_TRUE(f.smallTouches.empty()) << Lines(f.smallTouches);
+}
+
+TEST(LayoutTest, NoTwoControlsThatShowTogetherShareATouch) {
+    const Faults& f = ShippedLayout();
+    EXPECT_TRUE(f.touchOverlaps.empty()) << Lines(f.touchOverlaps);
+}
+
+TEST(LayoutTest, NoControlTakesAPressMeantForTheFood) {
+    const Faults& f = ShippedLayout();
+    EXPECT_TRUE(f.touchesOnSpawn.empty()) << Lines(f.touchesOnSpawn);
+}
+
+TEST(LayoutTest, APressOnALevelsControlNeverStartsAnAim) {
+    const Faults& f = ShippedLayout();
+    EXPECT_TRUE(f.unguarded.empty()) << Lines(f.unguarded);
 }
 
 TEST(LayoutTest, EveryTextFitsItsBoxWithTheLongestWordsItCanShow) {

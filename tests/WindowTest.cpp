@@ -915,6 +915,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Answer{"Enter", [] { Key(SDLK_RETURN); }, true, false},
                       Answer{"ClickNo", [] { Click(kNo); }, false, false},
                       Answer{"ClickYes", [] { Click(kYes); }, true, false},
+                      // A thumb that lands just under the drawn button still answers.
+                      Answer{"ClickJustBelowNo", [] { Click(kNo - Vec2{0, 43}); }, false, false},
                       Answer{"ClickBesideTheButtons", [] { Click({640, 200}); }, false, true},
                       Answer{"PressYesReleaseOnNo",
                              [] {

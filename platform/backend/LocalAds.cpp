@@ -244,8 +244,8 @@ void LocalAds::BuildOverlay() {
     GameObject& closeObject = Child(root, "Close", kCornerCentre);
     Image& closeImage = closeObject.AddComponent<Image>();
     closeImage.size = {kCloseSize, kCloseSize};
+    closeImage.touchSize = {kControlTouchSize, kControlTouchSize};
     Button& close = closeObject.AddComponent<Button>();
-    close.size = {kCloseSize, kCloseSize};
     close.AddListener([this] {
         if (showing_) Finish(ShowResult::Skipped);
     });

@@ -5,10 +5,10 @@
 // A show darkens the canvas under a card marked "Advertisement": a house advertisement for the
 // game itself, with its own art, a countdown in whole seconds and a bar filling over the show.
 // It takes the game's pointer until the countdown ends (finished) or its close button, the X in
-// the card's top-right corner where the countdown stood, is clicked (skipped; "rewardedVideo"
-// can be closed at once, the others after 2 s). The banner is a strip in the same style. Both
-// are objects kept across scene loads, on canvases above everything else, rebuilt if something
-// removed them.
+// the card's top-right corner where the countdown stood (taking a thumb's touch around it), is
+// clicked (skipped; "rewardedVideo" can be closed at once, the others after 2 s). The banner is
+// a strip in the same style. Both are objects kept across scene loads, on canvases above
+// everything else, rebuilt if something removed them.
 #include <map>
 #include <string>
 

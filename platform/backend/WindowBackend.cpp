@@ -103,8 +103,9 @@ private:
         return std::abs(p.x - centre.x) <= size.x / 2 && std::abs(p.y - centre.y) <= size.y / 2;
     }
     static Answer ButtonAt(Vec2 p) {
-        if (Inside(p, kYesCentre, kButtonSize)) return Answer::Yes;
-        if (Inside(p, kNoCentre, kButtonSize)) return Answer::No;
+        constexpr Vec2 touch{std::max(kButtonSize.x, kControlTouchSize), std::max(kButtonSize.y, kControlTouchSize)};
+        if (Inside(p, kYesCentre, touch)) return Answer::Yes;
+        if (Inside(p, kNoCentre, touch)) return Answer::No;
         return Answer::None;
     }
 

@@ -63,6 +63,19 @@ def image(name, position, sprite, size=(64, 64), tag=None, active=True, color=No
     return obj(name, position, [c], tag=tag, active=active)
 
 
+# A control's least touch area in canvas pixels: a fingertip's 44 css px on a phone 375 css px
+# high (84.5 canvas pixels), with a little to spare.
+TOUCH = 88
+
+
+def touch_image(sprite, size):
+    """A control's picture; drawn smaller than a fingertip, it takes touches over TOUCH around it."""
+    c = {"type": "Image", "sprite": sprite, "size": list(size)}
+    if min(size) < TOUCH:
+        c["touchSize"] = [max(size[0], TOUCH), max(size[1], TOUCH)]
+    return c
+
+
 def button(name, position, label, size=(200, 70), tag=None, onclick=None, sprite="demo/button.svg",
            font=30, active=True, children=None, interactable=True):
     b = {"type": "Button", "interactable": interactable}
@@ -72,12 +85,11 @@ def button(name, position, label, size=(200, 70), tag=None, onclick=None, sprite
     if label is not None:
         kids.append(text("Label", [0, 0], label, size=size, font=font, color=WHITE))
     kids += children or []
-    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": list(size)}, b], kids, tag=tag,
-               active=active)
+    return obj(name, position, [touch_image(sprite, size), b], kids, tag=tag, active=active)
 
 
 def icon_button(name, position, sprite, operation, target, size=84, tag=None):
-    return obj(name, position, [{"type": "Image", "sprite": sprite, "size": [size, size]},
+    return obj(name, position, [touch_image(sprite, (size, size)),
                                 {"type": "Button", "onClick": [call(target, operation)]}], tag=tag)
 
 

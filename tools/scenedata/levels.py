@@ -15,7 +15,13 @@ CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
 # Beside Shop, on the ground: its restricted area lies inside the floor's collider, below its top,
 # so no food in flight ever meets it (an area up in the sky would be an unseen wall).
-PAUSE_AT, PAUSE_SIZE, PAUSE_AREA = (1050, 50), 68, 80
+PAUSE_AT, PAUSE_SIZE, PAUSE_AREA = (1050, 50), 68, TOUCH
+# The food selector's arrows above and below the next food's picture, and Shop in the corner: each
+# restricted area covers its controls' touch areas, so a press there never starts an aim.
+UP_AT, DOWN_AT, ARROW_SIZE = (60, 210), (60, 60), 64
+SELECTOR_AREA = (TOUCH, UP_AT[1] - DOWN_AT[1] + TOUCH)
+SHOP_AT, SHOP_SIZE = (1190, 50), (150, 60)
+SHOP_AREA = (SHOP_SIZE[0] + 10, TOUCH)
 
 
 def world(x, y):
@@ -42,13 +48,14 @@ def level_camera():
     ], [
         obj("Sky", [0, 0, 15], [{"type": "SpriteRenderer", "sprite": "demo/sky.svg", "size": [17.8, 10],
                                  "sortingOrder": -10}]),
-        restricted("SelectorArea", (60, 135), (84, 240)),
-        restricted("ShopArea", (1190, 50), (160, 70)),
+        restricted("SelectorArea", (UP_AT[0], (UP_AT[1] + DOWN_AT[1]) / 2), SELECTOR_AREA),
+        restricted("ShopArea", SHOP_AT, SHOP_AREA),
         restricted("PauseArea", PAUSE_AT, (PAUSE_AREA, PAUSE_AREA)),
     ], tag="MainCamera")
 
 
 assert world(PAUSE_AT[0], PAUSE_AT[1] + PAUSE_AREA / 2)[1] < FLOOR_TOP, "the pause area must lie below the floor's top"
+assert world(SHOP_AT[0], SHOP_AT[1] + SHOP_AREA[1] / 2)[1] < FLOOR_TOP, "the shop's area must lie below the floor's top"
 
 
 def pause_panel():
@@ -122,14 +129,15 @@ def level_base():
         obj("Tick2", [1200, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_2"),
         text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
         text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
-        button("Up", [60, 210], None, size=(64, 64), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
+        button("Up", list(UP_AT), None, size=(ARROW_SIZE, ARROW_SIZE), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
         # The food the selector picks comes with the next throw, not the one in hand: so it says.
         obj("Selected", [60, 126], [{"type": "Image", "sprite": "food/food0.svg", "size": [60, 60],
                                      "raycastTarget": False}],
             [text("Label", [0, 40], "Next", size=(84, 24), font=20, color=WHITE, shadow=SHADOW)],
             tag="IMG_BOLAS_LOJA"),
-        button("Down", [60, 60], None, size=(64, 64), tag="BTN_BAIXO", sprite="ui/arrow_down.svg"),
-        button("Shop", [1190, 50], "Shop", size=(150, 60), font=28, tag="BTN_LOJA",
+        button("Down", list(DOWN_AT), None, size=(ARROW_SIZE, ARROW_SIZE), tag="BTN_BAIXO",
+               sprite="ui/arrow_down.svg"),
+        button("Shop", list(SHOP_AT), "Shop", size=SHOP_SIZE, font=28, tag="BTN_LOJA",
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
         # Shown by AvisoCompra_Script while the challenge names a food not bought yet.
         image("ShopArrow", [1190, 112], "ui/arrow_down.svg", size=(48, 48), tag="SETA_LOJA", active=False),
@@ -184,7 +192,7 @@ def level_base():
                 "posDireita": "Canvas/EndPanel/EffectsRight", "posEsquerda": "Canvas/EndPanel/EffectsLeft",
                 "posCima": "Canvas/EndPanel/EffectsTop", "posBaixo": "Canvas/EndPanel/EffectsBottom"}])]),
         # Hidden unless the ads controller offers the rewarded video after a loss.
-        button("Publicity", [0, -128], "Continue: watch a video", size=(400, 54), font=24,
+        button("Publicity", [0, -142], "Continue: watch a video", size=(400, 54), font=24,
                tag="BTN_PUBLICITY", active=False),
         obj("EffectsRight", [330, 0]), obj("EffectsLeft", [-330, 0]),
         obj("EffectsTop", [0, 230]), obj("EffectsBottom", [0, -230]),

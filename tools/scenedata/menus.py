@@ -12,7 +12,7 @@ def wide_button(name, position, label, colour, onclick, size=(240, 90), font=38,
     kids = [text("Label", [28 if icon else 0, 2], label, size=(w - 20, h - 20), font=font, color=WHITE)]
     if icon:
         kids.append(image("Icon", [-w / 2 + 44, 2], icon, size=(h - 22, h - 22)))
-    return obj(name, position, [{"type": "Image", "sprite": "ui/map/button_%s.svg" % colour, "size": [w, h]},
+    return obj(name, position, [touch_image("ui/map/button_%s.svg" % colour, size),
                                 {"type": "Button", "onClick": onclick}], kids)
 
 
@@ -104,7 +104,7 @@ def map_scene():
         wide_button("Shop", [250, 100], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
                     size=(230, 84), icon="ui/map/shop.svg"),
         # Above the board's top right corner.
-        *sound_switches("MenuController", (SWITCHES_RIGHT, 680)),
+        *sound_switches("MenuController", (SWITCHES_RIGHT, 672)),
         icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64),
         reset_panel("MenuController"),
     ])
@@ -194,7 +194,7 @@ def shop_scene():
             text("Coins", [40, 0], "0", size=(150, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
         ]),
         *sound_switches("ShopController", (SWITCHES_RIGHT, 666)),
-        icon_button("Reset", [1236, 38], "ui/map/reset.svg", "Abre", "ShopController", size=56),
+        icon_button("Reset", [1232, 46], "ui/map/reset.svg", "Abre", "ShopController", size=56),
         no_money_warning(),
         reset_panel("ShopController"),
     ])
