@@ -236,9 +236,17 @@ struct WindowBackend::Impl {
     Vec2 FromMouse(int x, int y) const {
         return {static_cast<float>(x) - Shown().margin, kCanvasHeight - static_cast<float>(y)};
     }
+    // A finger comes normalised to the viewport, which is whole output pixels: a little less than
+    // the drawn area where rounding the scale cuts it.
     Vec2 FromFinger(float x, float y) const {
         const Screen shown = Shown();
-        return {x * shown.width() - shown.margin, (1 - y) * kCanvasHeight};
+        int outW = 0, outH = 0;
+        float sx = 1, sy = 1;
+        SDL_GetRendererOutputSize(target, &outW, &outH);
+        SDL_RenderGetScale(target, &sx, &sy);
+        const float across = std::min(static_cast<float>(outW), std::floor(shown.width() * sx)) / sx;
+        const float down = std::min(static_cast<float>(outH), std::floor(kCanvasHeight * sy)) / sy;
+        return {x * across - shown.margin, kCanvasHeight - y * down};
     }
     // The screen the renderer last drew: the logical size SDL maps events with.
     Screen Shown() const {

@@ -8,6 +8,11 @@ LEVEL_COUNT = 199
 LEVEL_TABLE = "levels/design.json"  # the designer table, edited by hand: one row a level
 PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
 
+# A screen wider than 16:9 (up to 21:9) shows 200 canvas pixels more at each side (the world and the
+# widgets anchored to a side); backdrops and shades reach that far, their 16:9 part in the middle.
+SCREEN_MARGIN = 200
+SCREEN_COVER = 1280 + 2 * SCREEN_MARGIN + 20  # a shade's width: over the widest screen and then some
+
 WHITE = [1, 1, 1, 1]
 INK = [0.16, 0.1, 0.05, 1]
 LEFT, CENTER, RIGHT = 0, 1, 2
@@ -74,6 +79,12 @@ def button(name, position, label, size=(200, 70), tag=None, onclick=None, sprite
     kids += children or []
     return obj(name, position, [{"type": "Image", "sprite": sprite, "size": list(size)}, b], kids, tag=tag,
                active=active)
+
+
+def anchored(side, o):
+    """`o` kept at one side of the screen (LEFT, CENTER or RIGHT) on a screen wider than the canvas."""
+    o.setdefault("components", []).append({"type": "ScreenAnchor", "side": side})
+    return o
 
 
 def call(target, operation, argument=""):
