@@ -313,6 +313,33 @@ TEST_F(WindowScreensTest, TheTenWorlds) {
     KeepSideBySide("worlds", shots, 5);
 }
 
+TEST_F(WindowScreensTest, WindowsOfTodaysPhoneShapesAreFilledToTheirEdges) {
+    // 19.5:9 and 21:9: the world and the menus' backdrops reach both sides, no black bars.
+    OpenWindow();
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{844, 390}, Size{1260, 540}}) {
+        window->Resize(size.w, size.h);
+        for (const char* scene : {"Title", "Menu_Fases", "Loja", "LEVEL1"}) {
+            const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h) + " " + scene;
+            Load(scene);
+            WindowFrames(10);
+            Picture shot(Capture());
+            ASSERT_TRUE(shot.loaded()) << name;
+            EXPECT_NEAR(shot.width(), size.w, 1) << name << ": the picture is the whole window";
+            EXPECT_NEAR(shot.height(), size.h, 1) << name;
+            int black = 0;
+            for (int px : {0, 1, shot.width() - 2, shot.width() - 1})
+                for (int py = 0; py < shot.height(); py += 3) {
+                    const Rgb c = shot.Pixel(px, py);
+                    black += c.r + c.g + c.b < 40;
+                }
+            EXPECT_EQ(black, 0) << name << ": black at the window's sides";
+        }
+    }
+}
+
 TEST_F(WindowScreensTest, Shop) {
     OpenWindow();
     Load("Loja");
