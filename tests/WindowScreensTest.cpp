@@ -337,6 +337,17 @@ TEST_F(WindowScreensTest, WindowsOfTodaysPhoneShapesAreFilledToTheirEdges) {
                 }
             EXPECT_EQ(black, 0) << name << ": black at the window's sides";
         }
+        // The quit question dims the whole window, its sides too.
+        Picture open(Capture());
+        window->PressKey(engine, KeyCode::Escape);
+        ASSERT_TRUE(window->askingToQuit());
+        Picture asking(Capture());
+        window->PressKey(engine, KeyCode::Escape);
+        for (int px : {1, open.width() - 2}) {
+            const Rgb before = open.Pixel(px, open.height() / 3), after = asking.Pixel(px, asking.height() / 3);
+            EXPECT_LT(after.r + after.g + after.b, (before.r + before.g + before.b) * 3 / 4)
+                << size.w << "x" << size.h << ": not dimmed at x " << px;
+        }
     }
 }
 
