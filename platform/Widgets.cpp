@@ -6,6 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/FieldLimits.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
@@ -24,6 +25,11 @@ Canvas* Widget::canvas() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (auto* c = o->GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+void ScreenAnchor::CheckFields(const FieldLimits& limits) const {
+    limits.Within("side", static_cast<float>(side), static_cast<float>(ScreenSide::Left),
+                  static_cast<float>(ScreenSide::Right));
 }
 
 float Widget::ScreenShift() const {

@@ -27,8 +27,9 @@ enum class ScreenSide { Left, Center, Right };
 // them from that side of the canvas. Centre: they stay where they are, as without an anchor.
 class ScreenAnchor : public Component {
 public:
-    ScreenSide side = ScreenSide::Center;
+    ScreenSide side = ScreenSide::Center;  // 0 left, 1 centre, 2 right
     DF_FIELDS(side)
+    void CheckFields(const FieldLimits& limits) const override;
 };
 
 class Widget : public Component {
