@@ -408,6 +408,8 @@ TEST(ReplayTest, AFileCutShortChangedOrMalformedIsBadInputNamingItsLine) {
         {"a pointer of no kind", withLine(3, "0.016 640 360 down"), 3, "\"down\" is none of up, mouse, touch"},
         {"a key the game has not", withLine(3, "0.016 640 360 up Space"), 3, "\"Space\" is not a key (Escape or Back)"},
         {"a key by another name", withLine(4, "0.016 640 360 up Escape \"Back\""), 4, "\"\\\"Back\\\"\" is not a key"},
+        {"a margin that is no number", withLine(3, "0.016 640 360 up margin=wide"), 3, "its margin \"wide\" is not a number from 0 to 1280"},
+        {"a margin out of range", withLine(4, "0.016 640 360 touch margin=-40 Back"), 4, "its margin \"-40\" is not a number"},
         {"the dump missing", withLine(n - 1, "{\"frame\":1}"), n - 1, "is not the final dump"},
     };
     for (const Case& c : cases) {
