@@ -58,7 +58,16 @@ struct Options {
     float finger = -1;  // unset: the verifier's player's finger, elsewhere the perfect bot
     std::string record;
     std::string replay;
+    std::string screen;  // WIDTHxHEIGHT; empty: the canvas's own
 };
+
+// The size in "WIDTHxHEIGHT" (checked by the option), into the engine's screen.
+void ReadScreen(const std::string& text, df::EngineOptions& options) {
+    if (text.empty()) return;
+    const size_t x = text.find('x');
+    std::from_chars(text.data(), text.data() + x, options.screenWidth);
+    std::from_chars(text.data() + x + 1, text.data() + text.size(), options.screenHeight);
+}
 
 // The installed copy beside the executable when there is one, else the build tree's data.
 std::string DefaultDataDir(const char* argv0) {
@@ -201,6 +210,7 @@ int Play(const Options& o) {
     options.headless = o.headless;
     options.ads = o.ads;
     options.adGameId = o.adGameId;
+    ReadScreen(o.screen, options);
     df::Engine engine(options);
     std::optional<df::Recorder> recorder;
     if (!o.record.empty()) recorder.emplace(engine);  // the store as it is before anything runs
@@ -357,6 +367,26 @@ int Main(int argc, char** argv) {
         ->excludes(ads)
         ->excludes(adGameId)
         ->excludes(finger);
+    const CLI::Validator screenSize(
+        [](std::string& text) {
+            const size_t x = text.find('x');
+            auto side = [&text](size_t from, size_t to) {
+                int n = 0;
+                auto [end, error] = std::from_chars(text.data() + from, text.data() + to, n);
+                return error == std::errc() && end == text.data() + to && from < to && n >= 1 && n <= 8192;
+            };
+            return x != std::string::npos && side(0, x) && side(x + 1, text.size())
+                       ? ""
+                       : "needs WIDTHxHEIGHT in pixels, each 1 to 8192 (e.g. 1688x780)";
+        },
+        "WxH");
+    app.add_option("--screen", o.screen,
+                   "With --headless: the screen's size in pixels, the pictures' size (default 1280x720; any shape "
+                   "from 16:9 to 21:9 is filled, the game's rules stay those of 16:9)")
+        ->check(screenSize)
+        ->needs(app.get_option("--headless"))
+        ->excludes(verify)
+        ->excludes(campaign);
     app.add_option("--verify-worker", o.verifyWorker)->group("");
     app.add_option("--data", o.data, "The folder holding scenes/ and assets/ (default: the build tree's, else the installed)");
     try {

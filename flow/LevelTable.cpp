@@ -370,7 +370,7 @@ Json LevelTable::BuildScene(int level) const {
     overrides.Set("Piso", theme.Object({{"position", camera.Vec({middle, -4})}},
                                        {theme.Component("SpriteRenderer",
                                                         {{"sprite", theme.Str(art + "floor.svg")},
-                                                         {"size", camera.Vec({std::max(36.0f, r.camera + 20), 2})}})}));
+                                                         {"size", camera.Vec({std::max(36.0f, r.camera + 2 * kFloorDrawnBeyond), 2})}})}));
     overrides.Set("SkyZone",
                   sky.Object({{"position", sky.Vec({middle, r.sky})}},
                              {sky.Component("BoxCollider2D", {{"size", camera.Vec({r.camera + 24, 1.2f})}}),

@@ -67,6 +67,8 @@ public:
     static constexpr float kLeftLimit = -10;      // a food past a side limit is gone
     static constexpr float kReach = 10;           // the right limit, beyond the camera's right bound
     static constexpr float kMaxCamera = 18;       // the base's floor collider reaches past its limit
+    // The floor's sprite reaches this far beyond the camera's bounds: past the sides of a 21:9 screen.
+    static constexpr float kFloorDrawnBeyond = 12;
     static constexpr float kFoodRadius = 0.4f;
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".

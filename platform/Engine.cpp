@@ -58,7 +58,8 @@ bool KeyPressedEvent::Deliver(KeyCode key) {
 
 // ---- engine ----
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), screen_(Screen::OfShape(options_.screenWidth, options_.screenHeight)) {
     physics_ = std::make_unique<Physics>(*this);
     pointer_ = std::make_unique<Pointer>();
     ui_ = std::make_unique<Ui>(*this);

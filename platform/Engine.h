@@ -34,6 +34,7 @@
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/Screen.h"
 
 namespace df {
 
@@ -60,6 +61,9 @@ struct EngineOptions {
     bool headless = true;
     std::string ads = "local";  // "local" or "none"
     std::string adGameId = "3617584";  // the game at the advertising service
+    // The screen's shape in pixels till a backend says otherwise (a window says its own): the
+    // headless backend's pictures have this size.
+    int screenWidth = static_cast<int>(kCanvasWidth), screenHeight = static_cast<int>(kCanvasHeight);
 };
 
 // The scene a scene-loaded notification is about.
@@ -208,6 +212,9 @@ public:
     uint64_t routinePass() const { return routinePass_; }  // a wait never ends in the pass it began
 
     // --- facilities ---
+    // The screen's shape: only drawing and widget anchors read it, never the rules.
+    const Screen& screen() const { return screen_; }
+    void SetScreen(Screen screen) { screen_ = screen; }
     Physics& physics() { return *physics_; }
     Pointer& pointer() { return *pointer_; }
     Camera* mainCamera() const;
@@ -255,6 +262,7 @@ private:
     bool paused_ = false;
     bool gamePaused_ = false;
     std::vector<KeyCode> keysHeard_;
+    Screen screen_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;      // live objects in creation order
     std::vector<std::shared_ptr<GameObject>> staged_;       // being built by the loader

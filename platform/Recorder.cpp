@@ -36,6 +36,7 @@ void Recorder::Start() {
                      : p.deviceTouch ? RecordedFrame::Hold::Touch
                                      : RecordedFrame::Hold::Mouse;
         frame.keys = engine_.keysHeard();
+        frame.margin = engine_.screen().margin;
     };
 }
 

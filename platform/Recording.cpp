@@ -16,7 +16,8 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kFormat = "drakefeast-replay";
-constexpr const char* kFrameShape = "a frame is `DT X Y up|mouse|touch [KEY ...]`";
+constexpr const char* kFrameShape = "a frame is `DT X Y up|mouse|touch [margin=M] [KEY ...]`";
+constexpr std::string_view kMarginWord = "margin=";
 
 std::string Hex(uint64_t value) {
     char text[17];
@@ -92,6 +93,11 @@ void AppendFrame(std::string& text, const RecordedFrame& f) {
     text += FloatText(f.position.y);
     text += ' ';
     text += HoldName(f.hold);
+    if (f.margin != 0) {
+        text += ' ';
+        text += kMarginWord;
+        text += FloatText(f.margin);
+    }
     for (KeyCode key : f.keys) {
         text += ' ';
         text += NameOfKey(key);
@@ -135,6 +141,17 @@ bool ParseFrame(std::string_view line, RecordedFrame& frame, std::string& why) {
         return false;
     }
     frame.keys.clear();
+    frame.margin = 0;
+    size_t afterHold = at;
+    std::string_view margin;
+    if (NextWord(line, afterHold, margin) && margin.starts_with(kMarginWord)) {
+        margin.remove_prefix(kMarginWord.size());
+        if (!ParseFloat(margin, frame.margin) || !(frame.margin >= 0 && frame.margin <= kCanvasWidth)) {
+            why = std::string(kFrameShape) + "; its margin " + Quoted(margin) + " is not a number from 0 to 1280";
+            return false;
+        }
+        at = afterHold;
+    }
     for (std::string_view name; NextWord(line, at, name);) {
         const std::optional<KeyCode> key = KeyNamed(name);
         if (!key) {

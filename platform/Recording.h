@@ -6,7 +6,9 @@
 //   0.016666668 640 360 up            a frame: its time step, the pointer in canvas pixels (up,
 //   0.017 512.5 300.25 mouse Escape   or held by the mouse or a finger) and the keys the game
 //   0.0165 512 301 touch              heard before it, by name (kKeyNames); numbers read back as
-//                                     the very same floats
+//   0.0166 -90 650 touch margin=139   the very same floats. On a screen wider than 16:9 the margin
+//                                     beside the canvas too (platform/Screen.h): where the widgets
+//                                     anchored to a side stood, so a press there hits them again
 //   {"dump":{...}}                    the dump after the last frame
 //   {"end":"drakefeast-replay","frames":3,"bytes":5123,"fnv1a64":"8d1e0c..."}
 //
@@ -31,6 +33,7 @@ struct RecordedFrame {
     Vec2 position;  // canvas pixels, origin bottom-left
     Hold hold = Hold::Up;
     std::vector<KeyCode> keys;  // pressed before the frame, in order (Engine::keysHeard)
+    float margin = 0;           // the screen's margin beside the canvas in this frame
 
     bool operator==(const RecordedFrame&) const = default;
 };

@@ -11,10 +11,12 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Registry.h"
+#include "platform/Screen.h"
 
 namespace df {
 
 DF_COMPONENT(Canvas);
+DF_COMPONENT(ScreenAnchor);
 DF_COMPONENT(Text);
 DF_COMPONENT(Image);
 DF_COMPONENT(Button);
@@ -24,6 +26,22 @@ Canvas* Widget::canvas() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (auto* c = o->GetComponent<Canvas>()) return c;
     return nullptr;
+}
+
+void ScreenAnchor::CheckFields(const FieldLimits& limits) const {
+    limits.Within("side", static_cast<float>(side), static_cast<float>(ScreenSide::Left),
+                  static_cast<float>(ScreenSide::Right));
+}
+
+float Widget::ScreenShift() const {
+    for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+        if (auto* anchor = o->GetComponent<ScreenAnchor>(); anchor && anchor->enabled) {
+            const float margin = engine().screen().margin;
+            return anchor->side == ScreenSide::Left ? -margin : anchor->side == ScreenSide::Right ? margin : 0;
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return 0;
 }
 
 bool Widget::ScreenRect(Vec2& min, Vec2& max) const { return Rect(size, min, max); }
@@ -38,8 +56,9 @@ bool Widget::Rect(Vec2 extent, Vec2& min, Vec2& max) const {
     Vec3 centre = transform().position(), scale = transform().lossyScale();
     Vec2 half{std::abs(extent.x * scale.x) / 2, std::abs(extent.y * scale.y) / 2};
     if (onScreenCanvas()) {
-        min = centre.xy() - half;
-        max = centre.xy() + half;
+        const Vec2 at = centre.xy() + Vec2{ScreenShift(), 0};
+        min = at - half;
+        max = at + half;
         return true;
     }
     const Camera* camera = engine().mainCamera();

@@ -25,16 +25,32 @@ public:
     DF_FIELDS(sortingOrder)
 };
 
+enum class ScreenSide { Left, Center, Right };
+
+// Keeps a screen-space subtree at one side of the screen (platform/Screen.h): on a screen wider
+// than the canvas its widgets stand as far from that side of the screen as their positions put
+// them from that side of the canvas. Centre: they stay where they are, as without an anchor.
+class ScreenAnchor : public Component {
+public:
+    ScreenSide side = ScreenSide::Center;  // 0 left, 1 centre, 2 right
+    DF_FIELDS(side)
+    void CheckFields(const FieldLimits& limits) const override;
+};
+
 class Widget : public Component {
 public:
     Vec2 size{100, 40};
     Vec2 touchSize{0, 0};       // the least extent of its touch area, in the units of `size`
     bool raycastTarget = true;  // takes clicks (and hides them from widgets underneath)
 
-    // The widget's rectangle on the canvas, or false for a world-space widget off camera.
+    // The widget's rectangle on the canvas (where it is drawn and clicked, anchor included), or
+    // false for a world-space widget off camera.
     bool ScreenRect(Vec2& min, Vec2& max) const;
     // Where a press reaches it: its rectangle, grown about its centre to at least `touchSize`.
     bool TouchRect(Vec2& min, Vec2& max) const;
+    // How far along x the screen's shape moves a screen-space widget: the nearest ScreenAnchor on
+    // its object or above it, up to its canvas, says to which side.
+    float ScreenShift() const;
     bool onScreenCanvas() const { return canvas() != nullptr; }
     // The nearest Canvas on this object or above it; null for a world-space widget.
     Canvas* canvas() const;

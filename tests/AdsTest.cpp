@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
 #include "platform/backend/LocalAds.h"
@@ -201,7 +202,7 @@ TEST_F(LocalAdsTest, RewardedVideoCountsDownWholeSecondsAndFinishes) {
     EXPECT_EQ(journal.Take(), (Lines{"ready rewardedVideo"}));
 }
 
-TEST_F(LocalAdsTest, TheOverlayCoversTheCanvasAboveEverythingAndSurvivesSceneLoads) {
+TEST_F(LocalAdsTest, TheOverlayCoversTheScreenAboveEverythingAndSurvivesSceneLoads) {
     InitializeAndWaitUntilReady();
     local.Show("video");
     GameObject* overlay = local.overlay();
@@ -213,8 +214,9 @@ TEST_F(LocalAdsTest, TheOverlayCoversTheCanvasAboveEverythingAndSurvivesSceneLoa
     ASSERT_NE(backdrop, nullptr);
     Vec2 min, max;
     ASSERT_TRUE(backdrop->ScreenRect(min, max));
-    EXPECT_EQ(min, Vec2(0, 0));
-    EXPECT_EQ(max, Vec2(kCanvasWidth, kCanvasHeight));
+    // The canvas and the margins of the widest screen beside it.
+    EXPECT_EQ(min, Vec2((kCanvasWidth - kWidestScreenWidth) / 2, 0));
+    EXPECT_EQ(max, Vec2((kCanvasWidth + kWidestScreenWidth) / 2, kCanvasHeight));
     bool titled = false;
     for (GameObject* child : overlay->children())
         if (auto* text = child->GetComponent<Text>()) titled |= text->text == "Advertisement";

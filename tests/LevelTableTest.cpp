@@ -22,6 +22,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/SceneData.h"
+#include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "tests/TempFolder.h"
 
@@ -185,6 +186,26 @@ TEST(LevelTable, TwoDragonsPatrolsKeepApart) {
             std::string expected = kTableFile + ":2: " + c.error;
             EXPECT_EQ(error.substr(0, expected.size()), expected) << c.what;
         }
+    }
+}
+
+TEST(LevelTable, TheFloorIsDrawnToTheSidesOfTheWidestScreenWhereverTheCameraStands) {
+    // The camera stands anywhere from x 0 to its right bound; a 21:9 screen shows this far either side.
+    const float halfView = kWidestScreenWidth / 2 / 72;
+    for (int camera : {0, 6, 12, 18}) {
+        std::string line = Lines(ShippedText())[7];  // level 7
+        const std::string find = "\"camera\": 6";
+        ASSERT_NE(line.find(find), std::string::npos);
+        line.replace(line.find(find), find.size(), "\"camera\": " + std::to_string(camera));
+        if (line.back() == ',') line.pop_back();
+        const LevelTable table = LevelTable::Read(Json::Parse("[\n" + line + "\n]\n", kTableFile), 7, 7);
+        const Json scene = table.BuildScene(7);
+        const Json* floor = scene.Find("overrides")->Find("Piso");
+        ASSERT_NE(floor, nullptr);
+        const float x = static_cast<float>(floor->Find("position")->items()[0].number());
+        const float width = static_cast<float>(floor->Find("components")->items()[0].Find("size")->items()[0].number());
+        EXPECT_LE(x - width / 2, 0 - halfView) << "camera " << camera << ": the floor's left end shows";
+        EXPECT_GE(x + width / 2, camera + halfView) << "camera " << camera << ": the floor's right end shows";
     }
 }
 

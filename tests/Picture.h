@@ -1,6 +1,7 @@
 #pragma once
 // A screenshot read back for tests, addressed in canvas pixels (origin bottom-left, y up)
-// whatever size it was taken at.
+// whatever size it was taken at. A picture wider than 16:9 shows the screen's margins beside the
+// canvas (platform/Screen.h): the canvas is its middle, 720 canvas pixels high.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -40,9 +41,16 @@ public:
         return {p[0], p[1], p[2]};
     }
 
-    // The pixel showing a canvas point.
+    // Picture pixels per canvas pixel across, and the margin beside the canvas in canvas pixels.
+    float scaleX() const { return surface_->w / (kCanvasWidth + 2 * margin()); }
+    float margin() const {
+        const float drawn = surface_->w * kCanvasHeight / surface_->h;
+        return drawn > kCanvasWidth + 1 ? (drawn - kCanvasWidth) / 2 : 0;
+    }
+
+    // The pixel showing a canvas point (x may lie in the margins, from -margin()).
     Rgb At(float x, float y) const {
-        int px = std::clamp(static_cast<int>(x * surface_->w / kCanvasWidth), 0, surface_->w - 1);
+        int px = std::clamp(static_cast<int>((x + margin()) * scaleX()), 0, surface_->w - 1);
         int py = std::clamp(static_cast<int>((kCanvasHeight - y) * surface_->h / kCanvasHeight), 0, surface_->h - 1);
         return Pixel(px, py);
     }

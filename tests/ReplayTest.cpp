@@ -18,6 +18,9 @@
 #include "platform/Input.h"
 #include "platform/JsonDifference.h"
 #include "platform/Recorder.h"
+#include "platform/Store.h"
+#include "platform/Ui.h"
+#include "sound/AudioManager_Script.h"
 #include "platform/Recording.h"
 #include "platform/Registry.h"
 #include "platform/Replay.h"
@@ -113,7 +116,8 @@ TEST(ReplayTest, TheFileKeepsEveryFrameExactly) {
                 {0.1f, {-12.75f, 1279.9999f}, Hold::Mouse, {KeyCode::Escape}},
                 {1e-7f, {0.1f, 1e-30f}, Hold::Touch, {KeyCode::Back, KeyCode::Escape, KeyCode::Back}},
                 {0.012345679f, {3.4028235e38f, -0.0f}, Hold::Up, {}},
-                {0, {1.0f / 3, 2.0f / 3}, Hold::Mouse, {}}};
+                {0, {1.0f / 3, 2.0f / 3}, Hold::Mouse, {}},
+                {0.02f, {-90.5f, 650}, Hold::Touch, {KeyCode::Back}, 139}};
     r.dump = {{"frame", 5}, {"time", 0.1234567}};
     Recording back;
     std::string error;
@@ -128,6 +132,38 @@ TEST(ReplayTest, TheFileKeepsEveryFrameExactly) {
     EXPECT_EQ(Lines(r.Text())[1], "0.016666668 640 360 up") << "a frame reads plainly";
     const std::string keyed = Lines(r.Text())[3];
     EXPECT_EQ(keyed.substr(keyed.find(" touch")), " touch Back Escape Back") << "keys by name";
+    EXPECT_EQ(Lines(r.Text())[6], "0.02 -90.5 650 touch margin=139 Back") << "a wide screen's margin";
+}
+
+TEST(ReplayTest, ATapOnAWidgetAtTheCornerOfAWideScreenReplaysOnAnyScreen) {
+    // Recorded on a phone of 19.5:9: the title's effects switch keeps to the screen's top right
+    // corner, and a tap there turns it off.
+    TempFolder dir;
+    {
+        ResetClassWideFields();
+        EngineOptions o = GameOptions();
+        o.screenWidth = 1688;
+        o.screenHeight = 780;
+        Engine engine(o);
+        Recorder recorder(engine);
+        ASSERT_TRUE(OpenStartScene(engine, engine.scenes().IndexOf("Title")));
+        recorder.Start();
+        Vec2 at;
+        ASSERT_TRUE(engine.ui().ClickPointOf(*engine.Find("FxSwitch"), at));
+        ASSERT_FLOAT_EQ(at.x, 1224 + engine.screen().margin) << "not where 16:9 has it";
+        for (bool held : {true, false, false}) {
+            engine.pointer().deviceHeld = held;
+            engine.pointer().deviceTouch = held;
+            engine.pointer().devicePosition = at;
+            engine.Frame(1.0f / 60);
+        }
+        ASSERT_EQ(engine.store().Get(AudioManager_Script::kFxKey), 0) << "the tap turned the effects off";
+        std::string why;
+        ASSERT_TRUE(recorder.Save(dir / "wide.replay", why)) << why;
+    }
+    // Played back headless, whose own screen is 16:9.
+    const Replayed r = Replay(dir / "wide.replay");
+    EXPECT_EQ(r.code, ReplayRunner::kSame) << r.said;
 }
 
 // ---- keys: a replay presses them again ----
@@ -372,6 +408,8 @@ TEST(ReplayTest, AFileCutShortChangedOrMalformedIsBadInputNamingItsLine) {
         {"a pointer of no kind", withLine(3, "0.016 640 360 down"), 3, "\"down\" is none of up, mouse, touch"},
         {"a key the game has not", withLine(3, "0.016 640 360 up Space"), 3, "\"Space\" is not a key (Escape or Back)"},
         {"a key by another name", withLine(4, "0.016 640 360 up Escape \"Back\""), 4, "\"\\\"Back\\\"\" is not a key"},
+        {"a margin that is no number", withLine(3, "0.016 640 360 up margin=wide"), 3, "its margin \"wide\" is not a number from 0 to 1280"},
+        {"a margin out of range", withLine(4, "0.016 640 360 touch margin=-40 Back"), 4, "its margin \"-40\" is not a number"},
         {"the dump missing", withLine(n - 1, "{\"frame\":1}"), n - 1, "is not the final dump"},
     };
     for (const Case& c : cases) {

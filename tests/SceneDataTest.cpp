@@ -240,6 +240,8 @@ TEST(SceneData, BadFilesNameFileLineAndPath) {
         // A touch area is never smaller than what is drawn; a negative one is a slip.
         {"touch_negative", "scenes/touch_negative.json:1: objects[0].components[0].touchSize[1]: expected a number from 0 to 1280, got -88"},
         {"scale_zero", "scenes/scale_zero.json:1: objects[0].scale[1]: expected a scale from 0.001 to 1000 either way (a negative one mirrors), got 0"},
+        // A side the screen has not: left 0, centre 1, right 2.
+        {"anchor_side", "scenes/anchor_side.json:2: objects[0].children[0].components[0].side: expected a number from 0 to 2, got 3"},
     };
     Engine engine{DataAt(kData + "/bad")};
     for (const auto& c : cases) {

@@ -77,11 +77,15 @@ struct Piece {
     float w, h;
 };
 
+// A backdrop rides with the camera and reaches the sides of a 21:9 screen: 1682 pixels of art at
+// the level's 72 a unit.
+constexpr float kSkyWidth = 1682.0f / 72;
+
 std::vector<Piece> Pieces() {
     std::vector<Piece> pieces;
     for (const char* theme : kThemes) {
         std::string dir = std::string("themes/") + theme + "/";
-        pieces.push_back({dir + "sky.svg", 17.8f, 10});
+        pieces.push_back({dir + "sky.svg", kSkyWidth, 10});
         pieces.push_back({dir + "floor.svg", 36, 2});
         pieces.push_back({dir + "platform.svg", 2.75f, 0.5f});  // the middle of the widths it is stretched to
         pieces.push_back({dir + "block.svg", 1, 2});
@@ -105,7 +109,7 @@ TEST(ThemeArt, BackdropsCoverTheWholeView) {
     // A hole in a sky shows the camera's clear colour through the scenery.
     for (const char* theme : kThemes) {
         SCOPED_TRACE(theme);
-        Picture sky = Draw(kAssets + "themes/" + theme + "/sky.svg", 356);
+        Picture sky = Draw(kAssets + "themes/" + theme + "/sky.svg", 841);  // half size: whole rows
         ASSERT_TRUE(sky.error.empty()) << sky.error;
         for (int y = 0; y < sky.h; y += 4)
             for (int x = 0; x < sky.w; x += 4) ASSERT_EQ(sky.Alpha(x, y), 255) << "at " << x << "," << y;

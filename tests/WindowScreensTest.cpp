@@ -313,6 +313,44 @@ TEST_F(WindowScreensTest, TheTenWorlds) {
     KeepSideBySide("worlds", shots, 5);
 }
 
+TEST_F(WindowScreensTest, WindowsOfTodaysPhoneShapesAreFilledToTheirEdges) {
+    // 19.5:9 and 21:9: the world and the menus' backdrops reach both sides, no black bars.
+    OpenWindow();
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{844, 390}, Size{1260, 540}}) {
+        window->Resize(size.w, size.h);
+        for (const char* scene : {"Title", "Menu_Fases", "Loja", "LEVEL1"}) {
+            const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h) + " " + scene;
+            Load(scene);
+            WindowFrames(10);
+            Picture shot(Capture());
+            ASSERT_TRUE(shot.loaded()) << name;
+            EXPECT_NEAR(shot.width(), size.w, 1) << name << ": the picture is the whole window";
+            EXPECT_NEAR(shot.height(), size.h, 1) << name;
+            int black = 0;
+            for (int px : {0, 1, shot.width() - 2, shot.width() - 1})
+                for (int py = 0; py < shot.height(); py += 3) {
+                    const Rgb c = shot.Pixel(px, py);
+                    black += c.r + c.g + c.b < 40;
+                }
+            EXPECT_EQ(black, 0) << name << ": black at the window's sides";
+        }
+        // The quit question dims the whole window, its sides too.
+        Picture open(Capture());
+        window->PressKey(engine, KeyCode::Escape);
+        ASSERT_TRUE(window->askingToQuit());
+        Picture asking(Capture());
+        window->PressKey(engine, KeyCode::Escape);
+        for (int px : {1, open.width() - 2}) {
+            const Rgb before = open.Pixel(px, open.height() / 3), after = asking.Pixel(px, asking.height() / 3);
+            EXPECT_LT(after.r + after.g + after.b, (before.r + before.g + before.b) * 3 / 4)
+                << size.w << "x" << size.h << ": not dimmed at x " << px;
+        }
+    }
+}
+
 TEST_F(WindowScreensTest, Shop) {
     OpenWindow();
     Load("Loja");

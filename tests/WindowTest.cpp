@@ -937,10 +937,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Letterbox {
     float scale, x, y;  // output pixels per canvas pixel; the canvas's top-left in the window
+    float drawnWidth;   // the canvas and the margins the window's shape gives it, in canvas pixels
 };
+// From 16:9 to 21:9 the window is filled (the canvas in the middle, the world beside it); other
+// shapes keep bars.
 Letterbox LetterboxOf(int w, int h) {
-    float scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
-    return {scale, (w - std::floor(kCanvasWidth * scale)) / 2, (h - std::floor(kCanvasHeight * scale)) / 2};
+    const float aspect = std::clamp(static_cast<float>(w) / h, 16.0f / 9, 21.0f / 9);
+    const float margin = std::floor((kCanvasHeight * aspect - kCanvasWidth) / 2), drawn = kCanvasWidth + 2 * margin;
+    float scale = std::min(w / drawn, h / kCanvasHeight);
+    return {scale, (w - std::floor(drawn * scale)) / 2 + margin * scale, (h - std::floor(kCanvasHeight * scale)) / 2,
+            drawn};
 }
 
 // How crisp white text on a plain background is: partly covered pixels per fully covered one.
@@ -964,7 +970,8 @@ TEST_F(LetterboxTest, AnyWindowShapeShowsTheWholeCanvasAndThePointerFollowsIt) {
     struct Size {
         int w, h;
     };
-    for (Size size : {Size{1000, 800}, Size{1600, 600}, Size{640, 360}, Size{1280, 720}}) {
+    for (Size size : {Size{1000, 800}, Size{1600, 600}, Size{640, 360}, Size{1280, 720}, Size{1688, 780},
+                      Size{1400, 600}, Size{844, 390}}) {
         window->Resize(size.w, size.h);
         Settle();
         int w = 0, h = 0;
@@ -976,7 +983,7 @@ TEST_F(LetterboxTest, AnyWindowShapeShowsTheWholeCanvasAndThePointerFollowsIt) {
         {
             Picture shot(path);
             ASSERT_TRUE(shot.loaded());
-            EXPECT_NEAR(shot.width(), kCanvasWidth * box.scale, 1) << size.w << "x" << size.h;
+            EXPECT_NEAR(shot.width(), box.drawnWidth * box.scale, 1) << size.w << "x" << size.h;
             EXPECT_NEAR(shot.height(), kCanvasHeight * box.scale, 1) << size.w << "x" << size.h;
         }
         ExpectDemoScene(path);

@@ -43,10 +43,10 @@ class Svg:
     """One drawing of `width` x `height` pixels: gradients collect in <defs>, shapes in `parts`,
     inside one group whose attributes every shape inherits (round joins and caps, and
     `stroke_width` when given). Numbers are written with `places` decimals, gradient stop offsets
-    with `stop_places` (default: `places`)."""
+    with `stop_places` (default: `places`). The drawing's x runs from `left` to `left + width`."""
 
-    def __init__(self, width, height, places=1, stop_places=None, stroke_width=None):
-        self.width, self.height = width, height
+    def __init__(self, width, height, places=1, stop_places=None, stroke_width=None, left=0):
+        self.width, self.height, self.left = width, height, left
         self.places = places
         self.stop_places = places if stop_places is None else stop_places
         self.stroke_width = stroke_width
@@ -96,5 +96,5 @@ class Svg:
         defs = "<defs>" + "".join(self.defs) + "</defs>" if self.defs else ""
         style = attributes({"stroke_width": self.stroke_width, "stroke_linejoin": "round",
                             "stroke_linecap": "round"}, self.places)
-        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="{self.num(self.left)} 0 {w} {h}">'
                 + defs + f"<g{style}>" + "".join(self.parts) + "</g></svg>\n")

@@ -33,7 +33,12 @@ from generated import Output
 FOLDER = "assets/themes"
 PX = 72  # pixels per world unit
 
-SKY_W, SKY_H = 1282, 720
+SKY_W, SKY_H = 1282, 720  # what a 16:9 screen shows of a backdrop
+# A screen up to 21:9 shows more of it at both sides: the drawing spans SKY_LEFT .. SKY_RIGHT, its
+# 16:9 part still at 0 .. SKY_W.
+SKY_MARGIN = 200
+SKY_LEFT, SKY_RIGHT = -SKY_MARGIN, SKY_W + SKY_MARGIN
+SKY_SPAN = SKY_RIGHT - SKY_LEFT
 FLOOR_W, FLOOR_H = 36 * PX, 2 * PX
 FLOOR_LINE = round(0.4 * PX)  # the collider's top, from the strip's top
 PLATFORM_W, PLATFORM_H = round(2.75 * PX), round(0.5 * PX)
@@ -49,8 +54,8 @@ class Svg(artsvg.Svg):
     """A drawing in pixels; every shape takes a fill, an optional outline (`stroke`, `sw` wide) and
     an opacity."""
 
-    def __init__(self, w, h):
-        super().__init__(w, h, stop_places=3)
+    def __init__(self, w, h, left=0):
+        super().__init__(w, h, stop_places=3, left=left)
 
     def _paint(self, tag, fill, stroke, sw, opacity, **geometry):
         self.shape(tag, **geometry, fill=fill, stroke=stroke, stroke_width=sw if stroke else None,
@@ -132,8 +137,17 @@ def glow(s, cx, cy, r, colour, strength=0.8):
 
 # ---- shared pieces ----
 
+def sky_svg():
+    return Svg(SKY_SPAN, SKY_H, left=SKY_LEFT)
+
+
+def wide(count):
+    """How many of a thing scattered over the 16:9 part go over the whole backdrop."""
+    return round(count * SKY_SPAN / SKY_W)
+
+
 def sky_gradient(s, stops):
-    s.rect(0, 0, SKY_W, SKY_H, s.linear(stops))
+    s.rect(SKY_LEFT, 0, SKY_SPAN, SKY_H, s.linear(stops))
 
 
 def tree(s, x, y, h, trunk, leaves, shade):
@@ -195,7 +209,7 @@ def windmill(s, x, y, h, wall, roof, sail):
 # ---- meadow ----
 
 def meadow_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#2a74c8"), (0.55, "#86c4f2"), (0.85, "#d6efff"), (1, "#eaf8ff")])
     glow(s, 1060, 220, 230, "#ffffff", 0.75)
     glow(s, 1060, 220, 110, "#fff3b0", 0.9)
@@ -203,23 +217,23 @@ def meadow_sky(rng):
     for cx, cy, w in ((180, 170, 230), (520, 120, 170), (820, 230, 260), (1230, 300, 200), (380, 300, 150)):
         cloud(s, cx, cy, w, "#ffffff", 0.85, "#dcecff")
     # far hills: pale and bluish, so the dragons in front stand out
-    far = rolling(rng, -40, SKY_W + 40, 470, 70, 180)
+    far = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 470, 70, 180)
     s.path(ridge_d(far, SKY_H), "#a9d3bd")
-    for x in range(60, SKY_W, 150):
+    for x in range(SKY_LEFT + 60, SKY_RIGHT, 150):
         y = height_at(far, x) + 14
         tree(s, x + rng.uniform(-30, 30), y + rng.uniform(0, 20), rng.uniform(30, 44), "#8fae9a", "#98c6a8", "#88b89a")
     windmill(s, 600, height_at(far, 600) + 8, 96, "#e9e2d2", "#c98f78", "#f6f1e4")
     birds(s, rng, 5, 700, 1000, 300, 370, "#4a6f9a")
-    mid = rolling(rng, -40, SKY_W + 40, 530, 55, 230)
+    mid = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 530, 55, 230)
     s.path(ridge_d(mid, SKY_H), "#8cc78c")
-    for x in range(100, SKY_W, 260):
+    for x in range(SKY_LEFT + 100, SKY_RIGHT, 260):
         y = height_at(mid, x) + 10
         tree(s, x + rng.uniform(-60, 60), y, rng.uniform(50, 70), "#7a6a4e", "#6fb865", "#5fa558")
-    near = rolling(rng, -40, SKY_W + 40, 585, 25, 160)
+    near = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 585, 25, 160)
     s.path(ridge_d(near, SKY_H), "#72b86a")
     # flowers dotted over the nearest slope
-    for _ in range(60):
-        x = rng.uniform(0, SKY_W)
+    for _ in range(wide(60)):
+        x = rng.uniform(SKY_LEFT, SKY_RIGHT)
         y = height_at(near, x) + rng.uniform(6, 40)
         s.circle(x, y, rng.uniform(1.8, 3), rng.choice(["#ffffff", "#ffe36b", "#ff9ec2"]), opacity=0.9)
     return s
@@ -290,7 +304,7 @@ def meadow_block():
 # ---- desert ----
 
 def desert_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#2870b8"), (0.45, "#7fbde0"), (0.72, "#f3d9a6"), (1, "#fbe7c0")])
     glow(s, 300, 240, 230, "#fff2c0", 0.8)
     s.circle(300, 240, 50, "#fff6d8")
@@ -303,15 +317,15 @@ def desert_sky(rng):
         s.poly([(x0 + 30, top), (x0 + w - 30, top), (x0 + w - 26, top + 12), (x0 + 26, top + 12)], "#e9c19e")
         s.line(x0 + 22, top + 40, x0 + w - 20, top + 40, "#cf9a73", 4)
         s.line(x0 + 14, top + 75, x0 + w - 12, top + 75, "#cf9a73", 3)
-    far = rolling(rng, -40, SKY_W + 40, 535, 40, 260)
+    far = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 535, 40, 260)
     s.path(ridge_d(far, SKY_H), "#f0cf98")
-    mid = rolling(rng, -40, SKY_W + 40, 575, 35, 300)
+    mid = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 575, 35, 300)
     s.path(ridge_d(mid, SKY_H), "#eabd7a")
     for x in (150, 560, 930, 1200):
         cactus(s, x + rng.uniform(-40, 40), height_at(mid, x) + 16, rng.uniform(70, 100), "#7ea061", "#9cbd7c")
     for x in (360, 760, 1080):
         cactus(s, x, height_at(far, x) + 10, rng.uniform(34, 44), "#a9b587", "#bfc99e")
-    near = rolling(rng, -40, SKY_W + 40, 600, 18, 200)
+    near = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 600, 18, 200)
     s.path(ridge_d(near, SKY_H), "#e3ad66")
     return s
 
@@ -372,14 +386,14 @@ def desert_block():
 # ---- snow ----
 
 def snow_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#3f6fb8"), (0.5, "#84b0e0"), (0.85, "#d6e8fb"), (1, "#eef6ff")])
     glow(s, 1100, 200, 200, "#ffffff", 0.55)
     s.circle(1100, 200, 34, "#fffdf0", opacity=0.9)
     # peaks: two rows, each with a white cap over its top third
     for row, (base, colour, cap) in enumerate(((560, "#9db1d3", "#f4f8ff"), (585, "#7e97c0", "#e9f1ff"))):
-        x = -120 + row * 110
-        while x < SKY_W + 100:
+        x = SKY_LEFT - 120 + row * 110
+        while x < SKY_RIGHT + 100:
             w = rng.uniform(280, 380) * (0.8 if row else 1)
             peak = base - rng.uniform(150, 205) * (0.75 if row else 1)
             cx = x + w / 2 + rng.uniform(-30, 30)
@@ -391,9 +405,9 @@ def snow_sky(rng):
             s.poly([(cx, peak), (cx + (x + w - cx) * 0.34, base - (base - peak) * 0.66), (x + w, base), (cx + 10, base)],
                    "#5e78a8", opacity=0.18)
             x += w * rng.uniform(0.55, 0.8)
-    snowfield = rolling(rng, -40, SKY_W + 40, 590, 20, 220)
+    snowfield = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 590, 20, 220)
     s.path(ridge_d(snowfield, SKY_H), "#eef5ff")
-    for x in range(-10, SKY_W + 20, 38):  # a pine wood along the foot of the peaks
+    for x in range(SKY_LEFT - 10, SKY_RIGHT + 20, 38):  # a pine wood along the foot of the peaks
         h = rng.uniform(46, 80)
         pine(s, x + rng.uniform(-10, 10), height_at(snowfield, x) + 8, h, "#3f6e78", "#f4f9ff")
     cx, cy = 640, height_at(snowfield, 640) + 10
@@ -404,11 +418,11 @@ def snow_sky(rng):
     s.rect(cx + 14, cy - 58, 10, 22, "#7a6a64")
     s.poly([(cx - 44, cy - 32), (cx, cy - 62), (cx + 44, cy - 32)], "#f4f9ff")
     s.path(f"M{cx + 19} {cy - 60}q-12 -16 2 -30t0 -34", "none", "#ffffff", 7, 0.5)
-    for _ in range(90):  # falling snow, fewer up high
+    for _ in range(wide(90)):  # falling snow, fewer up high
         y = SKY_H * (1 - rng.random() ** 1.6)
         if y < 100:
             continue
-        s.circle(rng.uniform(0, SKY_W), y, rng.uniform(1.5, 3.5), "#ffffff", opacity=rng.uniform(0.5, 0.9))
+        s.circle(rng.uniform(SKY_LEFT, SKY_RIGHT), y, rng.uniform(1.5, 3.5), "#ffffff", opacity=rng.uniform(0.5, 0.9))
     return s
 
 
@@ -475,15 +489,15 @@ def snow_block():
 # ---- night ----
 
 def night_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#0e1642"), (0.5, "#23306e"), (0.8, "#45448c"), (1, "#6a5a9e")])
-    for _ in range(170):
+    for _ in range(wide(170)):
         y = SKY_H * 0.78 * rng.random() ** 0.8
-        x = rng.uniform(0, SKY_W)
+        x = rng.uniform(SKY_LEFT, SKY_RIGHT)
         r = rng.uniform(0.8, 2.2)
         s.circle(x, y, r, rng.choice(["#ffffff", "#fff3c4", "#cfe0ff"]), opacity=rng.uniform(0.4, 1.0))
-    for _ in range(12):
-        sparkle(s, rng.uniform(0, SKY_W), rng.uniform(110, 420), rng.uniform(5, 9), "#fff6d6", 0.9)
+    for _ in range(wide(12)):
+        sparkle(s, rng.uniform(SKY_LEFT, SKY_RIGHT), rng.uniform(110, 420), rng.uniform(5, 9), "#fff6d6", 0.9)
     s.path("M420 150L560 200", "none", s.linear([(0, "#ffffff", 0), (1, "#fff6d6", 0.9)], 0, 0, 100, 0), 3)
     sparkle(s, 562, 201, 9, "#fffbe6")
     # the moon with its glow and craters
@@ -491,9 +505,9 @@ def night_sky(rng):
     s.circle(1040, 190, 56, "#fff4d2")
     for dx, dy, r in ((-18, -14, 11), (16, 10, 14), (-10, 24, 7), (22, -22, 6)):
         s.circle(1040 + dx, 190 + dy, r, "#eadfb8")
-    far = rolling(rng, -40, SKY_W + 40, 500, 80, 220)
+    far = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 500, 80, 220)
     s.path(ridge_d(far, SKY_H), "#2f3778")
-    mid = rolling(rng, -40, SKY_W + 40, 560, 50, 260)
+    mid = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 560, 50, 260)
     s.path(ridge_d(mid, SKY_H), "#283066")
     # a little village with lit windows on the middle hills
     for x in (240, 300, 350, 860, 915):
@@ -502,13 +516,13 @@ def night_sky(rng):
         s.rect(x - w / 2, y - h, w, h, "#1e2552")
         s.poly([(x - w / 2 - 4, y - h), (x, y - h - 20), (x + w / 2 + 4, y - h)], "#1a2049")
         s.rect(x - 5, y - h + 9, 9, 9, "#ffd36b")
-    for x in range(40, SKY_W, 70):
+    for x in range(SKY_LEFT + 40, SKY_RIGHT, 70):
         y = height_at(mid, x) + 6
         pine(s, x + rng.uniform(-20, 20), y, rng.uniform(36, 60), "#1c2450", trunk="#1c2450")
-    near = rolling(rng, -40, SKY_W + 40, 600, 22, 180)
+    near = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 600, 22, 180)
     s.path(ridge_d(near, SKY_H), "#223a5a")
-    for _ in range(24):  # fireflies
-        x = rng.uniform(0, SKY_W)
+    for _ in range(wide(24)):  # fireflies
+        x = rng.uniform(SKY_LEFT, SKY_RIGHT)
         y = rng.uniform(470, 590)
         glow(s, x, y, 9, "#e9ff7a", 0.9)
         s.circle(x, y, 1.6, "#f6ffc0")
@@ -598,13 +612,13 @@ def tower(s, x, w, top, bottom, wall, roof, flag):
 
 
 def castle_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#3f4fa6"), (0.4, "#7f7fc8"), (0.7, "#eaa98c"), (1, "#f7cf9e")])
     glow(s, 640, 520, 360, "#ffe0a8", 0.6)
     for cx, cy, w in ((200, 160, 260), (700, 120, 200), (1120, 190, 280)):
         cloud(s, cx, cy, w, "#f6c6c0", 0.6)
     # the far keep on its hill
-    hill = rolling(rng, -40, SKY_W + 40, 540, 30, 260)
+    hill = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 540, 30, 260)
     s.path(ridge_d(hill, SKY_H), "#8a7fae")
     far_wall, far_roof = "#a99fc6", "#b7708a"
     crenellated(s, 380, 900, 430, 560, 14, far_wall)
@@ -614,13 +628,13 @@ def castle_sky(rng):
         s.rect(x, 470, 8, 18, "#7d74a4", rx=4)
     # the near curtain wall across the whole view, with hanging banners
     wall = "#8d86a8"
-    crenellated(s, -20, SKY_W + 20, 500, SKY_H, 30, wall)
+    crenellated(s, SKY_LEFT - 20, SKY_RIGHT + 20, 500, SKY_H, 30, wall)
     for row in range(6):
         y = 512 + row * 22
         off = 0 if row % 2 else 30
-        for x in range(-off, SKY_W + 60, 60):
+        for x in range(SKY_LEFT - off, SKY_RIGHT + 60, 60):
             s.rect(x + 1, y + 1, 58, 20, "none", stroke="#7a7396", sw=2)
-    s.rect(-20, 500, SKY_W + 40, 6, "#a39cc0")
+    s.rect(SKY_LEFT - 20, 500, SKY_SPAN + 40, 6, "#a39cc0")
     for x, colour in ((150, "#c9463d"), (470, "#3d6cc9"), (820, "#c9463d"), (1140, "#3d6cc9")):
         s.line(x - 28, 522, x + 28, 522, "#5a4a3a", 4)
         s.path(f"M{x - 24} 522L{x + 24} 522L{x + 24} 600L{x} 584L{x - 24} 600Z", colour)
@@ -714,7 +728,7 @@ def mushroom(s, x, y, h, cap, spots="#ffffff"):
 
 
 def forest_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#2a6a8e"), (0.45, "#6fa9bf"), (0.75, "#bcdcc9"), (1, "#d9ebcf")])
     glow(s, 980, 230, 240, "#fff6c8", 0.6)
     s.circle(980, 230, 30, "#fffbe6", opacity=0.9)
@@ -722,26 +736,26 @@ def forest_sky(rng):
         cloud(s, cx, cy, w, "#f4fbff", 0.6)
     # ranks of firs in the haze, paler the farther, taller than the meadow's trees
     for base, colour, size, gap in ((470, "#a6c8bd", 120, 0.3), (515, "#7fab98", 150, 0.34), (550, "#5a8c72", 170, 0.4)):
-        x = -20
-        while x < SKY_W + 30:
+        x = SKY_LEFT - 20
+        while x < SKY_RIGHT + 30:
             pine(s, x, base + rng.uniform(-10, 10), rng.uniform(size * 0.7, size * 1.2), colour, trunk=dark(colour, 0.2))
             x += rng.uniform(size * gap * 0.7, size * gap * 1.3)
-        s.path(ridge_d(rolling(rng, -40, SKY_W + 40, base - 4, 8, 200), SKY_H), colour)  # the ground they stand on
+        s.path(ridge_d(rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, base - 4, 8, 200), SKY_H), colour)  # the ground they stand on
     # sunbeams fanning down from the glow through the wood, fading out below
     beam = s.linear([(0, "#fff8d8", 0), (0.35, "#fff8d8", 0.22), (1, "#fff8d8", 0)])
     for a, w in ((100, 5), (112, 8), (126, 4), (140, 7)):
         r0, r1 = math.radians(a - w / 2), math.radians(a + w / 2)
         s.poly([(980, 230), (980 + math.cos(r0) * 520, 230 + math.sin(r0) * 520),
                 (980 + math.cos(r1) * 520, 230 + math.sin(r1) * 520)], beam)
-    mid = rolling(rng, -40, SKY_W + 40, 560, 20, 240)
+    mid = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 560, 20, 240)
     s.path(ridge_d(mid, SKY_H), "#3f7a4c")
     for x in (120, 430, 820, 1150):  # a few great trees in front
         broadleaf(s, x + rng.uniform(-40, 40), height_at(mid, x) + 24, rng.uniform(190, 230), "#4b3a2a", "#4a9248",
                   "#3a7840")
-    near = rolling(rng, -40, SKY_W + 40, 592, 16, 150)
+    near = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 592, 16, 150)
     s.path(ridge_d(near, SKY_H), "#356b3c")
-    for _ in range(24):  # ferns and toadstools on the nearest bank
-        x = rng.uniform(0, SKY_W)
+    for _ in range(wide(24)):  # ferns and toadstools on the nearest bank
+        x = rng.uniform(SKY_LEFT, SKY_RIGHT)
         y = height_at(near, x) + 8
         for k in range(5):
             a = math.radians(-150 + k * 30)
@@ -854,7 +868,7 @@ def sailboat(s, x, y, w):
 
 
 def beach_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#1c6cc0"), (0.4, "#5cb0ea"), (0.62, "#bfe6fa"), (1, "#dff4ff")])
     glow(s, 1040, 200, 230, "#ffffff", 0.6)
     s.circle(1040, 200, 40, "#fffbe6")
@@ -866,24 +880,24 @@ def beach_sky(rng):
     s.ellipse(250, sea_top + 4, 150, 26, "#7fb89a")
     palm(s, 200, sea_top - 6, 46, 0.12, "#8a9a7a", "#6a9a70")
     palm(s, 262, sea_top - 10, 54, -0.1, "#8a9a7a", "#6a9a70")
-    s.rect(0, sea_top, SKY_W, SKY_H - sea_top, s.linear([(0, "#4fb8d8"), (0.4, "#2fa4c4"), (1, "#3ac2c8")]))
-    s.rect(0, sea_top, SKY_W, 3, "#a6e0f0")
+    s.rect(SKY_LEFT, sea_top, SKY_SPAN, SKY_H - sea_top, s.linear([(0, "#4fb8d8"), (0.4, "#2fa4c4"), (1, "#3ac2c8")]))
+    s.rect(SKY_LEFT, sea_top, SKY_SPAN, 3, "#a6e0f0")
     sailboat(s, 880, sea_top + 28, 56)
-    for _ in range(60):  # waves and glitter on the water
-        x, y = rng.uniform(0, SKY_W), rng.uniform(sea_top + 10, 560)
+    for _ in range(wide(60)):  # waves and glitter on the water
+        x, y = rng.uniform(SKY_LEFT, SKY_RIGHT), rng.uniform(sea_top + 10, 560)
         w = rng.uniform(10, 26) * (0.6 + (y - sea_top) / 200)
         s.path(f"M{num(x - w)} {num(y)}Q{num(x)} {num(y - 4)} {num(x + w)} {num(y)}", "none", "#bff0ff", 2, 0.7)
     for _ in range(16):
         sparkle(s, rng.uniform(900, 1200), rng.uniform(sea_top + 8, 520), rng.uniform(3, 6), "#ffffff", 0.85)
     # the surf, then the dry sand with its grasses and palms
-    foam = rolling(rng, -40, SKY_W + 100, 560, 10, 120)
+    foam = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 100, 560, 10, 120)
     s.path(ridge_d(foam, SKY_H), "#e6fbff")
-    sand = rolling(rng, -40, SKY_W + 100, 580, 20, 200)
+    sand = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 100, 580, 20, 200)
     s.path(ridge_d(sand, SKY_H), "#f2d9a2")
     for x, lean, h in ((90, 0.22, 150), (1130, -0.2, 170), (1220, 0.1, 120)):
         palm(s, x, height_at(sand, x) + 14, h, lean, "#a47a4a", "#3f9a52")
-    for _ in range(16):
-        x = rng.uniform(0, SKY_W)
+    for _ in range(wide(16)):
+        x = rng.uniform(SKY_LEFT, SKY_RIGHT)
         y = height_at(sand, x) + 6
         for dx, hh in ((-6, 12), (0, 20), (6, 14)):
             s.line(x, y, x + dx, y - hh, "#9aac5a", 2)
@@ -968,7 +982,7 @@ def beach_block():
 # ---- volcano ----
 
 def volcano_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#2a1232"), (0.4, "#5a1f3e"), (0.72, "#b8442e"), (1, "#f08a3c")])
     # the mountain, its crater aglow and a plume of smoke leaning away
     cx, top = 420, 300
@@ -984,14 +998,14 @@ def volcano_sky(rng):
         s.path(path, "none", "#ff5a1a", 22, 0.25)
         s.path(path, "none", "#ff8a2a", 9)
         s.path(path, "none", "#ffd06a", 3)
-    for _ in range(50):  # embers drifting up
-        x = rng.uniform(0, SKY_W)
+    for _ in range(wide(50)):  # embers drifting up
+        x = rng.uniform(SKY_LEFT, SKY_RIGHT)
         y = rng.uniform(110, 520)
         s.circle(x, y, rng.uniform(1.2, 2.8), rng.choice(["#ffb04a", "#ff7a3a", "#ffd27a"]), opacity=rng.uniform(0.5, 0.95))
     # a far ridge of cones, then the dark basalt, cracked with light
     for x0, w, h in ((780, 260, 120), (1010, 320, 160), (-60, 240, 90)):
         s.poly([(x0, 560), (x0 + w * 0.45, 560 - h), (x0 + w * 0.55, 560 - h), (x0 + w, 560)], "#3a2232")
-    mid = rolling(rng, -40, SKY_W + 40, 540, 30, 220)
+    mid = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 540, 30, 220)
     s.path(ridge_d(mid, SKY_H), "#2e1a28")
     for x in (140, 520, 860, 1180):  # fissures across the basalt
         y = height_at(mid, x) + 20
@@ -1000,7 +1014,7 @@ def volcano_sky(rng):
             d += f"L{num(x - 60 + (k + 1) * 20)} {num(y + (6 if k % 2 else -2) + rng.uniform(-3, 3))}"
         s.path(d, "none", "#ff5a1a", 8, 0.3)
         s.path(d, "none", "#ffb04a", 2.4)
-    near = rolling(rng, -40, SKY_W + 40, 590, 16, 170)
+    near = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 40, 590, 16, 170)
     s.path(ridge_d(near, SKY_H), "#24141e")
     for x in (230, 700, 1100):  # pools of lava on the near slope
         y = height_at(near, x) + 14
@@ -1088,7 +1102,7 @@ def crystal(s, x, y, h, fill, tilt=0):
 
 
 def cave_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#120c22"), (0.3, "#231a40"), (0.7, "#35295a"), (1, "#3f3266")])
     for x, y, r, colour in ((220, 430, 260, "#5fe0f0"), (640, 380, 300, "#d070e0"), (1060, 420, 260, "#7a6aff")):
         glow(s, x, y, r, colour, 0.3)
@@ -1097,24 +1111,24 @@ def cave_sky(rng):
         s.path(f"M{x0} 0L{x0 + w} 0Q{x0 + w * 0.6} 260 {x0 + w * 0.9} {SKY_H}L{x0 + w * 0.1} {SKY_H}"
                f"Q{x0 + w * 0.4} 260 {x0} 0Z", "#2e2450")
         s.path(f"M{x0 + w * 0.15} 0Q{x0 + w * 0.5} 260 {x0 + w * 0.25} {SKY_H}", "none", "#44387a", 3)
-    x = 0
-    while x < SKY_W:
+    x = SKY_LEFT
+    while x < SKY_RIGHT:
         w, h = rng.uniform(18, 40), rng.uniform(90, 210)
         s.poly([(x, 0), (x + w, 0), (x + w * 0.5, h)], "#2a2048")
         s.line(x + w * 0.3, 10, x + w * 0.45, h * 0.8, "#3e3270", 2)
         x += rng.uniform(70, 150)
     # the roof itself, dark and low-toothed, under the score line
-    roof = [(x, rng.uniform(24, 50)) for x in range(-40, SKY_W + 80, 60)]
+    roof = [(x, rng.uniform(24, 50)) for x in range(SKY_LEFT - 40, SKY_RIGHT + 80, 60)]
     s.path(ridge_d(roof, 0), "#140e26")
-    x = -10
-    while x < SKY_W + 20:
+    x = SKY_LEFT - 10
+    while x < SKY_RIGHT + 20:
         w = rng.uniform(24, 50)
         s.poly([(x, 20), (x + w, 20), (x + w * 0.5, height_at(roof, x + w / 2) + rng.uniform(14, 34))], "#140e26")
         x += w * 0.9
-    far = rolling(rng, -40, SKY_W + 100, 490, 50, 200)
+    far = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 100, 490, 50, 200)
     s.path(ridge_d(far, SKY_H), "#3e3266")
-    x = 0
-    while x < SKY_W:
+    x = SKY_LEFT
+    while x < SKY_RIGHT:
         x += rng.uniform(50, 140)
         y = height_at(far, x) + 12
         colour = rng.choice(["#5fc8e0", "#b86ad8", "#7a6ae8"])
@@ -1122,7 +1136,7 @@ def cave_sky(rng):
         for dx, h, t in ((-9, 26, -5), (0, 44, 1), (9, 30, 6)):
             crystal(s, x + dx, y, h * rng.uniform(0.8, 1.2), colour, t)
     # a still pool, lit from below
-    mid = rolling(rng, -40, SKY_W + 100, 540, 20, 220)
+    mid = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 100, 540, 20, 220)
     s.path(ridge_d(mid, SKY_H), "#30265a")
     glow(s, 680, 560, 200, "#5fe0f0", 0.35)
     s.ellipse(680, 560, 320, 26, "#2f6f96")
@@ -1131,7 +1145,7 @@ def cave_sky(rng):
         x = rng.uniform(440, 920)
         y = 558 + rng.uniform(-8, 8)
         s.line(x - 16, y, x + 16, y, "#a6f0ff", 1.6, 0.7)
-    near = rolling(rng, -40, SKY_W + 100, 588, 20, 170)
+    near = rolling(rng, SKY_LEFT - 40, SKY_RIGHT + 100, 588, 20, 170)
     s.path(ridge_d(near, SKY_H), "#271f46")
     for x in (70, 300, 1040, 1220):
         y = height_at(near, x) + 12
@@ -1139,8 +1153,8 @@ def cave_sky(rng):
         glow(s, x, y - 26, 70, colour, 0.5)
         for dx, h, t in ((-16, 48, -8), (0, 80, 2), (16, 44, 9)):
             crystal(s, x + dx, y, h, colour, t)
-    for _ in range(70):  # glow-worms on the walls
-        x, y = rng.uniform(0, SKY_W), rng.uniform(90, 470)
+    for _ in range(wide(70)):  # glow-worms on the walls
+        x, y = rng.uniform(SKY_LEFT, SKY_RIGHT), rng.uniform(90, 470)
         s.circle(x, y, rng.uniform(1, 2.4), rng.choice(["#bff8ff", "#e8c8ff"]), opacity=rng.uniform(0.4, 0.9))
     return s
 
@@ -1237,13 +1251,13 @@ def island(s, rng, x, y, w, grass, rock, trees=0, fall=False, temple=False):
 
 
 def sky_sky(rng):
-    s = Svg(SKY_W, SKY_H)
+    s = sky_svg()
     sky_gradient(s, [(0, "#34509e"), (0.35, "#6f78c8"), (0.62, "#e6a0c0"), (0.85, "#ffd0a8"), (1, "#ffe6c0")])
     # dawn over a sea of cloud
     glow(s, 300, 470, 300, "#fff0c0", 0.75)
     s.circle(300, 470, 46, "#fff8e0")
-    for _ in range(40):  # the last stars, high up
-        s.circle(rng.uniform(0, SKY_W), rng.uniform(100, 260), rng.uniform(0.8, 1.8), "#ffffff", opacity=rng.uniform(0.4, 0.9))
+    for _ in range(wide(40)):  # the last stars, high up
+        s.circle(rng.uniform(SKY_LEFT, SKY_RIGHT), rng.uniform(100, 260), rng.uniform(0.8, 1.8), "#ffffff", opacity=rng.uniform(0.4, 0.9))
     for cx, cy, w in ((760, 170, 220), (1160, 240, 180), (110, 250, 150)):
         cloud(s, cx, cy, w, "#ffe6f0", 0.6)
     island(s, rng, 560, 270, 64, "#a8dca0", "#c2aec4")
@@ -1253,14 +1267,14 @@ def sky_sky(rng):
     island(s, rng, 150, 370, 130, "#6cc46a", "#9a7a8a", 3)
     # the sea of cloud in rolling banks, deeper in colour the nearer, so the cloud floor stands out
     for base, colour, step in ((505, "#fbe2ec", 90), (540, "#f2cfe2", 110), (572, "#e6bed8", 130)):
-        x = -60
-        while x < SKY_W + 60:
+        x = SKY_LEFT - 60
+        while x < SKY_RIGHT + 60:
             w = rng.uniform(step * 1.3, step * 2)
             s.ellipse(x, base, w * 0.5, w * 0.22, colour)
             x += step
-        s.rect(0, base, SKY_W, SKY_H - base, colour)
-    for _ in range(12):
-        sparkle(s, rng.uniform(0, SKY_W), rng.uniform(300, 500), rng.uniform(3, 5), "#fffbe6", 0.8)
+        s.rect(SKY_LEFT, base, SKY_SPAN, SKY_H - base, colour)
+    for _ in range(wide(12)):
+        sparkle(s, rng.uniform(SKY_LEFT, SKY_RIGHT), rng.uniform(300, 500), rng.uniform(3, 5), "#fffbe6", 0.8)
     return s
 
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Engine.h"
@@ -37,14 +38,14 @@ float HeadlessBackend::BeginFrame(Engine&, Pointer&) { return 1.0f / 60; }
 bool HeadlessBackend::Screenshot(Engine& engine, const std::string& path) {
     if (!offscreen_) {
         auto made = std::make_unique<Offscreen>();
-        made->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight),
-                                                       32, SDL_PIXELFORMAT_ARGB8888);
+        // The screen's own size: the renderer fits the drawn area into it, as into a window.
+        const int w = std::max(1, engine.options().screenWidth), h = std::max(1, engine.options().screenHeight);
+        made->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (made->surface) made->target = SDL_CreateSoftwareRenderer(made->surface);
         if (!made->target) {
             std::fprintf(stderr, "screenshot %s: cannot make an offscreen canvas (%s)\n", path.c_str(), SDL_GetError());
             return false;
         }
-        SDL_RenderSetLogicalSize(made->target, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
         made->renderer = std::make_unique<Renderer>(made->target);
         offscreen_ = std::move(made);
     }

@@ -13,8 +13,8 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
     float BeginFrame(Engine& engine, Pointer& pointer) override;
-    // Draws the current state offscreen (an SDL software renderer, no video driver needed).
-    // Frames themselves do no drawing at all.
+    // Draws the current state offscreen (an SDL software renderer, no video driver needed), a
+    // picture of the screen's size in the engine's options. Frames themselves do no drawing at all.
     bool Screenshot(Engine& engine, const std::string& path) override;
 
 private:

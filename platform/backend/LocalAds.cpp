@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/Widgets.h"
 
 namespace df {
@@ -226,7 +227,7 @@ void LocalAds::BuildOverlay() {
 
     const Vec2 centre{kCanvasWidth / 2, kCanvasHeight / 2};
     Image& backdrop = Child(root, "Backdrop", centre).AddComponent<Image>();
-    backdrop.size = {kCanvasWidth, kCanvasHeight};
+    backdrop.size = {kWidestScreenWidth, kCanvasHeight};  // over the screen's margins too
     backdrop.color = kBackdropColor;  // takes the clicks meant for the game's widgets underneath
 
     Panel(Child(root, "Card", kCardCentre), kCardSize, kCardColor);

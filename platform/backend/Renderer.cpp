@@ -23,6 +23,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Notices.h"
+#include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
@@ -101,9 +102,11 @@ bool SvgSize(std::string_view svg, int& w, int& h) {
     return box.find_first_not_of(" ,") == std::string_view::npos && whole(parts[2], w) && whole(parts[3], h);
 }
 
-Placement PlaceOnCanvas(const Transform& t, Vec2 size) {
+Placement PlaceOnCanvas(const Widget& widget) {
+    const Transform& t = widget.transform();
     Vec3 scale = t.lossyScale();
-    return {t.position().xy(), std::abs(size.x * scale.x), std::abs(size.y * scale.y), t.rotation(),
+    const Vec2 size = widget.size;
+    return {t.position().xy() + Vec2{widget.ScreenShift(), 0}, std::abs(size.x * scale.x), std::abs(size.y * scale.y), t.rotation(),
             scale.x < 0, scale.y < 0, std::abs(scale.y)};
 }
 
@@ -126,6 +129,7 @@ struct Renderer::Impl final : PaintTarget {
     uint64_t frame_ = 0;
     int scene = -1;  // the engine's scene at the last draw
     float pixelScale_ = 1;  // output pixels per canvas pixel
+    Screen screen_;         // the engine's at the last draw
     std::string dataDir, assetsDir;
 
     struct Raster {
@@ -160,6 +164,7 @@ struct Renderer::Impl final : PaintTarget {
     // ---- what widgets are drawn with ----
 
     float pixelScale() const override { return pixelScale_; }
+    const Screen& screen() const override { return screen_; }
     uint64_t frame() const override { return frame_; }
 
     void Report(std::string_view key, const std::string& message) override {
@@ -191,16 +196,17 @@ struct Renderer::Impl final : PaintTarget {
             dataDir = engine.options().dataDir;
             assetsDir = (dataDir.empty() ? std::string(".") : dataDir) + "/assets/";
         }
-        float sx = 1, sy = 1;
-        SDL_RenderGetScale(target, &sx, &sy);
-        pixelScale_ = sx > 0 ? sx : 1;
+        FitScreen(engine.screen());
 
-        // Clearing covers the letterbox bars too; the canvas itself gets the camera's colour.
-        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
-        SDL_RenderClear(target);
+        // Clearing covers the letterbox bars too; the drawn area gets the camera's colour. A
+        // screen of a shape the drawn area fills keeps no bars: the part pixel that rounding the
+        // scale leaves at an edge gets the camera's colour too.
         const Camera* camera = engine.mainCamera();
         Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+        const Color bars = Filled() ? bg : Color{0, 0, 0, 1};
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, Channel(bars.r), Channel(bars.g), Channel(bars.b), 255);
+        SDL_RenderClear(target);
         SDL_SetRenderDrawColor(target, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
         SDL_RenderFillRect(target, nullptr);
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
@@ -211,12 +217,31 @@ struct Renderer::Impl final : PaintTarget {
         if (camera)
             for (SpriteRenderer* s : engine.graphics().DrawOrder()) DrawSpriteRenderer(*s, *camera);
         engine.ui().ForEachWidget([&](Widget& widget, const Canvas* canvas) {
-            if (canvas) widgets.Draw(widget, PlaceOnCanvas(widget.transform(), widget.size));
+            if (canvas) widgets.Draw(widget, PlaceOnCanvas(widget));
             else if (camera) widgets.Draw(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
         widgets.DrawNotices(engine.notices());
         if (overlay) overlay(*this);
         Evict();
+    }
+
+    // The output shows the screen's drawn area (the canvas and its margins), scaled to fit.
+    void FitScreen(const Screen& screen) {
+        screen_ = screen;
+        const int w = static_cast<int>(screen.width()), h = static_cast<int>(kCanvasHeight);
+        int lw = 0, lh = 0;
+        SDL_RenderGetLogicalSize(target, &lw, &lh);
+        if (lw != w || lh != h) SDL_RenderSetLogicalSize(target, w, h);
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(target, &sx, &sy);
+        pixelScale_ = sx > 0 ? sx : 1;
+    }
+
+    // The drawn area fills the output but for less than an output pixel on a side.
+    bool Filled() const {
+        int outW = 0, outH = 0;
+        if (SDL_GetRendererOutputSize(target, &outW, &outH) != 0) return false;
+        return outW - screen_.width() * pixelScale_ < 1 && outH - kCanvasHeight * pixelScale_ < 1;
     }
 
     void DropRasters() {
@@ -247,7 +272,7 @@ struct Renderer::Impl final : PaintTarget {
     }
 
     void DrawSprite(const Sprite& sprite, Placement p, Color tint, bool preserveAspect) override {
-        if (p.w <= 0 || p.h <= 0 || OffCanvas(p)) return;
+        if (p.w <= 0 || p.h <= 0 || OffScreen(p, screen_)) return;
         SpriteAsset& asset = Asset(sprite.path());
         SDL_Texture* texture = nullptr;
         if (!asset.missing) {
@@ -336,27 +361,27 @@ struct Renderer::Impl final : PaintTarget {
         return texture;
     }
 
-    // ---- primitives (canvas coordinates, y up; SDL's y goes down) ----
+    // ---- primitives (canvas coordinates, y up; SDL's y goes down and starts at the screen's left edge) ----
 
     void Blit(SDL_Texture* texture, const Placement& p, Color tint) override {
         SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
         SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-        SDL_FRect dst{p.centre.x - p.w / 2, kCanvasHeight - p.centre.y - p.h / 2, p.w, p.h};
+        SDL_FRect dst{p.centre.x + screen_.margin - p.w / 2, kCanvasHeight - p.centre.y - p.h / 2, p.w, p.h};
         int flip = (p.flipH ? SDL_FLIP_HORIZONTAL : 0) | (p.flipV ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect part;
         const SDL_Rect* src = nullptr;
         if (p.degrees == 0 && (dst.w > kHugeBlit * kCanvasWidth || dst.h > kHugeBlit * kCanvasHeight)) {
-            if (!VisiblePart(texture, p, dst, part)) return;
+            if (!VisiblePart(texture, p, screen_, dst, part)) return;
             src = &part;
         }
         SDL_RenderCopyExF(target, texture, src, &dst, -p.degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 
     // A blit many times the canvas's size would cost a scaled copy of all of it (the software
-    // renderer makes one): only the source pixels that land on the canvas go, whole pixels of the
-    // texture at the very places they would have had. False when nothing of it is on the canvas.
-    static bool VisiblePart(SDL_Texture* texture, const Placement& p, SDL_FRect& dst, SDL_Rect& src) {
-        const SDL_FRect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    // renderer makes one): only the source pixels that land on the screen go, whole pixels of the
+    // texture at the very places they would have had. False when nothing of it is on the screen.
+    static bool VisiblePart(SDL_Texture* texture, const Placement& p, const Screen& screen, SDL_FRect& dst, SDL_Rect& src) {
+        const SDL_FRect canvas{0, 0, screen.width(), kCanvasHeight};
         SDL_FRect seen;
         if (!SDL_IntersectFRect(&dst, &canvas, &seen)) return false;
         int tw = 0, th = 0;
@@ -388,7 +413,7 @@ struct Renderer::Impl final : PaintTarget {
         for (int i = 0; i < count; ++i) {
             Vec2 local{p.flipH ? -points[i].x : points[i].x, p.flipV ? -points[i].y : points[i].y};
             Vec2 at = p.centre + Turn(local, p.degrees);
-            vertices[i] = {{at.x, kCanvasHeight - at.y}, c, {0, 0}};
+            vertices[i] = {{at.x + screen_.margin, kCanvasHeight - at.y}, c, {0, 0}};
         }
         int n = 0;
         for (int i = 1; i + 1 < count; ++i) {
@@ -443,7 +468,7 @@ bool EncodePng(SDL_Surface* image, std::string& png) {
 bool Renderer::Capture(Engine& engine, const std::string& path) {
     SDL_Renderer* target = impl_->target;
     Draw(engine);
-    // SDL reads the canvas area (inside any letterbox bars) in output pixels.
+    // SDL reads the drawn area (inside any letterbox bars) in output pixels.
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(target, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {
         std::fprintf(stderr, "screenshot %s: no output to read (%s)\n", path.c_str(), SDL_GetError());
@@ -451,7 +476,8 @@ bool Renderer::Capture(Engine& engine, const std::string& path) {
     }
     float sx = 1, sy = 1;
     SDL_RenderGetScale(target, &sx, &sy);
-    int w = std::clamp(static_cast<int>(std::floor(kCanvasWidth * static_cast<double>(sx) + 1e-3)), 1, outW);
+    const float drawnWidth = impl_->screen_.width();
+    int w = std::clamp(static_cast<int>(std::floor(drawnWidth * static_cast<double>(sx) + 1e-3)), 1, outW);
     int h = std::clamp(static_cast<int>(std::floor(kCanvasHeight * static_cast<double>(sy) + 1e-3)), 1, outH);
     const int pitch = outW * 3;
     std::vector<unsigned char> pixels(static_cast<size_t>(pitch) * outH);

@@ -26,6 +26,7 @@ float ReplayBackend::BeginFrame(Engine& engine, Pointer& pointer) {
     pointer.deviceHeld = frame.hold != RecordedFrame::Hold::Up;
     pointer.deviceTouch = frame.hold == RecordedFrame::Hold::Touch;
     pointer.devicePosition = frame.position;
+    engine.SetScreen({frame.margin});  // the widgets anchored to a side stand where they stood
     // Where the window and a script press them too: before the frame runs.
     for (KeyCode key : frame.keys) engine.PressKey(key);
     return frame.dt;

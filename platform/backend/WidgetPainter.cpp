@@ -108,18 +108,18 @@ struct WidgetPainter::Impl {
     void DrawImage(const Image& image, const Placement& p) {
         Color tint = image.color;
         if (const auto* button = image.gameObject().GetComponent<Button>()) tint = Multiply(tint, ButtonTint(*button));
-        if (tint.a <= 0 || OffCanvas(p)) return;
+        if (tint.a <= 0 || OffScreen(p, target.screen())) return;
         if (image.sprite) target.DrawSprite(image.sprite, p, tint, image.preserveAspect);
         else target.FillQuad(p, tint);
     }
 
     void DrawButton(const Button& button, const Placement& p) {
-        if (button.image() || OffCanvas(p)) return;  // its image draws it
+        if (button.image() || OffScreen(p, target.screen())) return;  // its image draws it
         FillRounded(p, p.w, p.h, ButtonTint(button));
     }
 
     void DrawToggle(const Toggle& toggle, const Placement& p) {
-        if (OffCanvas(p)) return;
+        if (OffScreen(p, target.screen())) return;
         float s = std::min(p.w, p.h);
         FillRounded(p, s, s, {0.25f, 0.25f, 0.25f, 1});
         FillRounded(p, s * 0.84f, s * 0.84f, {1, 1, 1, 1});
@@ -141,7 +141,7 @@ struct WidgetPainter::Impl {
         const float offset = TextLinesOffset(text.alignment, w, p.w);
         Placement at{p.centre + Turn({offset, 0}, p.degrees), w, h, p.degrees, false, false, p.unit};
         if (at.degrees == 0) at.centre = OnWholePixels(at.centre, w, h);
-        if (OffCanvas(at)) return;
+        if (OffScreen(at, target.screen())) return;
         if (text.shadow.a > 0) {  // white text stays readable over pale skies
             Placement below = at;
             const float drop = TextShadowDrop(text) * p.unit;
@@ -174,9 +174,9 @@ struct WidgetPainter::Impl {
     // Where an upright w x h box centred near `centre` has its corner on whole output pixels: text
     // placed half a pixel off would be blurred across every glyph.
     Vec2 OnWholePixels(Vec2 centre, float w, float h) const {
-        const float pixelScale = target.pixelScale();
+        const float pixelScale = target.pixelScale(), margin = target.screen().margin;
         auto snap = [pixelScale](float v) { return std::round(v * pixelScale) / pixelScale; };
-        return {snap(centre.x - w / 2) + w / 2, kCanvasHeight - snap(kCanvasHeight - centre.y - h / 2) - h / 2};
+        return {snap(centre.x - w / 2 + margin) - margin + w / 2, kCanvasHeight - snap(kCanvasHeight - centre.y - h / 2) - h / 2};
     }
 
     // ---- text textures ----

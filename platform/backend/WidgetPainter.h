@@ -13,6 +13,7 @@
 
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Screen.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -33,9 +34,11 @@ struct Placement {
     float unit = 1;  // canvas pixels per unit of the widget's own measures (font size)
 };
 
-inline bool OffCanvas(const Placement& p) {
+// Nothing of it lands on the screen, margins included.
+inline bool OffScreen(const Placement& p, const Screen& screen) {
     float r = 0.5f * std::hypot(p.w, p.h);
-    return p.centre.x + r < 0 || p.centre.x - r > kCanvasWidth || p.centre.y + r < 0 || p.centre.y - r > kCanvasHeight;
+    return p.centre.x + r < screen.left() || p.centre.x - r > screen.right() || p.centre.y + r < 0 ||
+           p.centre.y - r > kCanvasHeight;
 }
 
 inline Vec2 Turn(Vec2 v, float degrees) {
@@ -49,6 +52,7 @@ inline Vec2 Turn(Vec2 v, float degrees) {
 class PaintTarget {
 public:
     virtual float pixelScale() const = 0;  // output pixels per canvas pixel
+    virtual const Screen& screen() const = 0;  // what is drawn around the canvas
     virtual uint64_t frame() const = 0;    // counts draws
     virtual void Report(std::string_view key, const std::string& message) = 0;  // once per key, on stderr
     virtual SDL_Texture* MakeTexture(SDL_Surface* surface) = 0;  // null when it cannot

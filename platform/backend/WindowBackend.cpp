@@ -14,6 +14,7 @@
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "platform/Widgets.h"
 #include "platform/backend/Renderer.h"
 #include "platform/backend/WidgetPainter.h"
@@ -71,7 +72,7 @@ public:
 
     void Draw(PaintTarget& target) {
         if (!open_) return;
-        target.FillQuad(Place({kCanvasWidth / 2, kCanvasHeight / 2}, {kCanvasWidth, kCanvasHeight}), kDim);
+        target.FillQuad(Place({kCanvasWidth / 2, kCanvasHeight / 2}, {kWidestScreenWidth, kCanvasHeight}), kDim);
         target.DrawSprite(panel_, Place(kPanelCentre, kPanelSize), kUntinted, false);
         auto tint = [this](Answer a) { return pressed_ == a ? kPressed : kUntinted; };
         target.DrawSprite(button_, Place(kYesCentre, kButtonSize), tint(Answer::Yes), false);
@@ -230,10 +231,36 @@ struct WindowBackend::Impl {
 
     bool pausing() const { return !focused || minimised || hidden || background || question.open(); }
 
-    // With a logical size set, SDL already maps mouse positions onto the canvas in pixels and
-    // finger positions onto it normalised, both with y down; the canvas has y up.
-    static Vec2 FromMouse(int x, int y) { return {static_cast<float>(x), kCanvasHeight - static_cast<float>(y)}; }
-    static Vec2 FromFinger(float x, float y) { return {x * kCanvasWidth, (1 - y) * kCanvasHeight}; }
+    // With a logical size set (the screen's drawn area, platform/Screen.h), SDL already maps mouse
+    // positions onto it in pixels and finger positions onto it normalised, both with y down and
+    // from the screen's left edge; the canvas has y up and starts a margin in.
+    Vec2 FromMouse(int x, int y) const {
+        return {static_cast<float>(x) - Shown().margin, kCanvasHeight - static_cast<float>(y)};
+    }
+    // A finger comes normalised to the viewport, which is whole output pixels: a little less than
+    // the drawn area where rounding the scale cuts it.
+    Vec2 FromFinger(float x, float y) const {
+        const Screen shown = Shown();
+        int outW = 0, outH = 0;
+        float sx = 1, sy = 1;
+        SDL_GetRendererOutputSize(target, &outW, &outH);
+        SDL_RenderGetScale(target, &sx, &sy);
+        const float across = std::min(static_cast<float>(outW), std::floor(shown.width() * sx)) / sx;
+        const float down = std::min(static_cast<float>(outH), std::floor(kCanvasHeight * sy)) / sy;
+        return {x * across - shown.margin, kCanvasHeight - y * down};
+    }
+    // The screen the renderer last drew: the logical size SDL maps events with.
+    Screen Shown() const {
+        int w = 0, h = 0;
+        SDL_RenderGetLogicalSize(target, &w, &h);
+        return {std::max(0.0f, std::round((static_cast<float>(w) - kCanvasWidth) / 2))};
+    }
+    // The screen the window's output has now.
+    Screen OutputScreen() const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(target, &w, &h) != 0) return Shown();
+        return Screen::OfShape(static_cast<float>(w), static_cast<float>(h));
+    }
 
     void WindowEvent(const SDL_WindowEvent& e) {
         switch (e.event) {
@@ -274,7 +301,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(Engine& engine, std::string
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(impl->target, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    const Screen screen = impl->OutputScreen();
+    engine.SetScreen(screen);
+    SDL_RenderSetLogicalSize(impl->target, static_cast<int>(screen.width()), static_cast<int>(kCanvasHeight));
     impl->renderer = std::make_unique<Renderer>(impl->target);
     Impl* raw = impl.get();
     impl->renderer->SetOverlay([raw](PaintTarget& target) { raw->question.Draw(target); });
@@ -336,7 +365,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
             // Touch also arrives as mouse events; the finger events below already count it.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || w.fingerDown) break;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Vec2 at = Impl::FromMouse(e.button.x, e.button.y);
+            const Vec2 at = w.FromMouse(e.button.x, e.button.y);
             // The question takes clicks; a press the game had before it opened still ends.
             if (w.question.open() && (down || !pointer.deviceHeld)) {
                 if (down) w.question.Press(at);
@@ -351,10 +380,10 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || w.fingerDown || w.question.open()) break;
-            pointer.devicePosition = Impl::FromMouse(e.motion.x, e.motion.y);
+            pointer.devicePosition = w.FromMouse(e.motion.x, e.motion.y);
             break;
         case SDL_FINGERDOWN: {
-            const Vec2 at = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
+            const Vec2 at = w.FromFinger(e.tfinger.x, e.tfinger.y);
             if (w.fingerDown) break;
             if (w.question.open()) {
                 w.question.Press(at);
@@ -367,10 +396,10 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
         }
         case SDL_FINGERMOTION:
             if (!w.fingerDown || e.tfinger.fingerId != w.finger || w.question.open()) break;
-            pointer.devicePosition = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
+            pointer.devicePosition = w.FromFinger(e.tfinger.x, e.tfinger.y);
             break;
         case SDL_FINGERUP: {
-            const Vec2 at = Impl::FromFinger(e.tfinger.x, e.tfinger.y);
+            const Vec2 at = w.FromFinger(e.tfinger.x, e.tfinger.y);
             if (w.fingerDown && e.tfinger.fingerId == w.finger) {
                 w.fingerDown = false;
                 w.Release(pointer, at);
@@ -384,6 +413,8 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
         }
     }
 
+    // A resized window draws its new shape from this frame on; the events above came in the old.
+    engine.SetScreen(w.OutputScreen());
     const bool pause = w.pausing() && !closeRequested_;
     if (pause != w.pausedHere) {
         w.pausedHere = pause;

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL2 window: a resizable, high-DPI aware "Drakefeast" window with the game's icon, showing
-// the 1280x720 canvas letterboxed (black bars keep it 16:9 whatever the window's shape). Reads
+// the 1280x720 canvas with the margins its shape allows (platform/Screen.h; black bars beyond). Reads
 // the left mouse button or the first finger into the pointer's device fields (canvas pixels,
 // origin bottom-left, through the letterbox); F11 toggles fullscreen.
 //

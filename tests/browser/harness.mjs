@@ -88,12 +88,20 @@ export async function openGame(page, url) {
 
 export const dump = (page) => page.evaluate(() => window.drakefeast.dump());
 
-// The page point of a canvas pixel (the 1280x720 canvas, origin bottom-left, y up), letterboxed
-// inside the page as the game draws it.
+// The margin the game draws beside its 1280x720 canvas on a page of w x h: from 16:9 to 21:9 the
+// page is filled, the canvas in the middle; other shapes get bars.
+export function screenMargin(w, h) {
+  const drawn = 720 * Math.min(w / h, 21 / 9);
+  return Math.max(0, Math.floor((drawn - 1280) / 2));
+}
+
+// The page point of a canvas pixel (the 1280x720 canvas, origin bottom-left, y up; x below 0 or
+// beyond 1280 lies in the margins), as the game draws it inside the page.
 export async function pagePoint(page, [x, y]) {
   const { w, h } = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
-  const s = Math.min(w / 1280, h / 720);
-  return { x: (w - 1280 * s) / 2 + x * s, y: (h - 720 * s) / 2 + (720 - y) * s };
+  const m = screenMargin(w, h), drawn = 1280 + 2 * m;
+  const s = Math.min(w / drawn, h / 720);
+  return { x: (w - drawn * s) / 2 + (x + m) * s, y: (h - 720 * s) / 2 + (720 - y) * s };
 }
 
 export async function waitFor(page, test, what, seconds = 20) {

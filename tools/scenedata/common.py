@@ -8,6 +8,11 @@ LEVEL_COUNT = 199
 LEVEL_TABLE = "levels/design.json"  # the designer table, edited by hand: one row a level
 PIXELS_PER_UNIT = 72.0  # the camera's orthographic size 5 shows 720 canvas pixels as 10 units
 
+# A screen wider than 16:9 (up to 21:9) shows 200 canvas pixels more at each side (the world and the
+# widgets anchored to a side); backdrops and shades reach that far, their 16:9 part in the middle.
+SCREEN_MARGIN = 200
+SCREEN_COVER = 1280 + 2 * SCREEN_MARGIN + 20  # a shade's width: over the widest screen and then some
+
 WHITE = [1, 1, 1, 1]
 INK = [0.16, 0.1, 0.05, 1]
 LEFT, CENTER, RIGHT = 0, 1, 2
@@ -101,12 +106,20 @@ SWITCH_SIZE, SWITCH_SPACING = 72, 96
 SWITCHES_RIGHT = 1224  # the effects switch's x on a screen that has them in its top-right corner
 
 
-def sound_switches(controller, effects_at, names=("MusicButton", "FxButton")):
-    """Both switches, bound to the screen's `controller`; the effects switch centred at `effects_at`."""
+def sound_switches(controller, effects_at, names=("MusicButton", "FxButton"), side=None):
+    """Both switches, bound to the screen's `controller`; the effects switch centred at `effects_at`;
+    kept at the screen's `side` on a wide screen, when one is given."""
     x, y = effects_at
     music, effects = names
-    return [icon_button(music, [x - SWITCH_SPACING, y], MUSIC[0], "MusicButton", controller, size=SWITCH_SIZE),
+    pair = [icon_button(music, [x - SWITCH_SPACING, y], MUSIC[0], "MusicButton", controller, size=SWITCH_SIZE),
             icon_button(effects, [x, y], EFFECTS[0], "FxButton", controller, size=SWITCH_SIZE)]
+    return pair if side is None else [anchored(side, b) for b in pair]
+
+
+def anchored(side, o):
+    """`o` kept at one side of the screen (LEFT, CENTER or RIGHT) on a screen wider than the canvas."""
+    o.setdefault("components", []).append({"type": "ScreenAnchor", "side": side})
+    return o
 
 
 def call(target, operation, argument=""):

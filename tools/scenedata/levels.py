@@ -22,6 +22,8 @@ UP_AT, DOWN_AT, ARROW_SIZE = (60, 210), (60, 60), 64
 SELECTOR_AREA = (TOUCH, UP_AT[1] - DOWN_AT[1] + TOUCH)
 SHOP_AT, SHOP_SIZE = (1190, 50), (150, 60)
 SHOP_AREA = (SHOP_SIZE[0] + 10, TOUCH)
+# The theme's backdrop rides with the camera: its art is 1682 pixels wide, its 16:9 part 1282.
+SKY_SIZE = [round(1682 / PIXELS_PER_UNIT, 3), 10]
 
 
 def world(x, y):
@@ -46,7 +48,7 @@ def level_camera():
         {"type": "Camera", "orthographicSize": 5},
         {"type": "CameraSegue_Script", "objE": "CameraLeft", "objD": "CameraRight"},
     ], [
-        obj("Sky", [0, 0, 15], [{"type": "SpriteRenderer", "sprite": "demo/sky.svg", "size": [17.8, 10],
+        obj("Sky", [0, 0, 15], [{"type": "SpriteRenderer", "sprite": "demo/sky.svg", "size": SKY_SIZE,
                                  "sortingOrder": -10}]),
         restricted("SelectorArea", (UP_AT[0], (UP_AT[1] + DOWN_AT[1]) / 2), SELECTOR_AREA),
         restricted("ShopArea", SHOP_AT, SHOP_AREA),
@@ -63,7 +65,7 @@ def pause_panel():
     below (its selector, its Shop)."""
     controller = "PauseController"
     return obj("PausePanel", [640, 360], active=False, tag="TELA_PAUSA", children=[
-        image("Shade", [0, 0], "ui/map/shade.svg", size=(1280, 720), clicks=True),
+        image("Shade", [0, 0], "ui/map/shade.svg", size=(SCREEN_COVER, 720), clicks=True),
         image("Panel", [0, 0], "ui/panel.svg", size=(560, 440)),
         text("Paused", [0, 150], "PAUSED", size=(400, 64), font=48),
         button("Resume", [0, 65], "Resume", size=(260, 80), font=36, tag="BTN_CONTINUAR",
@@ -115,18 +117,23 @@ def level_base():
         {"type": "TxtContador_Script"},
     ], [text(n, [0, 0], t, size=(400, 160), font=130, color=WHITE, active=False, shadow=SHADOW)
         for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))], tag="TXT_CONTADOR")
-    hud = [
+    # The score line keeps to the screen's top corners. The controls below stay on the canvas: the
+    # restricted areas under them are part of the level.
+    hud = [anchored(LEFT, o) for o in (
         image("CoinIcon", [50, 675], "ui/coin.svg", size=(48, 48)),
         text("Coins", [155, 675], "0", size=(150, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI", shadow=SHADOW),
         image("ThrowsIcon", [300, 675], "food/food0.svg", size=(44, 44)),
         text("Throws", [370, 675], "0", size=(100, 50), font=34, color=WHITE, align=LEFT, tag="NUMFOOD", shadow=SHADOW),
+    )] + [
         text("Timer", [640, 675], " ", size=(160, 60), font=44, color=WHITE, tag="TXT_TEMPOJOGAR", shadow=SHADOW),
+    ] + [anchored(RIGHT, o) for o in (
         image("Simple", [880, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_SIMPLES"),
         text("Count1", [945, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_1", shadow=SHADOW),
         obj("Tick1", [1000, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_1"),
         image("Special", [1080, 675], "food/unknown.svg", size=(48, 48), tag="FOOD_ESPECIAL"),
         text("Count2", [1145, 675], "0", size=(70, 50), font=34, color=WHITE, tag="DESAFIO_2", shadow=SHADOW),
         obj("Tick2", [1200, 675], [{"type": "Toggle", "size": [36, 36], "raycastTarget": False}], tag="TOGG_2"),
+    )] + [
         text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
         text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
         button("Up", list(UP_AT), None, size=(ARROW_SIZE, ARROW_SIZE), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),

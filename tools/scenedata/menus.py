@@ -16,14 +16,15 @@ def wide_button(name, position, label, colour, onclick, size=(240, 90), font=38,
                                 {"type": "Button", "onClick": onclick}], kids)
 
 
-def full_screen(name, sprite):
-    return image(name, [640, 360], sprite, size=(1280, 720))
+def full_screen(name, sprite, width):
+    """A backdrop over the whole screen: `width` is its art's, whose 16:9 part is the middle 1280."""
+    return image(name, [640, 360], sprite, size=(width, 720))
 
 
 def reset_panel(controller):
     """The "are you sure?" in front of the full reset; the shade keeps clicks off the scene below."""
     return obj("ResetPanel", [640, 360], active=False, children=[
-        image("Shade", [0, 0], "ui/map/shade.svg", size=(1280, 720), clicks=True),
+        image("Shade", [0, 0], "ui/map/shade.svg", size=(SCREEN_COVER, 720), clicks=True),
         image("Panel", [0, 0], "ui/map/confirm.svg", size=(500, 300)),
         text("Heading", [0, 114], "Start over?", size=(440, 56), font=38, color=WHITE),
         text("Message", [0, 24], "All coins, foods, open levels and stars will be erased, and the game will close.",
@@ -91,21 +92,22 @@ def map_scene():
     ])
     pages = (LEVEL_COUNT + LEVELS_A_WORLD - 1) // LEVELS_A_WORLD
     ui = canvas([
-        full_screen("Background", worlds[0]["fundo"]),
+        full_screen("Background", worlds[0]["fundo"], 1682),
         text("Heading", [640, 676], WORLDS[0][1], size=(600, 60), font=46, color=WHITE, shadow=SHADOW),
         board,
-        icon_button("PageUp", [1200, 464], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid"),
+        anchored(RIGHT, icon_button("PageUp", [1200, 464], "ui/map/page_up.svg", "PaginaAnterior", "Canvas/Board/Grid")),
         # On a plate of its own: it sits over the middle of the world's sky, pale in some worlds.
-        image("PagePlate", [1200, 364], "ui/panel.svg", size=(124, 56)),
-        text("PageText", [1200, 364], "1 / %d" % pages, size=(110, 40), font=28),
-        icon_button("PageDown", [1200, 264], "ui/map/page_down.svg", "ProximaPagina", "Canvas/Board/Grid"),
+        anchored(RIGHT, image("PagePlate", [1200, 364], "ui/panel.svg", size=(124, 56))),
+        anchored(RIGHT, text("PageText", [1200, 364], "1 / %d" % pages, size=(110, 40), font=28)),
+        anchored(RIGHT, icon_button("PageDown", [1200, 264], "ui/map/page_down.svg", "ProximaPagina",
+                                    "Canvas/Board/Grid")),
         wide_button("Continue", [640, 100], "PLAY", "green", [call("MenuController", "VaiUltimaFase")],
                     size=(260, 84), font=42),
         wide_button("Shop", [250, 100], "SHOP", "orange", [call("MenuController", "VaiMenuParaLoja")],
                     size=(230, 84), icon="ui/map/shop.svg"),
         # Above the board's top right corner.
-        *sound_switches("MenuController", (SWITCHES_RIGHT, 672)),
-        icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64),
+        *sound_switches("MenuController", (SWITCHES_RIGHT, 672), side=RIGHT),
+        anchored(LEFT, icon_button("Reset", [62, 670], "ui/map/reset.svg", "Abre", "MenuController", size=64)),
         reset_panel("MenuController"),
     ])
     return {"objects": [camera(), controller, ui]}
@@ -180,21 +182,21 @@ def shop_scene():
         {"type": "AvisoCompra_Script", "destaque": "Canvas/ChallengeMark"},
     ])
     ui = canvas([
-        full_screen("Background", "ui/shop/background.svg"),
+        full_screen("Background", "ui/shop/background.svg", 1680),
         image("Board", [640, 346], "ui/shop/board.svg", size=(1256, 540)),
         obj("Cards", [0, 0], children=[buy_button(k) for k in range(1, FOODS)]),
         # Moved onto the card of the food the level just left asks for, when it is not bought yet.
         obj("ChallengeMark", [0, 0], children=[
             image("Arrow", [0, 66], "ui/arrow_down.svg", size=(36, 36))], tag="MARCA_LOJA", active=False),
-        icon_button("Back", [62, 668], "ui/shop/back.svg", "SairDaLoja", "ShopController"),
-        icon_button("Levels", [158, 668], "ui/shop/levels.svg", "VoltarLevels", "ShopController"),
+        anchored(LEFT, icon_button("Back", [62, 668], "ui/shop/back.svg", "SairDaLoja", "ShopController")),
+        anchored(LEFT, icon_button("Levels", [158, 668], "ui/shop/levels.svg", "VoltarLevels", "ShopController")),
         sign("Title", [640, 666], (380, 84), [text("Heading", [0, 0], "FOOD SHOP", size=(360, 60), font=42)]),
         sign("Purse", [965, 666], (250, 76), [
             image("Coin", [-82, 0], "ui/coin.svg", size=(50, 50)),
             text("Coins", [40, 0], "0", size=(150, 50), font=36, align=LEFT, tag="COIN_UILOJA"),
         ]),
-        *sound_switches("ShopController", (SWITCHES_RIGHT, 666)),
-        icon_button("Reset", [1232, 46], "ui/map/reset.svg", "Abre", "ShopController", size=56),
+        *sound_switches("ShopController", (SWITCHES_RIGHT, 666), side=RIGHT),
+        anchored(RIGHT, icon_button("Reset", [1232, 46], "ui/map/reset.svg", "Abre", "ShopController", size=56)),
         no_money_warning(),
         reset_panel("ShopController"),
     ])

@@ -16,6 +16,7 @@ LOADING_SECONDS = 6
 GROUND_TOP = -3.4            # the top of the floor's collider
 TITLE_FOODS = [(0, -7.4), (21, -5.5), (3, -1.4), (29, 0.9), (22, 2.5)]  # (food art, x of its drop point)
 DROP_HEIGHT = 1.9            # just under the title, where the foods pop into the air
+TITLE_BACKDROP_WIDTH = round(2 * 840 / PIXELS_PER_UNIT, 3)  # the title sky and ground, in world units
 
 
 def pos(t, x, y):
@@ -118,9 +119,10 @@ def loading_overlay(button_path):
 def title_scene():
     world = [
         camera(),
-        sprite("Sky", [0, 0, 5], "title/sky.svg", (17.8, 10), order=-10),
+        # Both 840 art pixels wide, two canvas pixels each: the middle 640 is what 16:9 shows.
+        sprite("Sky", [0, 0, 5], "title/sky.svg", (TITLE_BACKDROP_WIDTH, 10), order=-10),
         obj("Piso", [0, -4.05], [
-            {"type": "SpriteRenderer", "sprite": "title/ground.svg", "size": [17.8, 2.2]},
+            {"type": "SpriteRenderer", "sprite": "title/ground.svg", "size": [TITLE_BACKDROP_WIDTH, 2.2]},
             {"type": "BoxCollider2D", "size": [40, 2 * (GROUND_TOP + 4.05)]},
         ], tag="PISO"),
         castle(),
@@ -133,7 +135,7 @@ def title_scene():
         image("Ribbon", [560, 616], "title/ribbon.svg", size=(680, 153)),
         text("Title", [560, 627], "Drakefeast", size=(760, 120), font=88, color=[1, 0.97, 0.85, 1],
              shadow=[0.48, 0.09, 0.19, 1]),
-        *sound_switches("MenuController", (SWITCHES_RIGHT, 660), names=("MusicSwitch", "FxSwitch")),
+        *sound_switches("MenuController", (SWITCHES_RIGHT, 660), names=("MusicSwitch", "FxSwitch"), side=RIGHT),
         play_button(),
     ])
     return {"objects": managers() + world + [controller, ui, loading_overlay("Canvas/Play")]}
