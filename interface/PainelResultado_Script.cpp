@@ -68,6 +68,16 @@ void PainelResultado_Script::MostraDerrota(const Sprite& food1, int32_t faltam1,
     };
     row(falta1, falta1Img, falta1Txt, food1, faltam1);
     row(falta2, falta2Img, falta2Txt, food2, faltam2);
+    // The rows stand where the designer put them; one shown alone moves to the middle of the two.
+    if (!falta1 || !falta2) return;
+    if (!lugaresGuardados_) {
+        lugar1_ = falta1->transform.localPosition;
+        lugar2_ = falta2->transform.localPosition;
+        lugaresGuardados_ = true;
+    }
+    const Vec3 meio = (lugar1_ + lugar2_) * 0.5f;
+    falta1->transform.localPosition = faltam2 > 0 ? lugar1_ : meio;
+    falta2->transform.localPosition = faltam1 > 0 ? lugar2_ : meio;
 }
 
 }  // namespace df

@@ -39,6 +39,9 @@ public:
 
 private:
     Routine AcendeEstrelas(int32_t quantas);
+
+    bool lugaresGuardados_ = false;
+    Vec3 lugar1_, lugar2_;  // the rows' places as designed
 };
 
 }  // namespace df

@@ -465,6 +465,82 @@ TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
     }
 }
 
+// What a loss panel shows stands centred on the panel: one open challenge in the middle, two
+// side by side about it. A row is its icon and its count's box.
+TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
+    struct Case { int32_t left1, left2; };
+    const Case cases[] = {{2, 0}, {0, 3}, {2, 1}};
+    auto box = [&](const char* tag, Vec2& min, Vec2& max) {
+        GameObject* o = engine.FindWithTag(tag);
+        ASSERT_NE(o, nullptr) << tag;
+        ASSERT_TRUE(o->GetComponent<Widget>()->ScreenRect(min, max)) << tag;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left1) + "," + std::to_string(c.left2));
+        Load("LEVEL6");
+        StartPlay();
+        Game().desafioNum1 = c.left1;
+        Game().desafioNum2 = c.left2;
+        Game().numJogadas = 0;
+        Frames(1);
+        Wait(1.3);
+        ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
+        float left = 1e9f, right = -1e9f;
+        for (const char* tag : {"IMG_FALTA1_WL", "TXT_FALTA1_WL", "IMG_FALTA2_WL", "TXT_FALTA2_WL"}) {
+            if (!Shown(tag)) continue;
+            Vec2 min, max;
+            box(tag, min, max);
+            left = std::min(left, min.x);
+            right = std::max(right, max.x);
+        }
+        Vec2 panelMin, panelMax;
+        box("TELA_WL", panelMin, panelMax);
+        EXPECT_NEAR((left + right) / 2, (panelMin.x + panelMax.x) / 2, 2) << "from " << left << " to " << right;
+    }
+}
+
+// The celebration's stars pop beside the panel: over a long look at a won panel none ever lies
+// on a button or on a star's place, lit or not (an unlit place under a roaming star reads as a
+// star won).
+TEST_F(EndPanelTest, TheCelebrationNeverCoversAButtonOrAStarPlace) {
+    Load("LEVEL1");
+    PlayUntilTheEnd();
+    for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
+    ASSERT_TRUE(Shown("TELA_WL"));
+    struct Box { std::string what; Vec2 min, max; };
+    std::vector<Box> kept;
+    engine.ui().ForEachWidget([&](Widget& w, const Canvas* canvas) {
+        if (!canvas || !w.gameObject().activeInHierarchy()) return;
+        const bool star = w.gameObject().tag.starts_with("ESTRELA_WL");
+        if (!star && !w.gameObject().GetComponent<Button>()) return;
+        Box b{w.gameObject().name, {}, {}};
+        if (w.ScreenRect(b.min, b.max)) kept.push_back(b);
+    });
+    for (int i = 1; i <= 3; ++i) {
+        Box b{"star place " + std::to_string(i), {}, {}};
+        engine.FindWithTag("ESTRELA_WL" + std::to_string(i))->GetComponent<Widget>()->ScreenRect(b.min, b.max);
+        kept.push_back(b);
+    }
+    ASSERT_GE(kept.size(), 6u) << "three buttons and three star places at least";
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        Frames(1);
+        for (GameObject* o : engine.FindAllWithTag("Untagged")) {
+            if (o->name != "EndEffect(Clone)" || o->destroyed()) continue;
+            auto* star = o->GetComponent<Widget>();
+            // Its box as it pops (up to 1.15 times), turned any way.
+            const float reach = star->size.x * 1.15f * 0.71f;
+            const Vec2 at = o->transform.position().xy();
+            ++seen;
+            for (const Box& b : kept)
+                ASSERT_FALSE(at.x + reach > b.min.x && at.x - reach < b.max.x && at.y + reach > b.min.y &&
+                             at.y - reach < b.max.y)
+                    << "a star at " << at.x << "," << at.y << " covers " << b.what;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
 TEST_F(FlowTest, RewardedRestartContinuesWithTheCountsLeft) {
     engine.store().Set("MOEDAS", 20);
     Load("LEVEL6");

@@ -12,6 +12,25 @@ from scenedata.menus import EFFECTS, MUSIC, icon_button, tutorial_objects
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
+MISSING_ROWS = (-150, 150)  # the loss's rows, one a challenge
+# The end panel's celebration stars pop beside the panel, never over its buttons and star places
+# nor over the food selector's column: x from 390 to 440 px out from the panel's centre, each side.
+CELEBRATION_SIDES = {"Left": (-440, -390), "Right": (390, 440)}
+CELEBRATION_HEIGHT = (-120, 180)
+
+
+def celebration_markers(side):
+    x0, x1 = CELEBRATION_SIDES[side]
+    return [obj("Effects%sNear" % side, [x1, 0]), obj("Effects%sFar" % side, [x0, 0]),
+            obj("Effects%sTop" % side, [0, CELEBRATION_HEIGHT[1]]),
+            obj("Effects%sBottom" % side, [0, CELEBRATION_HEIGHT[0]])]
+
+
+def celebration(side):
+    at = "Canvas/EndPanel/Effects" + side
+    return obj("Celebration" + side, components=[{
+        "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
+        "posDireita": at + "Near", "posEsquerda": at + "Far", "posCima": at + "Top", "posBaixo": at + "Bottom"}])
 # Beside Shop, on the ground: its restricted area lies inside the floor's collider, below its top,
 # so no food in flight ever meets it (an area up in the sky would be an unseen wall).
 PAUSE_AT, PAUSE_SIZE, PAUSE_AREA = (1050, 50), 68, 80
@@ -151,11 +170,12 @@ def level_base():
         text("Coins", [0, -116], "", size=(300, 40), font=30, tag="TXT_MOEDAS_WL"),
         text("Best", [0, -158], "", size=(300, 36), font=26, bold=False, active=False, tag="TXT_RECORDE_WL"),
     ], active=False)
+    # Each row's icon and count are centred on the row; a row shown alone moves to the middle.
     missing = obj("Missing", [0, 0], children=[
         obj("Missing%d" % (i + 1), [x, 30], children=[
-            image("Icon", [-50, 0], "food/unknown.svg", size=(50, 50), tag="IMG_FALTA%d_WL" % (i + 1)),
-            text("Count", [50, 0], "", size=(150, 60), font=30, align=LEFT, tag="TXT_FALTA%d_WL" % (i + 1))])
-        for i, x in enumerate((-140, 120))], active=False)
+            image("Icon", [-80, 0], "food/unknown.svg", size=(50, 50), tag="IMG_FALTA%d_WL" % (i + 1)),
+            text("Count", [30, 0], "", size=(150, 60), font=30, align=LEFT, tag="TXT_FALTA%d_WL" % (i + 1))])
+        for i, x in enumerate(MISSING_ROWS)], active=False)
     panel = "Canvas/EndPanel/"
     result = {"type": "PainelResultado_Script", "vitoria": panel + "Win",
               "estrelas": [panel + "Win/Star%d" % (i + 1) for i in range(len(END_STAR_SLOTS))],
@@ -168,18 +188,14 @@ def level_base():
         button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
         button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
         # The celebration rides on "Next", which shows only after a win.
-        button("Next", [180, -45], "Next", size=(160, 70), tag="BTN_AVANCAR", children=[
-            obj("Celebration", components=[{
-                "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
-                "posDireita": "Canvas/EndPanel/EffectsRight", "posEsquerda": "Canvas/EndPanel/EffectsLeft",
-                "posCima": "Canvas/EndPanel/EffectsTop", "posBaixo": "Canvas/EndPanel/EffectsBottom"}])]),
+        button("Next", [180, -45], "Next", size=(160, 70), tag="BTN_AVANCAR",
+               children=[celebration(side) for side in CELEBRATION_SIDES]),
         # Hidden unless the ads controller offers the rewarded video after a loss.
         button("Publicity", [0, -128], "Continue: watch a video", size=(400, 54), font=24,
                tag="BTN_PUBLICITY", active=False),
-        obj("EffectsRight", [330, 0]), obj("EffectsLeft", [-330, 0]),
-        obj("EffectsTop", [0, 230]), obj("EffectsBottom", [0, -230]),
         win, missing,
-    ], tag="TELA_WL", active=False)
+    ] + [marker for side in CELEBRATION_SIDES for marker in celebration_markers(side)],
+        tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
     pause = obj("PauseController", components=[{
