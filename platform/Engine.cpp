@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Graphics.h"
+#include "platform/Particles.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/Notices.h"
@@ -63,6 +64,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     pointer_ = std::make_unique<Pointer>();
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
+    particles_ = std::make_unique<Particles>(options_.seed);
     audio_ = MakeAudio(*this, !options_.headless);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
     notices_ = std::make_unique<Notices>(*this);
@@ -115,6 +117,7 @@ void Engine::Frame(float dt) {
         RunFixedSteps(dt);
         RunUpdates();
         RunRoutines();
+        particles_->Step(dt);
     }
     graphics_->ReportVisibility();
     RunRemovals();
@@ -498,6 +501,7 @@ void Engine::DoSceneLoad(int index) {
     removalsPending_ = true;
     RunRemovals();
     physics_->Reset();
+    particles_->Clear();
     gamePaused_ = false;  // a pause belongs to the scene it was made in
     sceneIndex_ = index;
     sceneName_ = scenes_->NameOf(index);

@@ -15,12 +15,12 @@
 //      is where Update, drawing and the dump see them
 //   4. per-frame steps (Update): objects in creation order, components in their order on the
 //      object; an object created during the frame starts with the next frame
-//   5. timed routines that are due
+//   5. timed routines that are due, then the particles age and move (platform/Particles.h)
 //      (3 to 5 do not run while the game is paused after step 1: SetGamePaused)
 //   6. visibility reports (sprites against the camera view)
 //   7. removals requested this frame (and delayed ones that are due)
-//   8. a requested scene load: every object not kept is removed, the new scene's objects are
-//      created in scene order (Awake), then the scene-loaded notification runs
+//   8. a requested scene load: every object not kept is removed (and every particle), the new
+//      scene's objects are created in scene order (Awake), then the scene-loaded notification runs
 //   9. the store tries writes that wait again; what it has to tell the player becomes a notice
 //  10. render
 #include <cstdint>
@@ -48,6 +48,7 @@ class Backend;
 class Camera;
 class Ui;
 class Graphics;
+class Particles;
 class Template;
 
 struct EngineOptions {
@@ -213,6 +214,7 @@ public:
     Camera* mainCamera() const;
     Ui& ui() { return *ui_; }
     Graphics& graphics() { return *graphics_; }
+    Particles& particles() { return *particles_; }
     Audio& audio() { return *audio_; }
     Store& store() { return *store_; }
     Notices& notices() { return *notices_; }
@@ -283,6 +285,7 @@ private:
     std::unique_ptr<Pointer> pointer_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Particles> particles_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Notices> notices_;
