@@ -6,6 +6,7 @@
 #include "flight/FoodMorte_Script.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
+#include "platform/Pulse.h"
 #include "sound/AudioManager_Script.h"
 #include "throwing/Shoot_Script.h"
 
@@ -47,6 +48,7 @@ void IdentificaPontos<Slot>::OnTriggerEnter2D(GameObject& other) {
     FoodMorte_Script::tocouPonto = true;
     if (ui && ui->moedasUI) ui->moedasUI->text = std::to_string(game->moedasIntSave);
     if (AudioManager_Script* audio = AudioManager_Script::instance.get()) audio->PlayFx(audio->fxComer);
+    if (cabeca) cabeca->Pop();
     FindAnimationDragon();
     game->travaPontos = false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Pulse.h"
 #include "sound/AudioManager_Script.h"
 
 namespace df {
@@ -52,8 +53,13 @@ void PainelResultado_Script::MostraVitoria(int32_t estrelasGanhas, int32_t recor
 Routine PainelResultado_Script::AcendeEstrelas(int32_t quantas) {
     for (int32_t i = 0; i < quantas && static_cast<size_t>(i) < estrelas.size(); ++i) {
         co_await Wait(kIntervaloEstrela);
-        if (estrelas[static_cast<size_t>(i)]) estrelas[static_cast<size_t>(i)]->gameObject().SetActive(true);
-        if (AudioManager_Script* sound = AudioManager_Script::instance.get()) sound->PlayFx(sound->fxClickComprar);
+        const size_t n = static_cast<size_t>(i);
+        if (estrelas[n]) {
+            estrelas[n]->gameObject().SetActive(true);
+            if (auto* pop = estrelas[n]->gameObject().GetComponent<Pulse>()) pop->Pop();
+        }
+        if (AudioManager_Script* sound = AudioManager_Script::instance.get(); sound && !sound->fxEstrelas.empty())
+            sound->PlayFx(sound->fxEstrelas[std::min(n, sound->fxEstrelas.size() - 1)]);
     }
 }
 

@@ -24,6 +24,8 @@ public:
     AudioClip fxComer;
     AudioClip fxBolaKick;
     AudioClip fxError;
+    AudioClip fxVitoria;               // a level won: the fanfare
+    std::vector<AudioClip> fxEstrelas;  // the end panel's stars lighting up, each a note higher
     bool isMusicOn = true;
 
     void Awake() override;
@@ -39,7 +41,7 @@ public:
     AudioClip GetRandom();
 
     DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,
-              fxBateuBoca, fxComer, fxBolaKick, fxError, isMusicOn)
+              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn)
     DF_STATICS(instance)
     DF_OPERATIONS(PlayBgMusic, StopBgMusic)
 };

@@ -18,6 +18,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
+#include "platform/Particles.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SceneData.h"
 #include "platform/Widgets.h"
@@ -534,6 +536,57 @@ TEST_F(ShippedDragonTest, OnlyTheOpenMouthCatches) {
         dragon.GetComponent<Animator>()->Play(c.state);
         Frames(1);
         EXPECT_EQ(Catches(dragon), c.catches) << c.state;
+    }
+}
+
+// A food thrown through a dragon whose mouth is shut: it passes behind the head, and the dragon
+// flinches once with a soft bonk and a few stars. One the open mouth catches squashes the head
+// instead, with no bonk.
+TEST_F(ShippedDragonTest, AFoodThroughTheHeadPassesBehindItAndTheDragonAnswersIt) {
+    audio->fxBateuBoca = AudioClip("sound/bump.wav");
+    struct Case { const char* state; bool caught; };
+    for (const Case c : {Case{"Idle_Fechado", false}, Case{"Walk_Fechado", false}, Case{"Idle_Aberto", true}}) {
+        SCOPED_TRACE(c.state);
+        GameObject& dragon = Place("Dragon1", {0, -2, 0});
+        dragon.GetComponent<Animator>()->Play(c.state);
+        Frames(1);
+        FoodMorte_Script::tocouPonto = false;
+        Transform& head = dragon.FindChild("Rig")->FindChild("Head")->transform;
+        const Vec3 through = c.caught ? dragon.FindChild("Mouth")->transform.position()
+                                      : dragon.FindChild("HeadArea")->transform.position() + Vec3{0, 0.3f, 0};
+        GameObject& food = Food("Food(Clone)");
+        auto& sprite = food.AddComponent<SpriteRenderer>();
+        sprite.sprite = Sprite("food/food0.svg");
+        sprite.sortingOrder = 2;
+        food.transform.localPosition = through + Vec3{-2.5f, 0, 0};
+        auto& body = food.AddComponent<Rigidbody2D>();
+        body.gravityScale = 0;
+        food.AddComponent<CircleCollider2D>().radius = 0.3f;
+        Frames(1);
+        body.SetVelocity({10, 0});
+        engine.audio().TakePlayed();
+        engine.particles().Clear();
+        bool behind = false, flinched = false, squashed = false;
+        int bonks = 0;
+        size_t stars = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            behind |= sprite.sortingOrder < 1;  // under the dragon's sprites
+            flinched |= head.localScale.y > 1.05f;
+            squashed |= head.localScale.y < 0.9f && head.localScale.x > 1.1f;
+            stars = std::max(stars, engine.particles().live());
+            for (const auto& played : engine.audio().TakePlayed()) bonks += played.clip == "bump";
+        }
+        EXPECT_TRUE(behind) << "drawn behind the head as it passed";
+        EXPECT_EQ(sprite.sortingOrder, 2) << "in front again once past";
+        EXPECT_EQ(flinched, !c.caught);
+        EXPECT_EQ(bonks, c.caught ? 0 : 1);
+        EXPECT_EQ(stars > 0, !c.caught) << "stars spin off a flinch";
+        EXPECT_EQ(squashed, c.caught);
+        EXPECT_FLOAT_EQ(head.localScale.y, 1) << "the head back at rest";
+        engine.Destroy(food);
+        engine.Destroy(dragon);
+        Frames(1);
     }
 }
 

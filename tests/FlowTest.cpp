@@ -18,6 +18,8 @@
 #include "platform/Behaviour.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/Particles.h"
+#include "platform/Pulse.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
@@ -367,8 +369,9 @@ TEST_F(FlowTest, EndPanelButtonsNavigate) {
 struct EndPanelTest : FlowTest {
     nlohmann::json Tagged(const std::string& tag) { return Dump(engine)["tags"][tag]; }
     bool Shown(const std::string& tag) { return Tagged(tag)["active"].get<bool>(); }
-    // The stars lit, left to right (a lit star after an unlit one is a fault), and the challenge
-    // sounds played since the last look.
+    // The stars lit, left to right (a lit star after an unlit one is a fault), and the star notes
+    // played since the last look, each a note higher than the last ("star1", "star2", "star3").
+    std::vector<std::string> notes;
     std::pair<int, int> StarsAndSounds() {
         const nlohmann::json dump = Dump(engine);
         int lit = 0, sounds = 0;
@@ -379,13 +382,18 @@ struct EndPanelTest : FlowTest {
             gap |= !on;
             lit += on;
         }
-        for (const auto& played : dump["audio"]) sounds += played["clip"] == "buy";
+        for (const auto& played : dump["audio"]) {
+            const std::string clip = played["clip"];
+            if (!clip.starts_with("star")) continue;
+            ++sounds;
+            notes.push_back(clip);
+        }
         return {lit, sounds};
     }
 };
 
 // The bot wins level 1 through the pointer; the panel then lights this play's stars one at a time,
-// each with the challenge sound, says the coins the level earned (the sky's bonus, saved during
+// each with its own rising note, says the coins the level earned (the sky's bonus, saved during
 // play, counted in) and the stored record only when it beats this play.
 TEST_F(EndPanelTest, AWinShowsThisPlaysStarsOneAfterAnotherTheCoinsEarnedAndABetterRecord) {
     const int noRecord = -1;
@@ -415,9 +423,13 @@ TEST_F(EndPanelTest, AWinShowsThisPlaysStarsOneAfterAnotherTheCoinsEarnedAndABet
             EXPECT_TRUE(now == lit || now == lit + 1) << "from " << lit << " to " << now << " stars in a frame";
             lit = now;
             sounds += played;
-            EXPECT_EQ(sounds, lit) << "one challenge sound a star";
+            EXPECT_EQ(sounds, lit) << "one note a star";
         }
         EXPECT_EQ(lit, stars);
+        std::vector<std::string> rising;
+        for (int i = 1; i <= lit; ++i) rising.push_back("star" + std::to_string(i));
+        EXPECT_EQ(notes, rising);
+        notes.clear();
         if (record == noRecord) {
             EXPECT_EQ(lit, store.Get("LEVEL1estrelas")) << "the stars stored for this play";
         }
@@ -463,6 +475,87 @@ TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
         EXPECT_FALSE(Shown("TXT_MOEDAS_WL"));
         EXPECT_FALSE(Shown("TXT_RECORDE_WL"));
     }
+}
+
+// A win has a fanfare of its own, then confetti falls over the panel as it shows and each star
+// pops as it lights; a loss has its sting, and neither fanfare nor confetti.
+TEST_F(EndPanelTest, AWinPlaysItsFanfareAndConfettiFallsOverThePanelAsItsStarsPop) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a loss");
+        Load("LEVEL6");
+        StartPlay();
+        engine.audio().TakePlayed();
+        engine.particles().Clear();
+        Game().desafioNum1 = win ? 0 : 1;
+        Game().desafioNum2 = 0;
+        Game().estrelasNum = 2;
+        Game().numJogadas = 0;
+        Frames(1);
+        std::vector<std::string> played;
+        for (const auto& p : engine.audio().TakePlayed()) played.push_back(p.clip);
+        EXPECT_EQ(played, std::vector<std::string>{win ? "win" : "lost"});
+        size_t confetti = 0;
+        bool overThePanel = false, popped = false;
+        Vec2 min, max;
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            Frames(1);
+            if (!Shown("TELA_WL")) {
+                EXPECT_EQ(engine.particles().live(), 0u) << "nothing before the panel";
+                continue;
+            }
+            engine.FindWithTag("TELA_WL")->GetComponent<Widget>()->ScreenRect(min, max);
+            confetti = std::max(confetti, engine.particles().live());
+            engine.particles().ForEach(true, [&](const ParticleView& p) {
+                overThePanel |= p.centre.x > min.x && p.centre.x < max.x && p.centre.y > min.y && p.centre.y < max.y;
+            });
+            for (int i = 1; i <= 2; ++i)
+                popped |= engine.FindWithTag("ESTRELA_WL" + std::to_string(i))->transform.localScale.x > 1.3f;
+        }
+        EXPECT_EQ(confetti >= 50, win) << confetti << " pieces";
+        EXPECT_EQ(overThePanel, win);
+        EXPECT_EQ(popped, win) << "a star pops as it lights";
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_FLOAT_EQ(engine.FindWithTag("ESTRELA_WL" + std::to_string(i))->transform.localScale.x, 1);
+    }
+}
+
+// The coins of a challenge catch fly from the mouth to the coin counter, which pops as they land;
+// a challenge met pops its tick with a sparkle.
+TEST_F(FlowTest, CoinsFlyToTheirCounterAndAMetChallengePopsItsTick) {
+    Load("LEVEL6");
+    StartPlay();
+    engine.particles().Clear();
+    GameObject& counter = *engine.FindWithTag("COIN_ICON");
+    engine.Instantiate(engine.scenes().FindTemplate("pontos5"), {1, 0, 0});
+    Frames(2);
+    size_t coins = 0;
+    ParticleView near{};
+    engine.particles().ForEach(true, [&](const ParticleView& p) { ++coins, near = p; });
+    EXPECT_EQ(coins, 5u);
+    bool popped = false;
+    for (int frame = 0; frame < 70; ++frame) {
+        Frames(1);
+        engine.particles().ForEach(true, [&](const ParticleView& p) { near = p; });
+        popped |= counter.transform.localScale.x > 1.2f;
+    }
+    EXPECT_EQ(engine.particles().live(), 0u);
+    EXPECT_LT(std::hypot(near.centre.x - counter.transform.position().x, near.centre.y - counter.transform.position().y),
+              20) << "the last coin seen was about to land on the counter";
+    EXPECT_TRUE(popped);
+
+    Transform& tick = engine.FindWithTag("TOGG_1")->transform;
+    EXPECT_FALSE(tick.gameObject().GetComponent<Pulse>()->running());
+    Game().desafioNum1 = 0;
+    Game().DesafioDeFase(OndeEstou_Script::Current());
+    Frames(10);
+    EXPECT_GT(tick.localScale.x, 1.3f);
+    EXPECT_GT(engine.particles().live(), 0u) << "a sparkle";
+    Game().DesafioDeFase(OndeEstou_Script::Current());
+    Wait(1);
+    EXPECT_FLOAT_EQ(tick.localScale.x, 1);
+    Game().DesafioDeFase(OndeEstou_Script::Current());
+    Frames(10);
+    EXPECT_FLOAT_EQ(tick.localScale.x, 1) << "only the moment it is met";
 }
 
 // What a loss panel shows stands centred on the panel: one open challenge in the middle, two

@@ -117,6 +117,8 @@ const Expected kSounds[] = {
     {"lost.wav", 0.05, 1, -16, false},        {"next.wav", 0.05, 1, -16, false},
     {"bump.wav", 0.05, 1, -16, false},        {"eat.wav", 0.05, 1, -16, false},
     {"floor.wav", 0.05, 1, -16, false},       {"error.wav", 0.05, 1, -16, false},
+    {"win.wav", 1, 1.6, -16, false},          {"star1.wav", 0.05, 0.6, -16, false},
+    {"star2.wav", 0.05, 0.6, -16, false},     {"star3.wav", 0.05, 0.6, -16, false},
     {"music/meadow.wav", 60, 75, -20, true},  {"music/castle.wav", 60, 75, -20, true},
     {"music/night.wav", 60, 75, -20, true},
 };

@@ -13,24 +13,6 @@ FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
 MISSING_ROWS = (-150, 150)  # the loss's rows, one a challenge
-# The end panel's celebration stars pop beside the panel, never over its buttons and star places
-# nor over the food selector's column: x from 390 to 440 px out from the panel's centre, each side.
-CELEBRATION_SIDES = {"Left": (-440, -390), "Right": (390, 440)}
-CELEBRATION_HEIGHT = (-120, 180)
-
-
-def celebration_markers(side):
-    x0, x1 = CELEBRATION_SIDES[side]
-    return [obj("Effects%sNear" % side, [x1, 0]), obj("Effects%sFar" % side, [x0, 0]),
-            obj("Effects%sTop" % side, [0, CELEBRATION_HEIGHT[1]]),
-            obj("Effects%sBottom" % side, [0, CELEBRATION_HEIGHT[0]])]
-
-
-def celebration(side):
-    at = "Canvas/EndPanel/Effects" + side
-    return obj("Celebration" + side, components=[{
-        "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
-        "posDireita": at + "Near", "posEsquerda": at + "Far", "posCima": at + "Top", "posBaixo": at + "Bottom"}])
 # Beside Shop, on the ground: its restricted area lies inside the floor's collider, below its top,
 # so no food in flight ever meets it (an area up in the sky would be an unseen wall).
 PAUSE_AT, PAUSE_SIZE, PAUSE_AREA = (1050, 50), 68, 80
@@ -86,6 +68,71 @@ def pause_panel():
         icon_button("MusicButton", [-50, -130], MUSIC[0], "MusicButton", controller, size=72),
         icon_button("FxButton", [50, -130], EFFECTS[0], "FxButton", controller, size=72),
     ])
+
+
+# The end panel's celebration stars pop in a band under the panel, clear of its buttons and star
+# places and of the Pause and Shop buttons at the foot of the screen (px from the panel's centre).
+CELEBRATION_X, CELEBRATION_Y = (-270, 270), (-310, -265)
+
+
+def celebration_markers():
+    return [obj("EffectsRight", [CELEBRATION_X[1], 0]), obj("EffectsLeft", [CELEBRATION_X[0], 0]),
+            obj("EffectsTop", [0, CELEBRATION_Y[1]]), obj("EffectsBottom", [0, CELEBRATION_Y[0]])]
+
+
+def celebration():
+    at = "Canvas/EndPanel/Effects"
+    return obj("Celebration", components=[{
+        "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
+        "posDireita": at + "Right", "posEsquerda": at + "Left", "posCima": at + "Top", "posBaixo": at + "Bottom"}])
+
+
+# ---- feedback: bursts and pops that answer the player (platform/Particles.h, platform/Pulse.h) ----
+
+CONFETTI = ["effects/confetti%d.svg" % i for i in range(6)]
+
+
+def pulse(peak, duration):
+    return {"type": "Pulse", "peak": [peak[0], peak[1], 1], "duration": duration}
+
+
+def burst(sprites, count, life, speed, size, end_size=None, spread=360, direction=90, gravity=0, spin=0,
+          area=(0, 0), fade_after=0.6, on_start=True, target=None):
+    b = {"sprites": sprites, "count": count, "life": life, "lifeSpread": round(life * 0.2, 3), "speed": speed,
+         "speedSpread": round(speed * 0.4, 3), "direction": direction, "spread": spread, "gravity": gravity,
+         "size": size, "endSize": size if end_size is None else end_size, "spin": spin, "fadeAfter": fade_after,
+         "area": list(area), "screen": True}
+    e = {"type": "ParticleEmitter", "burst": b, "emitOnStart": on_start}
+    if target:
+        e["targetTag"] = target
+    return e
+
+
+# What the HUD's pieces add to themselves: the coin counter pops as coins land on it, a
+# challenge's tick pops with a sparkle when it is met.
+HUD_FEEDBACK = {
+    "CoinIcon": [pulse((1.5, 1.5), 0.3)],
+    "Tick1": [pulse((1.8, 1.8), 0.4), burst(["effects/sparkle%d.svg" % i for i in range(6)], 10, 0.6, 140, 26, 8,
+                                              on_start=False)],
+    "Tick2": [pulse((1.8, 1.8), 0.4), burst(["effects/sparkle%d.svg" % i for i in range(6)], 10, 0.6, 140, 26, 8,
+                                              on_start=False)],
+}
+HUD_TAGS = {"CoinIcon": "COIN_ICON"}
+
+
+def with_feedback(objects):
+    for o in objects:
+        if o["name"] in HUD_FEEDBACK:
+            o.setdefault("components", []).extend(HUD_FEEDBACK[o["name"]])
+        if o["name"] in HUD_TAGS:
+            o["tag"] = HUD_TAGS[o["name"]]
+    return objects
+
+
+def confetti():
+    """Falls over the end panel from above its top as the win shows."""
+    return obj("Confetti", [0, 260], [burst(CONFETTI, 90, 2.6, 260, 18, 14, spread=150, gravity=260, spin=540,
+                                            area=(560, 20), fade_after=0.75)])
 
 
 def level_base():
@@ -169,7 +216,10 @@ def level_base():
         for i, x in enumerate(END_STAR_SLOTS)] + [
         text("Coins", [0, -116], "", size=(300, 40), font=30, tag="TXT_MOEDAS_WL"),
         text("Best", [0, -158], "", size=(300, 36), font=26, bold=False, active=False, tag="TXT_RECORDE_WL"),
+        confetti(),
     ], active=False)
+    for star in win["children"][:len(END_STAR_SLOTS)]:
+        star["components"].append(pulse((1.6, 1.6), 0.35))
     # Each row's icon and count are centred on the row; a row shown alone moves to the middle.
     missing = obj("Missing", [0, 0], children=[
         obj("Missing%d" % (i + 1), [x, 30], children=[
@@ -189,12 +239,12 @@ def level_base():
         button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
         # The celebration rides on "Next", which shows only after a win.
         button("Next", [180, -45], "Next", size=(160, 70), tag="BTN_AVANCAR",
-               children=[celebration(side) for side in CELEBRATION_SIDES]),
+               children=[celebration()]),
         # Hidden unless the ads controller offers the rewarded video after a loss.
         button("Publicity", [0, -128], "Continue: watch a video", size=(400, 54), font=24,
                tag="BTN_PUBLICITY", active=False),
         win, missing,
-    ] + [marker for side in CELEBRATION_SIDES for marker in celebration_markers(side)],
+    ] + celebration_markers(),
         tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
@@ -203,7 +253,7 @@ def level_base():
         "musicBtn": "Canvas/PausePanel/MusicButton", "musicBtnSprites": MUSIC,
         "fxBtn": "Canvas/PausePanel/FxButton", "fxBtnSprites": EFFECTS}])
     return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller, pause,
-                        canvas(hud + [countdown, challenge, end, pause_panel()])]}
+                        canvas(with_feedback(hud) + [countdown, challenge, end, pause_panel()])]}
 
 
 # ---- templates and clips ----

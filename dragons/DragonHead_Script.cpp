@@ -1,0 +1,75 @@
+#include "dragons/DragonHead_Script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flight/FoodMorte_Script.h"
+#include "platform/Engine.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Pulse.h"
+#include "platform/Registry.h"
+#include "sound/AudioManager_Script.h"
+
+namespace df {
+
+DF_COMPONENT(DragonHead_Script);
+
+namespace {
+bool IsFood(const GameObject& o) { return o.tag == "FOOD" || o.tag == "FOOD_PREFAB"; }
+}  // namespace
+
+// The food's sprite (its round part, half its size) against the head's box, both as drawn.
+bool DragonHead_Script::Touches(const SpriteRenderer& food) const {
+    const Vec3 scale = transform().lossyScale();
+    const Vec2 half{std::abs(tamanho.x * scale.x) / 2, std::abs(tamanho.y * scale.y) / 2};
+    const Vec2 d = food.transform().position().xy() - transform().position().xy();
+    const Rect r = food.WorldBounds();
+    const float radius = std::min(r.xMax - r.xMin, r.yMax - r.yMin) / 4;
+    return std::abs(d.x) < half.x + radius && std::abs(d.y) < half.y + radius;
+}
+
+void DragonHead_Script::Enter(SpriteRenderer& food) {
+    for (Passing& p : passing_) {
+        if (p.sprite) continue;
+        p = {RefTo(&food), food.sortingOrder};
+        food.sortingOrder = ordemAtras;
+        if (answerAt_ < 0) answerAt_ = engine().time() + kAnswerAfter;
+        return;
+    }
+}
+
+void DragonHead_Script::OnDisable() {
+    Restore(nullptr);
+    answerAt_ = -1;
+}
+
+// Gives the food (every food when null) its own order back.
+void DragonHead_Script::Restore(const SpriteRenderer* food) {
+    for (Passing& p : passing_) {
+        SpriteRenderer* sprite = p.sprite.get();
+        if (!sprite || (food && sprite != food)) continue;
+        sprite->sortingOrder = p.order;
+        p = {};
+    }
+}
+
+void DragonHead_Script::Update() {
+    for (Passing& p : passing_)
+        if (SpriteRenderer* sprite = p.sprite.get(); sprite && !Touches(*sprite)) Restore(sprite);
+    for (const auto& object : engine().objects()) {
+        if (object->destroyed() || !IsFood(*object) || !object->activeInHierarchy()) continue;
+        SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>();
+        if (!sprite || !Touches(*sprite)) continue;
+        bool known = false;
+        for (const Passing& p : passing_) known |= p.sprite.get() == sprite;
+        if (!known) Enter(*sprite);
+    }
+    if (answerAt_ < 0 || engine().time() < answerAt_) return;
+    answerAt_ = -1;
+    if (FoodMorte_Script::tocouPonto) return;  // caught: the mouth's squash answers it
+    if (cabeca) cabeca->PopAs(susto, tempoSusto);
+    if (estrelas) estrelas->Emit();
+    if (AudioManager_Script* sound = AudioManager_Script::instance.get()) sound->PlayFx(sound->fxBateuBoca);
+}
+
+}  // namespace df
