@@ -23,6 +23,8 @@ namespace {
 UiManager_Script& Binder() { return *UiManager_Script::instance; }
 AudioManager_Script& Sound() { return *AudioManager_Script::instance; }
 
+constexpr int kWinBuzz = 120;  // milliseconds, longer than a catch's
+
 // A challenge just met: its tick pops and sparkles, as its scene data says.
 void Celebrate(const Ref<Toggle>& tick) {
     if (!tick) return;
@@ -128,6 +130,7 @@ void GameManager_Script::YouWin() {
     jogoExecutando = false;
     Score().SalvarDados(moedasIntSave);
     Sound().PlayFx(Sound().fxVitoria);
+    Sound().Vibrate(kWinBuzz);
     estrelasNum += estrelasEspecial;
     StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, moedasIntSave - moedasInicioLevel, telaWL));
 }

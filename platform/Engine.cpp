@@ -131,6 +131,13 @@ void Engine::Frame(float dt) {
     if (gameRuns) time_ += dt;
 }
 
+void Engine::Vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (vibrations_.size() == 64) vibrations_.erase(vibrations_.begin());
+    vibrations_.push_back(milliseconds);
+    if (vibrates) vibrates(milliseconds);
+}
+
 bool Engine::PressKey(KeyCode key) {
     keysHeard_.push_back(key);
     if (ads_->takesInput()) {

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -165,6 +166,15 @@ public:
     // reads them as a frame begins (frameBegins). The frame's end empties the list.
     const std::vector<KeyCode>& keysHeard() const { return keysHeard_; }
 
+    // --- vibration ---
+    // A short buzz of the device where it has one: in a browser the page hands it to the phone
+    // (platform/backend/MainLoop.cpp sets `vibrates`); elsewhere it is only kept for a look.
+    // The game decides whether the player wants it.
+    void Vibrate(int milliseconds);
+    std::function<void(int milliseconds)> vibrates;
+    // The buzzes asked for since the last call (the latest 64), in milliseconds.
+    std::vector<int> TakeVibrations() { return std::exchange(vibrations_, {}); }
+
     // --- objects ---
     // A new live root object (or child of `parent`); components added to it wake at once.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -286,6 +296,7 @@ private:
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Particles> particles_;
+    std::vector<int> vibrations_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Notices> notices_;

@@ -1,7 +1,8 @@
 #pragma once
 // The one sound manager: background music chosen at random at launch, an on/off switch that
 // lives in memory only, and the effects, one at a time, with their own switch kept in the
-// settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on).
+// settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on), which also
+// governs a phone's buzzes.
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -34,6 +35,7 @@ public:
     static constexpr const char* kFxKey = "SOM_EFEITOS";
 
     void PlayFx(const AudioClip& audio);  // nothing while the effects are off
+    void Vibrate(int milliseconds);       // a phone's buzz, which the effects switch also silences
     bool IsFxOn() const;
     void SetFxOn(bool on);
     void PlayBgMusic();

@@ -558,6 +558,34 @@ TEST_F(FlowTest, CoinsFlyToTheirCounterAndAMetChallengePopsItsTick) {
     EXPECT_FLOAT_EQ(tick.localScale.x, 1) << "only the moment it is met";
 }
 
+// A catch and a win buzz the phone, the win longer; with the effects switched off, neither does.
+TEST_F(FlowTest, ACatchAndAWinBuzzThePhoneUnlessTheEffectsAreOff) {
+    for (const bool effects : {true, false}) {
+        SCOPED_TRACE(effects ? "effects on" : "effects off");
+        Load("LEVEL6");
+        StartPlay();
+        AudioManager_Script::instance->SetFxOn(effects);
+        engine.TakeVibrations();
+        GameObject& food = engine.CreateObject("Food(Clone)");
+        food.tag = "FOOD";
+        for (const auto& c : engine.Find("Mouth")->components()) c->OnTriggerEnter2D(food);
+        ASSERT_TRUE(Shoot_Script::fezPonto);
+        const std::vector<int> caught = engine.TakeVibrations();
+        Game().desafioNum1 = Game().desafioNum2 = 0;
+        Game().YouWin();
+        const std::vector<int> won = engine.TakeVibrations();
+        if (effects) {
+            ASSERT_EQ(caught.size(), 1u);
+            ASSERT_EQ(won.size(), 1u);
+            EXPECT_GT(won[0], caught[0]);
+        } else {
+            EXPECT_TRUE(caught.empty());
+            EXPECT_TRUE(won.empty());
+        }
+        engine.Destroy(food);
+    }
+}
+
 // What a loss panel shows stands centred on the panel: one open challenge in the middle, two
 // side by side about it. A row is its icon and its count's box.
 TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
