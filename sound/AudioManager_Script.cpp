@@ -50,6 +50,12 @@ void AudioManager_Script::StopBgMusic() {
     isMusicOn = false;
 }
 
+void AudioManager_Script::TocaMusica(const AudioClip& track) {
+    if (!musicaBG || !track || musicaBG->clip == track) return;
+    musicaBG->clip = track;
+    if (isMusicOn) musicaBG->Play();
+}
+
 AudioClip AudioManager_Script::GetRandom() {
     if (clips.empty()) return {};
     return clips[engine().random().Range(0, static_cast<int>(clips.size()))];

@@ -1,5 +1,6 @@
 #pragma once
-// The one sound manager: background music chosen at random at launch, an on/off switch that
+// The one sound manager: background music chosen at random at launch (each level then plays its
+// world's track, MusicaMundo_Script), an on/off switch that
 // lives in memory only, and the effects, one at a time, with their own switch kept in the
 // settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on), which also
 // governs a phone's buzzes.
@@ -40,6 +41,9 @@ public:
     void SetFxOn(bool on);
     void PlayBgMusic();
     void StopBgMusic();
+    // Puts `track` on the music's source: at once while the music is on, else for when it comes
+    // back on. The track already there goes on where it is.
+    void TocaMusica(const AudioClip& track);
     AudioClip GetRandom();
 
     DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,

@@ -3,6 +3,8 @@
 
 #include "tests/GameFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "flow/ControllerLevel_Script.h"
 #include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
+#include "flow/LevelTable.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
 #include "interface/UiManager_Script.h"
@@ -556,6 +559,39 @@ TEST_F(FlowTest, CoinsFlyToTheirCounterAndAMetChallengePopsItsTick) {
     Game().DesafioDeFase(OndeEstou_Script::Current());
     Frames(10);
     EXPECT_FLOAT_EQ(tick.localScale.x, 1) << "only the moment it is met";
+}
+
+// Each world plays its own track from its first level on; a retry goes on with the track under
+// way; with the music off a world's track waits for the switch.
+TEST_F(FlowTest, EveryWorldPlaysItsOwnTrack) {
+    AudioManager_Script& sound = *AudioManager_Script::instance;
+    auto musicPlayed = [&] {
+        int n = 0;
+        for (const auto& p : engine.audio().TakePlayed()) n += p.source == "Music";
+        return n;
+    };
+    std::vector<std::string> tracks;
+    for (int world = 0; world < 10; ++world) {
+        const std::string theme = LevelTable::kThemes[world];
+        SCOPED_TRACE(theme);
+        Load("LEVEL" + std::to_string(world * 20 + 1));
+        EXPECT_EQ(sound.musicaBG->clip.path(), "sound/music/" + theme + ".ogg");
+        EXPECT_TRUE(sound.musicaBG->isPlaying());
+        tracks.push_back(sound.musicaBG->clip.path());
+        musicPlayed();
+        Load("LEVEL" + std::to_string(world * 20 + 2));
+        EXPECT_EQ(musicPlayed(), 0) << "the next level of the world goes on with its track";
+    }
+    std::sort(tracks.begin(), tracks.end());
+    EXPECT_EQ(std::unique(tracks.begin(), tracks.end()), tracks.end()) << "ten tracks, one a world";
+
+    sound.StopBgMusic();
+    Load("LEVEL41");
+    EXPECT_FALSE(sound.musicaBG->isPlaying());
+    EXPECT_EQ(musicPlayed(), 0);
+    sound.PlayBgMusic();
+    EXPECT_EQ(sound.musicaBG->clip.path(), "sound/music/beach.ogg");
+    EXPECT_TRUE(sound.musicaBG->isPlaying());
 }
 
 // A catch and a win buzz the phone, the win longer; with the effects switched off, neither does.

@@ -252,7 +252,9 @@ def level_base():
         "type": "PausaController_Script", "botaoPausa": "Canvas/Pause", "painel": "Canvas/PausePanel",
         "musicBtn": "Canvas/PausePanel/MusicButton", "musicBtnSprites": MUSIC,
         "fxBtn": "Canvas/PausePanel/FxButton", "fxBtnSprites": EFFECTS}])
-    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller, pause,
+    # The level's world puts its own track on (the level table names it).
+    music = obj("WorldMusic", components=[{"type": "MusicaMundo_Script", "musica": "sound/music/meadow.ogg"}])
+    return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, arrow, controller, pause, music,
                         canvas(with_feedback(hud) + [countdown, challenge, end, pause_panel()])]}
 
 

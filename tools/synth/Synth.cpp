@@ -39,6 +39,13 @@ constexpr Maker kMakers[] = {
     {{"music/meadow.wav", SoundKind::Music}, [] { return Loop(Meadow); }},
     {{"music/castle.wav", SoundKind::Music}, [] { return Loop(Castle); }},
     {{"music/night.wav", SoundKind::Music}, [] { return Loop(Night); }},
+    {{"music/forest.wav", SoundKind::Music}, [] { return Loop(Forest); }},
+    {{"music/beach.wav", SoundKind::Music}, [] { return Loop(Beach); }},
+    {{"music/desert.wav", SoundKind::Music}, [] { return Loop(Desert); }},
+    {{"music/volcano.wav", SoundKind::Music}, [] { return Loop(Volcano); }},
+    {{"music/cave.wav", SoundKind::Music}, [] { return Loop(Cave); }},
+    {{"music/snow.wav", SoundKind::Music}, [] { return Loop(Snow); }},
+    {{"music/sky.wav", SoundKind::Music}, [] { return Loop(Sky); }},
 };
 
 // Removes DC, drops the inaudible tail and fades both ends, so an effect starts and ends at zero.
