@@ -131,8 +131,8 @@ def with_feedback(objects):
 
 def confetti():
     """Falls over the end panel from above its top as the win shows."""
-    return obj("Confetti", [0, 260], [burst(CONFETTI, 90, 2.6, 260, 18, 14, spread=150, gravity=260, spin=540,
-                                            area=(560, 20), fade_after=0.75)])
+    return obj("Confetti", [0, 240], [burst(CONFETTI, 100, 2.8, 220, 18, 14, spread=160, gravity=380, spin=540,
+                                            area=(600, 20), fade_after=0.8)])
 
 
 def level_base():
