@@ -486,7 +486,8 @@ TEST_F(DragonsTest, EverySlotAndColourHasADragonTemplateOfItsSlot) {
             for (auto& c : d.components()) kinds.push_back(c->type().name);
             std::string n = std::to_string(slot);
             EXPECT_EQ(kinds, (std::vector<std::string>{"DragonAnimation" + n + "_Script", "Animator",
-                                                       "DragonNumberAnim" + n + "_Script"})) << name;
+                                                       "DragonNumberAnim" + n + "_Script", "DragonTouch_Script"}))
+                << name;
             auto* anim = d.GetComponent<Animator>();
             ASSERT_EQ(anim->states.size(), 8u) << name;
             for (size_t i = 0; i < 8; ++i) {
@@ -539,21 +540,22 @@ TEST_F(ShippedDragonTest, OnlyTheOpenMouthCatches) {
     }
 }
 
-// A food thrown through a dragon whose mouth is shut: it passes behind the head, and the dragon
-// flinches once with a soft bonk and a few stars. One the open mouth catches squashes the head
-// instead, with no bonk.
-TEST_F(ShippedDragonTest, AFoodThroughTheHeadPassesBehindItAndTheDragonAnswersIt) {
+// A food thrown through a dragon whose mouth is shut, at its head or its body: it passes behind
+// the dragon, and the dragon flinches once with a soft bonk and a few stars. One the open mouth
+// catches squashes the head instead, with no bonk.
+TEST_F(ShippedDragonTest, AFoodThroughTheDragonPassesBehindItAndTheDragonAnswersIt) {
     audio->fxBateuBoca = AudioClip("sound/bump.wav");
-    struct Case { const char* state; bool caught; };
-    for (const Case c : {Case{"Idle_Fechado", false}, Case{"Walk_Fechado", false}, Case{"Idle_Aberto", true}}) {
-        SCOPED_TRACE(c.state);
+    struct Case { const char* state; const char* part; bool caught; };
+    const Case cases[] = {{"Idle_Fechado", "HeadArea", false}, {"Walk_Fechado", "HeadArea", false},
+                          {"Idle_Fechado", "BodyArea", false}, {"Idle_Aberto", "Mouth", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.part);
         GameObject& dragon = Place("Dragon1", {0, -2, 0});
         dragon.GetComponent<Animator>()->Play(c.state);
         Frames(1);
         FoodMorte_Script::tocouPonto = false;
         Transform& head = dragon.FindChild("Rig")->FindChild("Head")->transform;
-        const Vec3 through = c.caught ? dragon.FindChild("Mouth")->transform.position()
-                                      : dragon.FindChild("HeadArea")->transform.position() + Vec3{0, 0.3f, 0};
+        const Vec3 through = dragon.FindChild(c.part)->transform.position() + Vec3{0, c.caught ? 0 : 0.2f, 0};
         GameObject& food = Food("Food(Clone)");
         auto& sprite = food.AddComponent<SpriteRenderer>();
         sprite.sprite = Sprite("food/food0.svg");
@@ -577,7 +579,7 @@ TEST_F(ShippedDragonTest, AFoodThroughTheHeadPassesBehindItAndTheDragonAnswersIt
             stars = std::max(stars, engine.particles().live());
             for (const auto& played : engine.audio().TakePlayed()) bonks += played.clip == "bump";
         }
-        EXPECT_TRUE(behind) << "drawn behind the head as it passed";
+        EXPECT_TRUE(behind) << "drawn behind the dragon as it passed";
         EXPECT_EQ(sprite.sortingOrder, 2) << "in front again once past";
         EXPECT_EQ(flinched, !c.caught);
         EXPECT_EQ(bonks, c.caught ? 0 : 1);

@@ -324,6 +324,19 @@ HEAD_AREA_SIZE = [1.25, 1.0]
 # A catch squashes the head about its neck (wider, lower); a food that only touches it makes it flinch.
 HEAD_SQUASH = {"type": "Pulse", "peak": [1.22, 0.8, 1], "duration": 0.35}
 HEAD_FLINCH = [0.88, 1.14, 1]
+BODY_AREA_AT, BODY_AREA_SIZE = (0.0, 0.86), [1.6, 1.1]  # the body's sprite, less its outline
+# The stars that spin off the head as the dragon flinches.
+HEAD_STARS = {"type": "ParticleEmitter", "emitOnStart": False, "burst": {
+    "sprites": ["effects/star_gold.svg", "effects/star_white.svg"], "count": 5, "life": 0.6, "lifeSpread": 0.1,
+    "speed": 2.2, "speedSpread": 0.6, "direction": 90, "spread": 140, "gravity": 4, "size": 0.36, "endSize": 0.16,
+    "spin": 360, "fadeAfter": 0.5}}
+
+
+def touch():
+    """The parts of the dragon that food may touch: it then flinches, its head's stars fly."""
+    return {"type": "DragonTouch_Script", "cabeca": "Rig/Head", "estrelas": "HeadArea", "susto": HEAD_FLINCH,
+            "tempoSusto": 0.25, "ordemAtras": 0,
+            "partes": [{"lugar": "HeadArea", "tamanho": HEAD_AREA_SIZE}, {"lugar": "BodyArea", "tamanho": BODY_AREA_SIZE}]}
 
 
 def sprite(name, part, colour, offset, z, tint=None):
@@ -581,6 +594,7 @@ def dragon_template(slot, colour):
             {"type": "Animator", "defaultState": DEFAULT_STATE,
              "states": [{"name": state, "clip": clip_name(state, slot, calls)} for state, _, calls in STATES]},
             {"type": f"DragonNumberAnim{slot}_Script"},
+            touch(),
         ],
         "children": [
             rig(colour),
@@ -591,16 +605,9 @@ def dragon_template(slot, colour):
                  {"type": f"IdentificaPontos{slot}_Script", "pontos3": "pontos3", "pontos5": "pontos5",
                   "efeitoFx": "efeitoFx", "cabeca": "Rig/Head"},
              ]},
-            {"name": "HeadArea",
-             "position": [HEAD_AT[0] + HEAD_AREA_AT[0], HEAD_AT[1] + HEAD_AREA_AT[1]],
-             "components": [
-                 {"type": "DragonHead_Script", "cabeca": "Rig/Head", "estrelas": "HeadArea", "susto": HEAD_FLINCH,
-                  "tempoSusto": 0.25, "ordemAtras": 0, "tamanho": HEAD_AREA_SIZE},
-                 {"type": "ParticleEmitter", "emitOnStart": False, "burst": {
-                     "sprites": ["effects/star_gold.svg", "effects/star_white.svg"], "count": 5, "life": 0.6,
-                     "lifeSpread": 0.1, "speed": 2.2, "speedSpread": 0.6, "direction": 90, "spread": 140,
-                     "gravity": 4, "size": 0.36, "endSize": 0.16, "spin": 360, "fadeAfter": 0.5}},
-             ]},
+            {"name": "BodyArea", "position": list(BODY_AREA_AT)},
+            {"name": "HeadArea", "position": [HEAD_AT[0] + HEAD_AREA_AT[0], HEAD_AT[1] + HEAD_AREA_AT[1]],
+             "components": [HEAD_STARS]},
         ],
     }
 

@@ -1,11 +1,13 @@
 #pragma once
-// A dragon's head as food meets it. Whatever food touches the head passes behind it (drawn
-// under the dragon while it overlaps the head) and, unless the mouth caught it meanwhile, the
-// dragon flinches: the head jerks, a few stars spin off it and a soft bonk sounds. It changes no
-// rule and stays out of the physics (a collider more would reorder the world's contacts, and so
-// the flights): the head is a box about its object, against the foods as they are drawn.
+// A dragon as food meets it. Whatever food touches one of its parts (the head, the body)
+// passes behind the dragon (drawn under it while it overlaps a part) and, unless the mouth
+// caught it meanwhile, the dragon flinches: the head jerks, a few stars spin off it and a soft
+// bonk sounds. It changes no rule and stays out of the physics (a collider more would reorder
+// the world's contacts, and so the flights): a part is a box about an object, against the
+// foods as they are drawn.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/ParticleEmitter.h"
@@ -14,7 +16,13 @@
 
 namespace df {
 
-class DragonHead_Script : public Behaviour {
+struct ParteDragao {
+    Ref<GameObject> lugar;   // the box's centre
+    Vec2 tamanho{1, 1};      // in scene units at scale 1
+    DF_RECORD(lugar, tamanho)
+};
+
+class DragonTouch_Script : public Behaviour {
 public:
     static constexpr float kAnswerAfter = 0.06f;  // a food that reaches the mouth by then was caught
 
@@ -24,12 +32,12 @@ public:
     float tempoSusto = 0.25f;
     int32_t ordemAtras = 0;            // a passing food's sorting order, under the dragon's
 
-    Vec2 tamanho{1, 1};                // the head's box, in scene units at scale 1
+    std::vector<ParteDragao> partes;
 
     void OnDisable() override;
     void Update() override;
 
-    DF_FIELDS(cabeca, estrelas, susto, tempoSusto, ordemAtras, tamanho)
+    DF_FIELDS(cabeca, estrelas, susto, tempoSusto, ordemAtras, partes)
 
 private:
     struct Passing {

@@ -1,4 +1,4 @@
-#include "dragons/DragonHead_Script.h"
+#include "dragons/DragonTouch_Script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,23 +12,29 @@
 
 namespace df {
 
-DF_COMPONENT(DragonHead_Script);
+DF_COMPONENT(DragonTouch_Script);
 
 namespace {
 bool IsFood(const GameObject& o) { return o.tag == "FOOD" || o.tag == "FOOD_PREFAB"; }
 }  // namespace
 
-// The food's sprite (its round part, half its size) against the head's box, both as drawn.
-bool DragonHead_Script::Touches(const SpriteRenderer& food) const {
-    const Vec3 scale = transform().lossyScale();
-    const Vec2 half{std::abs(tamanho.x * scale.x) / 2, std::abs(tamanho.y * scale.y) / 2};
-    const Vec2 d = food.transform().position().xy() - transform().position().xy();
+// The food's sprite (its round part, half its size) against the parts' boxes, all as drawn.
+bool DragonTouch_Script::Touches(const SpriteRenderer& food) const {
+    const Vec2 at = food.transform().position().xy();
     const Rect r = food.WorldBounds();
     const float radius = std::min(r.xMax - r.xMin, r.yMax - r.yMin) / 4;
-    return std::abs(d.x) < half.x + radius && std::abs(d.y) < half.y + radius;
+    for (const ParteDragao& parte : partes) {
+        const GameObject* box = parte.lugar.get();
+        if (!box) continue;
+        const Vec3 scale = box->transform.lossyScale();
+        const Vec2 half{std::abs(parte.tamanho.x * scale.x) / 2, std::abs(parte.tamanho.y * scale.y) / 2};
+        const Vec2 d = at - box->transform.position().xy();
+        if (std::abs(d.x) < half.x + radius && std::abs(d.y) < half.y + radius) return true;
+    }
+    return false;
 }
 
-void DragonHead_Script::Enter(SpriteRenderer& food) {
+void DragonTouch_Script::Enter(SpriteRenderer& food) {
     for (Passing& p : passing_) {
         if (p.sprite) continue;
         p = {RefTo(&food), food.sortingOrder};
@@ -38,13 +44,13 @@ void DragonHead_Script::Enter(SpriteRenderer& food) {
     }
 }
 
-void DragonHead_Script::OnDisable() {
+void DragonTouch_Script::OnDisable() {
     Restore(nullptr);
     answerAt_ = -1;
 }
 
 // Gives the food (every food when null) its own order back.
-void DragonHead_Script::Restore(const SpriteRenderer* food) {
+void DragonTouch_Script::Restore(const SpriteRenderer* food) {
     for (Passing& p : passing_) {
         SpriteRenderer* sprite = p.sprite.get();
         if (!sprite || (food && sprite != food)) continue;
@@ -53,7 +59,7 @@ void DragonHead_Script::Restore(const SpriteRenderer* food) {
     }
 }
 
-void DragonHead_Script::Update() {
+void DragonTouch_Script::Update() {
     for (Passing& p : passing_)
         if (SpriteRenderer* sprite = p.sprite.get(); sprite && !Touches(*sprite)) Restore(sprite);
     for (const auto& object : engine().objects()) {
