@@ -1,6 +1,7 @@
 #include "interface/PainelResultado_Script.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/Pulse.h"
 #include "sound/AudioManager_Script.h"
@@ -84,6 +85,27 @@ void PainelResultado_Script::MostraDerrota(const Sprite& food1, int32_t faltam1,
     const Vec3 meio = (lugar1_ + lugar2_) * 0.5f;
     falta1->transform.localPosition = faltam2 > 0 ? lugar1_ : meio;
     falta2->transform.localPosition = faltam1 > 0 ? lugar2_ : meio;
+}
+
+void PainelResultado_Script::Update() {
+    if (botoes.size() < 2 || botoes.size() > 32) return;
+    if (lugaresBotoes_.empty())
+        for (const Ref<GameObject>& b : botoes) lugaresBotoes_.push_back(b ? b->transform.localPosition : Vec3{});
+    uint32_t vistos = 0;
+    for (size_t i = 0; i < botoes.size(); ++i)
+        if (botoes[i] && botoes[i]->activeSelf()) vistos |= 1u << i;
+    if (vistos == botoesVistos_) return;
+    botoesVistos_ = vistos;
+    // Those shown keep the designer's spacing, their row centred where the whole row is.
+    const Vec3 first = lugaresBotoes_.front(), last = lugaresBotoes_.back();
+    const Vec3 gap = (last - first) * (1.0f / static_cast<float>(botoes.size() - 1));
+    const Vec3 middle = (first + last) * 0.5f;
+    const int shown = std::popcount(vistos);
+    int k = 0;
+    for (size_t i = 0; i < botoes.size(); ++i) {
+        if (!(vistos & (1u << i))) continue;
+        botoes[i]->transform.localPosition = middle + gap * (static_cast<float>(k++) - (shown - 1) / 2.0f);
+    }
 }
 
 }  // namespace df

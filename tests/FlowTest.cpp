@@ -623,7 +623,7 @@ TEST_F(FlowTest, ACatchAndAWinBuzzThePhoneUnlessTheEffectsAreOff) {
 }
 
 // What a loss panel shows stands centred on the panel: one open challenge in the middle, two
-// side by side about it. A row is its icon and its count's box.
+// side by side about it (a row is its icon and its count's box), and its two buttons.
 TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
     struct Case { int32_t left1, left2; };
     const Case cases[] = {{2, 0}, {0, 3}, {2, 1}};
@@ -652,7 +652,15 @@ TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
         }
         Vec2 panelMin, panelMax;
         box("TELA_WL", panelMin, panelMax);
-        EXPECT_NEAR((left + right) / 2, (panelMin.x + panelMax.x) / 2, 2) << "from " << left << " to " << right;
+        const float centre = (panelMin.x + panelMax.x) / 2;
+        EXPECT_NEAR((left + right) / 2, centre, 2) << "from " << left << " to " << right;
+        // No "Next" after a loss: Map and Retry stand either side of the middle.
+        ASSERT_FALSE(Shown("BTN_AVANCAR"));
+        Vec2 mapMin, mapMax, retryMin, retryMax;
+        box("BTN_VOLTAR", mapMin, mapMax);
+        box("BTN_NOVAMENTE", retryMin, retryMax);
+        EXPECT_NEAR((mapMin.x + retryMax.x) / 2, centre, 2);
+        EXPECT_GT(retryMin.x, mapMax.x);
     }
 }
 
@@ -679,6 +687,10 @@ TEST_F(EndPanelTest, TheCelebrationNeverCoversAButtonOrAStarPlace) {
         kept.push_back(b);
     }
     ASSERT_GE(kept.size(), 6u) << "three buttons and three star places at least";
+    Vec2 retryMin, retryMax, panelMin, panelMax;
+    engine.FindWithTag("BTN_NOVAMENTE")->GetComponent<Widget>()->ScreenRect(retryMin, retryMax);
+    engine.FindWithTag("TELA_WL")->GetComponent<Widget>()->ScreenRect(panelMin, panelMax);
+    EXPECT_NEAR(retryMin.x + retryMax.x, panelMin.x + panelMax.x, 2) << "a win's three buttons: Retry in the middle";
     int seen = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         Frames(1);

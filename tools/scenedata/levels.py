@@ -232,7 +232,8 @@ def level_base():
               "recorde": panel + "Win/Best", "moedas": panel + "Win/Coins", "derrota": panel + "Missing",
               "falta1": panel + "Missing/Missing1", "falta2": panel + "Missing/Missing2",
               "falta1Img": panel + "Missing/Missing1/Icon", "falta2Img": panel + "Missing/Missing2/Icon",
-              "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count"}
+              "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count",
+              "botoes": [panel + b for b in ("Map", "Retry", "Next")]}
     end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}, result], [
         text("Result", [0, 100], "", size=(540, 70), font=44, tag="TXT_WL"),
         button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
