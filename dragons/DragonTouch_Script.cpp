@@ -34,10 +34,21 @@ bool DragonTouch_Script::Touches(const SpriteRenderer& food) const {
     return false;
 }
 
+// The food's own order, also while another dragon has it behind itself.
+int32_t DragonTouch_Script::OwnOrder(const SpriteRenderer& food) const {
+    for (const auto& object : engine().objects()) {
+        const auto* other = object->destroyed() ? nullptr : object->GetComponent<DragonTouch_Script>();
+        if (!other || other == this) continue;
+        for (const Passing& p : other->passing_)
+            if (p.sprite.get() == &food) return p.order;
+    }
+    return food.sortingOrder;
+}
+
 void DragonTouch_Script::Enter(SpriteRenderer& food) {
     for (Passing& p : passing_) {
         if (p.sprite) continue;
-        p = {RefTo(&food), food.sortingOrder};
+        p = {RefTo(&food), OwnOrder(food)};
         food.sortingOrder = ordemAtras;
         if (answerAt_ < 0) answerAt_ = engine().time() + kAnswerAfter;
         return;

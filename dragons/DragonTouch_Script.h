@@ -47,6 +47,7 @@ private:
     std::array<Passing, 4> passing_;   // foods behind the head now, with their own orders
     double answerAt_ = -1;             // when the flinch is due; negative: none
     bool Touches(const SpriteRenderer& food) const;
+    int32_t OwnOrder(const SpriteRenderer& food) const;
     void Enter(SpriteRenderer& food);
     void Restore(const SpriteRenderer* food);
 };

@@ -592,6 +592,34 @@ TEST_F(ShippedDragonTest, AFoodThroughTheDragonPassesBehindItAndTheDragonAnswers
     }
 }
 
+// Two dragons one in front of the other: the food passes behind both and comes out in front,
+// whichever lets it go last.
+TEST_F(ShippedDragonTest, AFoodThroughTwoDragonsAtOnceComesOutInFront) {
+    GameObject& first = Place("Dragon1", {0, -2, 0});
+    engine.CreateObject("PointA2").transform.localPosition = {-4, -2, 0};
+    engine.CreateObject("PointB2").transform.localPosition = {4, -2, 0};
+    GameObject& second = engine.Instantiate(engine.scenes().FindTemplate("Dragon2"), {0.3f, -2, 0});
+    Frames(1);
+    for (GameObject* d : {&first, &second}) d->GetComponent<Animator>()->Play("Idle_Fechado");
+    GameObject& food = Food("Food(Clone)");
+    auto& sprite = food.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite("food/food0.svg");
+    sprite.sortingOrder = 2;
+    food.transform.localPosition = first.FindChild("HeadArea")->transform.position() + Vec3{-2.5f, 0.2f, 0};
+    auto& body = food.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0;
+    food.AddComponent<CircleCollider2D>().radius = 0.3f;
+    Frames(1);
+    body.SetVelocity({10, 0});
+    bool behind = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        behind |= sprite.sortingOrder < 1;
+    }
+    EXPECT_TRUE(behind);
+    EXPECT_EQ(sprite.sortingOrder, 2);
+}
+
 TEST_F(ShippedDragonTest, TheFlyingAndClosingClipsHandTheDragonBackToTheRelay) {
     GameObject& dragon = Place("Dragon1", {0, -2, 0});
     auto& patrol = *dragon.GetComponent<DragonAnimation<1>>();
