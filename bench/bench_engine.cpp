@@ -1,4 +1,5 @@
-// The engine's own frame loop: a scene of 200 objects, 20 of them with bodies, stepped headless.
+// The engine's own frame loop: a scene of 200 objects, 20 of them with bodies, stepped headless;
+// the same with bursts of particles going all the time.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "bench/AllocationCounter.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
+#include "platform/Particles.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 
@@ -56,6 +58,36 @@ void BM_HeadlessFrame200Objects20Bodies(benchmark::State& state) {
         static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HeadlessFrame200Objects20Bodies)->Unit(benchmark::kMicrosecond);
+
+// A confetti burst every ten frames, a few hundred particles alive: the pool moves them and
+// allocates nothing, however many come and go.
+void BM_HeadlessFrameWithParticles(benchmark::State& state) {
+    Engine engine;
+    BuildScene(engine);
+    ParticleBurst confetti;
+    confetti.sprites = {Sprite("effects/confetti0.svg"), Sprite("effects/confetti1.svg"), Sprite("effects/confetti2.svg")};
+    confetti.count = 90;
+    confetti.life = 2.6f;
+    confetti.gravity = 260;
+    confetti.spin = 540;
+    confetti.screen = true;
+    long frames = 0;
+    auto frame = [&] {
+        if (frames++ % 10 == 0) engine.particles().Emit(confetti, {640, 620});
+        engine.Frame(1.0f / 60);
+    };
+    for (int i = 0; i < 240; ++i) frame();  // settle: the pool holds its steady number
+    long before = bench::allocations.load();
+    long measured = 0;
+    for (auto _ : state) {
+        frame();
+        ++measured;
+    }
+    state.counters["particles"] = static_cast<double>(engine.particles().live());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(measured);
+}
+BENCHMARK(BM_HeadlessFrameWithParticles)->Unit(benchmark::kMicrosecond);
 
 // A data folder with one scene of 300 objects: sprites, bodies, colliders and widgets.
 std::string WriteLargeScene() {

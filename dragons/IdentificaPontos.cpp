@@ -6,6 +6,7 @@
 #include "flight/FoodMorte_Script.h"
 #include "flow/GameManager_Script.h"
 #include "interface/UiManager_Script.h"
+#include "platform/Pulse.h"
 #include "sound/AudioManager_Script.h"
 #include "throwing/Shoot_Script.h"
 
@@ -19,6 +20,7 @@ bool IsFood(const GameObject& o) { return o.tag == "FOOD" || o.tag == "FOOD_PREF
 bool Names(const Ref<Text>& text, const std::string& name) { return text && text->text == name; }
 
 constexpr float kEffectRise = 0.8f;
+constexpr int kCatchBuzz = 35;  // milliseconds: a tap felt, not a rattle
 
 }  // namespace
 
@@ -46,7 +48,11 @@ void IdentificaPontos<Slot>::OnTriggerEnter2D(GameObject& other) {
     }
     FoodMorte_Script::tocouPonto = true;
     if (ui && ui->moedasUI) ui->moedasUI->text = std::to_string(game->moedasIntSave);
-    if (AudioManager_Script* audio = AudioManager_Script::instance.get()) audio->PlayFx(audio->fxComer);
+    if (AudioManager_Script* audio = AudioManager_Script::instance.get()) {
+        audio->PlayFx(audio->fxComer);
+        audio->Vibrate(kCatchBuzz);
+    }
+    if (cabeca) cabeca->Pop();
     FindAnimationDragon();
     game->travaPontos = false;
 }

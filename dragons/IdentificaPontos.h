@@ -2,8 +2,9 @@
 // The mouth of a dragon of slot 1..9: a trigger area that scores a food entering it. It tells
 // the throw controller through the class-wide catch flags, pays challenge foods in coins with a
 // points popup, shows the catch effect, plays the eating sound, makes food in flight vanish and
-// asks the slot's dragon for its mouth-closing state.
+// asks the slot's dragon for its mouth-closing state; the head squashes as it gulps.
 #include "platform/Behaviour.h"
+#include "platform/Pulse.h"
 
 namespace df {
 
@@ -15,13 +16,14 @@ public:
     Template pontos3;    // the "+3" popup, for the level's simple challenge food
     Template pontos5;    // the "+5" popup, for the level's special challenge food
     Template efeitoFx;   // the catch effect, shown above the mouth
+    Ref<Pulse> cabeca;   // the head, squashed by a catch
 
     void OnTriggerEnter2D(GameObject& other) override;
 
     void CriaEfeitoFxPonto();
     void FindAnimationDragon();
 
-    DF_FIELDS(pontos3, pontos5, efeitoFx)
+    DF_FIELDS(pontos3, pontos5, efeitoFx, cabeca)
 };
 
 using IdentificaPontos1_Script = IdentificaPontos<1>;

@@ -7,6 +7,8 @@
 #include "flow/ScoreManager_Script.h"
 #include "interface/PainelResultado_Script.h"
 #include "interface/UiManager_Script.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Pulse.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
 #include "platform/Store.h"
@@ -20,6 +22,15 @@ namespace {
 
 UiManager_Script& Binder() { return *UiManager_Script::instance; }
 AudioManager_Script& Sound() { return *AudioManager_Script::instance; }
+
+constexpr int kWinBuzz = 120;  // milliseconds, longer than a catch's
+
+// A challenge just met: its tick pops and sparkles, as its scene data says.
+void Celebrate(const Ref<Toggle>& tick) {
+    if (!tick) return;
+    if (auto* pop = tick->gameObject().GetComponent<Pulse>()) pop->Pop();
+    if (auto* sparkle = tick->gameObject().GetComponent<ParticleEmitter>()) sparkle->Emit();
+}
 ScoreManager_Script& Score() { return *ScoreManager_Script::instance; }
 
 void Show(const Ref<Text>& text, int32_t value) {
@@ -118,6 +129,8 @@ void GameManager_Script::YouWin() {
     if (!jogoExecutando) return;
     jogoExecutando = false;
     Score().SalvarDados(moedasIntSave);
+    Sound().PlayFx(Sound().fxVitoria);
+    Sound().Vibrate(kWinBuzz);
     estrelasNum += estrelasEspecial;
     StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, moedasIntSave - moedasInicioLevel, telaWL));
 }
@@ -255,6 +268,7 @@ void GameManager_Script::DesafioDeFase(int32_t fase) {
         if (ui.desafio1T) ui.desafio1T->isOn = true;
         if (!fezDesafio1) {
             Sound().PlayFx(Sound().fxClickComprar);
+            Celebrate(ui.desafio1T);
             fezDesafio1 = true;
             ++estrelasNum;
         }
@@ -263,6 +277,7 @@ void GameManager_Script::DesafioDeFase(int32_t fase) {
         if (ui.desafio2T) ui.desafio2T->isOn = true;
         if (!fezDesafio2) {
             Sound().PlayFx(Sound().fxClickComprar);
+            Celebrate(ui.desafio2T);
             fezDesafio2 = true;
             ++estrelasNum;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The end panel's lower half: after a win the stars of this play (lit one after another), the
 // best record when it beats them and the coins the level earned; after a loss what was missing.
-// The level controller feeds it at the panel's moment; it changes no rule.
+// The level controller feeds it at the panel's moment; it changes no rule. What it shows stands
+// centred: a lone challenge row, and the buttons shown (a loss has no "Next").
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@ public:
     Ref<GameObject> falta1, falta2;       // one row per challenge: its icon and its count
     Ref<Image> falta1Img, falta2Img;
     Ref<Text> falta1Txt, falta2Txt;       // "2 more"
+    std::vector<Ref<GameObject>> botoes;  // the buttons' row, left to right, evenly spaced
 
     // `recordeAntes` is the stored record from before this play, 0 when none.
     void MostraVitoria(int32_t estrelasGanhas, int32_t recordeAntes, int32_t moedasGanhas);
+    void Update() override;  // the buttons shown, centred in their row
     // Counts of catches still needed; 0 or less: that challenge was met.
     void MostraDerrota(const Sprite& food1, int32_t faltam1, const Sprite& food2, int32_t faltam2);
 
@@ -35,10 +38,15 @@ public:
     static std::string TextoFalta(int32_t faltam);
 
     DF_FIELDS(vitoria, estrelas, recorde, moedas, derrota, falta1, falta2, falta1Img, falta2Img, falta1Txt,
-              falta2Txt)
+              falta2Txt, botoes)
 
 private:
     Routine AcendeEstrelas(int32_t quantas);
+
+    bool lugaresGuardados_ = false;
+    Vec3 lugar1_, lugar2_;  // the rows' places as designed
+    std::vector<Vec3> lugaresBotoes_;  // the buttons' places as designed
+    uint32_t botoesVistos_ = ~0u;      // which buttons showed at the last layout, a bit each
 };
 
 }  // namespace df

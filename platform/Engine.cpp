@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Graphics.h"
+#include "platform/Particles.h"
 #include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/Notices.h"
@@ -64,6 +65,7 @@ Engine::Engine(EngineOptions options)
     pointer_ = std::make_unique<Pointer>();
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
+    particles_ = std::make_unique<Particles>(options_.seed);
     audio_ = MakeAudio(*this, !options_.headless);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
     notices_ = std::make_unique<Notices>(*this);
@@ -116,6 +118,7 @@ void Engine::Frame(float dt) {
         RunFixedSteps(dt);
         RunUpdates();
         RunRoutines();
+        particles_->Step(dt);
     }
     graphics_->ReportVisibility();
     RunRemovals();
@@ -127,6 +130,13 @@ void Engine::Frame(float dt) {
 
     ++frame_;
     if (gameRuns) time_ += dt;
+}
+
+void Engine::Vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (vibrations_.size() == 64) vibrations_.erase(vibrations_.begin());
+    vibrations_.push_back(milliseconds);
+    if (vibrates) vibrates(milliseconds);
 }
 
 bool Engine::PressKey(KeyCode key) {
@@ -499,6 +509,7 @@ void Engine::DoSceneLoad(int index) {
     removalsPending_ = true;
     RunRemovals();
     physics_->Reset();
+    particles_->Clear();
     gamePaused_ = false;  // a pause belongs to the scene it was made in
     sceneIndex_ = index;
     sceneName_ = scenes_->NameOf(index);

@@ -15,12 +15,12 @@
 //      is where Update, drawing and the dump see them
 //   4. per-frame steps (Update): objects in creation order, components in their order on the
 //      object; an object created during the frame starts with the next frame
-//   5. timed routines that are due
+//   5. timed routines that are due, then the particles age and move (platform/Particles.h)
 //      (3 to 5 do not run while the game is paused after step 1: SetGamePaused)
 //   6. visibility reports (sprites against the camera view)
 //   7. removals requested this frame (and delayed ones that are due)
-//   8. a requested scene load: every object not kept is removed, the new scene's objects are
-//      created in scene order (Awake), then the scene-loaded notification runs
+//   8. a requested scene load: every object not kept is removed (and every particle), the new
+//      scene's objects are created in scene order (Awake), then the scene-loaded notification runs
 //   9. the store tries writes that wait again; what it has to tell the player becomes a notice
 //  10. render
 #include <cstdint>
@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -49,6 +50,7 @@ class Backend;
 class Camera;
 class Ui;
 class Graphics;
+class Particles;
 class Template;
 
 struct EngineOptions {
@@ -168,6 +170,15 @@ public:
     // reads them as a frame begins (frameBegins). The frame's end empties the list.
     const std::vector<KeyCode>& keysHeard() const { return keysHeard_; }
 
+    // --- vibration ---
+    // A short buzz of the device where it has one: in a browser the page hands it to the phone
+    // (platform/backend/MainLoop.cpp sets `vibrates`); elsewhere it is only kept for a look.
+    // The game decides whether the player wants it.
+    void Vibrate(int milliseconds);
+    std::function<void(int milliseconds)> vibrates;
+    // The buzzes asked for since the last call (the latest 64), in milliseconds.
+    std::vector<int> TakeVibrations() { return std::exchange(vibrations_, {}); }
+
     // --- objects ---
     // A new live root object (or child of `parent`); components added to it wake at once.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -220,6 +231,7 @@ public:
     Camera* mainCamera() const;
     Ui& ui() { return *ui_; }
     Graphics& graphics() { return *graphics_; }
+    Particles& particles() { return *particles_; }
     Audio& audio() { return *audio_; }
     Store& store() { return *store_; }
     Notices& notices() { return *notices_; }
@@ -291,6 +303,8 @@ private:
     std::unique_ptr<Pointer> pointer_;
     std::unique_ptr<Ui> ui_;
     std::unique_ptr<Graphics> graphics_;
+    std::unique_ptr<Particles> particles_;
+    std::vector<int> vibrations_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Notices> notices_;

@@ -23,6 +23,10 @@ void AudioManager_Script::PlayFx(const AudioClip& audio) {
     clickSound->Play();
 }
 
+void AudioManager_Script::Vibrate(int milliseconds) {
+    if (IsFxOn()) engine().Vibrate(milliseconds);
+}
+
 // Read from the settings every time: the store is the one place the switch lives.
 bool AudioManager_Script::IsFxOn() const {
     const Store& store = engine().store();
@@ -44,6 +48,12 @@ void AudioManager_Script::StopBgMusic() {
     if (!musicaBG || !musicaBG->isPlaying()) return;
     musicaBG->Stop();
     isMusicOn = false;
+}
+
+void AudioManager_Script::TocaMusica(const AudioClip& track) {
+    if (!musicaBG || !track || musicaBG->clip == track) return;
+    musicaBG->clip = track;
+    if (isMusicOn) musicaBG->Play();
 }
 
 AudioClip AudioManager_Script::GetRandom() {

@@ -1,7 +1,9 @@
 #pragma once
-// The one sound manager: background music chosen at random at launch, an on/off switch that
+// The one sound manager: background music chosen at random at launch (each level then plays its
+// world's track, MusicaMundo_Script), an on/off switch that
 // lives in memory only, and the effects, one at a time, with their own switch kept in the
-// settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on).
+// settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on), which also
+// governs a phone's buzzes.
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -24,6 +26,8 @@ public:
     AudioClip fxComer;
     AudioClip fxBolaKick;
     AudioClip fxError;
+    AudioClip fxVitoria;               // a level won: the fanfare
+    std::vector<AudioClip> fxEstrelas;  // the end panel's stars lighting up, each a note higher
     bool isMusicOn = true;
 
     void Awake() override;
@@ -32,14 +36,18 @@ public:
     static constexpr const char* kFxKey = "SOM_EFEITOS";
 
     void PlayFx(const AudioClip& audio);  // nothing while the effects are off
+    void Vibrate(int milliseconds);       // a phone's buzz, which the effects switch also silences
     bool IsFxOn() const;
     void SetFxOn(bool on);
     void PlayBgMusic();
     void StopBgMusic();
+    // Puts `track` on the music's source: at once while the music is on, else for when it comes
+    // back on. The track already there goes on where it is.
+    void TocaMusica(const AudioClip& track);
     AudioClip GetRandom();
 
     DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,
-              fxBateuBoca, fxComer, fxBolaKick, fxError, isMusicOn)
+              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn)
     DF_STATICS(instance)
     DF_OPERATIONS(PlayBgMusic, StopBgMusic)
 };

@@ -333,8 +333,8 @@ TEST(GameSoundTest, ADamagedTrackIsNamedOnceAndTheGamePlaysOnWithoutMusic) {
         fs::create_directories(made.path / "assets/sound/music");
         for (const auto& entry : fs::directory_iterator(DRAKEFEAST_MADE_DATA "/assets/sound"))
             if (entry.is_regular_file()) fs::copy_file(entry.path(), made.path / "assets/sound" / entry.path().filename());
-        for (const char* track : {"meadow", "castle", "night"})
-            WriteFile(made / ("assets/sound/music/" + std::string(track) + ".ogg"), damaged);
+        for (const auto& track : fs::directory_iterator(DRAKEFEAST_MADE_DATA "/assets/sound/music"))
+            WriteFile(made / ("assets/sound/music/" + track.path().filename().string()), damaged);
 
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         testing::internal::CaptureStderr();

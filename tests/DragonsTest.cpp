@@ -18,6 +18,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
+#include "platform/Particles.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SceneData.h"
 #include "platform/Widgets.h"
@@ -484,7 +486,8 @@ TEST_F(DragonsTest, EverySlotAndColourHasADragonTemplateOfItsSlot) {
             for (auto& c : d.components()) kinds.push_back(c->type().name);
             std::string n = std::to_string(slot);
             EXPECT_EQ(kinds, (std::vector<std::string>{"DragonAnimation" + n + "_Script", "Animator",
-                                                       "DragonNumberAnim" + n + "_Script"})) << name;
+                                                       "DragonNumberAnim" + n + "_Script", "DragonTouch_Script"}))
+                << name;
             auto* anim = d.GetComponent<Animator>();
             ASSERT_EQ(anim->states.size(), 8u) << name;
             for (size_t i = 0; i < 8; ++i) {
@@ -535,6 +538,86 @@ TEST_F(ShippedDragonTest, OnlyTheOpenMouthCatches) {
         Frames(1);
         EXPECT_EQ(Catches(dragon), c.catches) << c.state;
     }
+}
+
+// A food thrown through a dragon whose mouth is shut, at its head or its body: it passes behind
+// the dragon, and the dragon flinches once with a soft bonk and a few stars. One the open mouth
+// catches squashes the head instead, with no bonk.
+TEST_F(ShippedDragonTest, AFoodThroughTheDragonPassesBehindItAndTheDragonAnswersIt) {
+    audio->fxBateuBoca = AudioClip("sound/bump.wav");
+    struct Case { const char* state; const char* part; bool caught; };
+    const Case cases[] = {{"Idle_Fechado", "HeadArea", false}, {"Walk_Fechado", "HeadArea", false},
+                          {"Idle_Fechado", "BodyArea", false}, {"Idle_Aberto", "Mouth", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " " + c.part);
+        GameObject& dragon = Place("Dragon1", {0, -2, 0});
+        dragon.GetComponent<Animator>()->Play(c.state);
+        Frames(1);
+        FoodMorte_Script::tocouPonto = false;
+        Transform& head = dragon.FindChild("Rig")->FindChild("Head")->transform;
+        const Vec3 through = dragon.FindChild(c.part)->transform.position() + Vec3{0, c.caught ? 0 : 0.2f, 0};
+        GameObject& food = Food("Food(Clone)");
+        auto& sprite = food.AddComponent<SpriteRenderer>();
+        sprite.sprite = Sprite("food/food0.svg");
+        sprite.sortingOrder = 2;
+        food.transform.localPosition = through + Vec3{-2.5f, 0, 0};
+        auto& body = food.AddComponent<Rigidbody2D>();
+        body.gravityScale = 0;
+        food.AddComponent<CircleCollider2D>().radius = 0.3f;
+        Frames(1);
+        body.SetVelocity({10, 0});
+        engine.audio().TakePlayed();
+        engine.particles().Clear();
+        bool behind = false, flinched = false, squashed = false;
+        int bonks = 0;
+        size_t stars = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            behind |= sprite.sortingOrder < 1;  // under the dragon's sprites
+            flinched |= head.localScale.y > 1.05f;
+            squashed |= head.localScale.y < 0.9f && head.localScale.x > 1.1f;
+            stars = std::max(stars, engine.particles().live());
+            for (const auto& played : engine.audio().TakePlayed()) bonks += played.clip == "bump";
+        }
+        EXPECT_TRUE(behind) << "drawn behind the dragon as it passed";
+        EXPECT_EQ(sprite.sortingOrder, 2) << "in front again once past";
+        EXPECT_EQ(flinched, !c.caught);
+        EXPECT_EQ(bonks, c.caught ? 0 : 1);
+        EXPECT_EQ(stars > 0, !c.caught) << "stars spin off a flinch";
+        EXPECT_EQ(squashed, c.caught);
+        EXPECT_FLOAT_EQ(head.localScale.y, 1) << "the head back at rest";
+        engine.Destroy(food);
+        engine.Destroy(dragon);
+        Frames(1);
+    }
+}
+
+// Two dragons one in front of the other: the food passes behind both and comes out in front,
+// whichever lets it go last.
+TEST_F(ShippedDragonTest, AFoodThroughTwoDragonsAtOnceComesOutInFront) {
+    GameObject& first = Place("Dragon1", {0, -2, 0});
+    engine.CreateObject("PointA2").transform.localPosition = {-4, -2, 0};
+    engine.CreateObject("PointB2").transform.localPosition = {4, -2, 0};
+    GameObject& second = engine.Instantiate(engine.scenes().FindTemplate("Dragon2"), {0.3f, -2, 0});
+    Frames(1);
+    for (GameObject* d : {&first, &second}) d->GetComponent<Animator>()->Play("Idle_Fechado");
+    GameObject& food = Food("Food(Clone)");
+    auto& sprite = food.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite("food/food0.svg");
+    sprite.sortingOrder = 2;
+    food.transform.localPosition = first.FindChild("HeadArea")->transform.position() + Vec3{-2.5f, 0.2f, 0};
+    auto& body = food.AddComponent<Rigidbody2D>();
+    body.gravityScale = 0;
+    food.AddComponent<CircleCollider2D>().radius = 0.3f;
+    Frames(1);
+    body.SetVelocity({10, 0});
+    bool behind = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        behind |= sprite.sortingOrder < 1;
+    }
+    EXPECT_TRUE(behind);
+    EXPECT_EQ(sprite.sortingOrder, 2);
 }
 
 TEST_F(ShippedDragonTest, TheFlyingAndClosingClipsHandTheDragonBackToTheRelay) {

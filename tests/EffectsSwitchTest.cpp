@@ -163,7 +163,7 @@ TEST(EffectsSwitch, SilencesEveryEffectOfTheManager) {
     const AudioClip AudioManager_Script::*clips[] = {
         &AudioManager_Script::fxClickButton, &AudioManager_Script::fxClickComprar, &AudioManager_Script::fxClickPerdeu,
         &AudioManager_Script::fxAvancar,     &AudioManager_Script::fxBateuBoca,    &AudioManager_Script::fxComer,
-        &AudioManager_Script::fxBolaKick,    &AudioManager_Script::fxError};
+        &AudioManager_Script::fxBolaKick,    &AudioManager_Script::fxError,        &AudioManager_Script::fxVitoria};
     game.Played("");
     audio.SetFxOn(false);
     for (auto clip : clips) audio.PlayFx(audio.*clip);

@@ -3,6 +3,8 @@
 
 #include "tests/GameFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,15 @@
 #include "flow/ControllerLevel_Script.h"
 #include "flow/DragonSlots.h"
 #include "flow/GameManager_Script.h"
+#include "flow/LevelTable.h"
 #include "flow/OndeEstou_Script.h"
 #include "flow/ScoreManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Behaviour.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/Particles.h"
+#include "platform/Pulse.h"
 #include "platform/Registry.h"
 #include "platform/SceneData.h"
 #include "platform/Store.h"
@@ -367,8 +372,9 @@ TEST_F(FlowTest, EndPanelButtonsNavigate) {
 struct EndPanelTest : FlowTest {
     nlohmann::json Tagged(const std::string& tag) { return Dump(engine)["tags"][tag]; }
     bool Shown(const std::string& tag) { return Tagged(tag)["active"].get<bool>(); }
-    // The stars lit, left to right (a lit star after an unlit one is a fault), and the challenge
-    // sounds played since the last look.
+    // The stars lit, left to right (a lit star after an unlit one is a fault), and the star notes
+    // played since the last look, each a note higher than the last ("star1", "star2", "star3").
+    std::vector<std::string> notes;
     std::pair<int, int> StarsAndSounds() {
         const nlohmann::json dump = Dump(engine);
         int lit = 0, sounds = 0;
@@ -379,13 +385,18 @@ struct EndPanelTest : FlowTest {
             gap |= !on;
             lit += on;
         }
-        for (const auto& played : dump["audio"]) sounds += played["clip"] == "buy";
+        for (const auto& played : dump["audio"]) {
+            const std::string clip = played["clip"];
+            if (!clip.starts_with("star")) continue;
+            ++sounds;
+            notes.push_back(clip);
+        }
         return {lit, sounds};
     }
 };
 
 // The bot wins level 1 through the pointer; the panel then lights this play's stars one at a time,
-// each with the challenge sound, says the coins the level earned (the sky's bonus, saved during
+// each with its own rising note, says the coins the level earned (the sky's bonus, saved during
 // play, counted in) and the stored record only when it beats this play.
 TEST_F(EndPanelTest, AWinShowsThisPlaysStarsOneAfterAnotherTheCoinsEarnedAndABetterRecord) {
     const int noRecord = -1;
@@ -415,9 +426,13 @@ TEST_F(EndPanelTest, AWinShowsThisPlaysStarsOneAfterAnotherTheCoinsEarnedAndABet
             EXPECT_TRUE(now == lit || now == lit + 1) << "from " << lit << " to " << now << " stars in a frame";
             lit = now;
             sounds += played;
-            EXPECT_EQ(sounds, lit) << "one challenge sound a star";
+            EXPECT_EQ(sounds, lit) << "one note a star";
         }
         EXPECT_EQ(lit, stars);
+        std::vector<std::string> rising;
+        for (int i = 1; i <= lit; ++i) rising.push_back("star" + std::to_string(i));
+        EXPECT_EQ(notes, rising);
+        notes.clear();
         if (record == noRecord) {
             EXPECT_EQ(lit, store.Get("LEVEL1estrelas")) << "the stars stored for this play";
         }
@@ -463,6 +478,236 @@ TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
         EXPECT_FALSE(Shown("TXT_MOEDAS_WL"));
         EXPECT_FALSE(Shown("TXT_RECORDE_WL"));
     }
+}
+
+// A win has a fanfare of its own, then confetti falls over the panel as it shows and each star
+// pops as it lights; a loss has its sting, and neither fanfare nor confetti.
+TEST_F(EndPanelTest, AWinPlaysItsFanfareAndConfettiFallsOverThePanelAsItsStarsPop) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "a win" : "a loss");
+        Load("LEVEL6");
+        StartPlay();
+        engine.audio().TakePlayed();
+        engine.particles().Clear();
+        Game().desafioNum1 = win ? 0 : 1;
+        Game().desafioNum2 = 0;
+        Game().estrelasNum = 2;
+        Game().numJogadas = 0;
+        Frames(1);
+        std::vector<std::string> played;
+        for (const auto& p : engine.audio().TakePlayed()) played.push_back(p.clip);
+        EXPECT_EQ(played, std::vector<std::string>{win ? "win" : "lost"});
+        size_t confetti = 0;
+        bool overThePanel = false, popped = false;
+        Vec2 min, max;
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            Frames(1);
+            if (!Shown("TELA_WL")) {
+                EXPECT_EQ(engine.particles().live(), 0u) << "nothing before the panel";
+                continue;
+            }
+            engine.FindWithTag("TELA_WL")->GetComponent<Widget>()->ScreenRect(min, max);
+            confetti = std::max(confetti, engine.particles().live());
+            engine.particles().ForEach(true, [&](const ParticleView& p) {
+                overThePanel |= p.centre.x > min.x && p.centre.x < max.x && p.centre.y > min.y && p.centre.y < max.y;
+            });
+            for (int i = 1; i <= 2; ++i)
+                popped |= engine.FindWithTag("ESTRELA_WL" + std::to_string(i))->transform.localScale.x > 1.3f;
+        }
+        EXPECT_EQ(confetti >= 50, win) << confetti << " pieces";
+        EXPECT_EQ(overThePanel, win);
+        EXPECT_EQ(popped, win) << "a star pops as it lights";
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_FLOAT_EQ(engine.FindWithTag("ESTRELA_WL" + std::to_string(i))->transform.localScale.x, 1);
+    }
+}
+
+// The coins of a challenge catch fly from the mouth to the coin counter, which pops as they land;
+// a challenge met pops its tick with a sparkle.
+TEST_F(FlowTest, CoinsFlyToTheirCounterAndAMetChallengePopsItsTick) {
+    Load("LEVEL6");
+    StartPlay();
+    engine.particles().Clear();
+    GameObject& counter = *engine.FindWithTag("COIN_ICON");
+    engine.Instantiate(engine.scenes().FindTemplate("pontos5"), {1, 0, 0});
+    Frames(2);
+    size_t coins = 0;
+    ParticleView near{};
+    engine.particles().ForEach(true, [&](const ParticleView& p) { ++coins, near = p; });
+    EXPECT_EQ(coins, 5u);
+    bool popped = false;
+    for (int frame = 0; frame < 70; ++frame) {
+        Frames(1);
+        engine.particles().ForEach(true, [&](const ParticleView& p) { near = p; });
+        popped |= counter.transform.localScale.x > 1.2f;
+    }
+    EXPECT_EQ(engine.particles().live(), 0u);
+    EXPECT_LT(std::hypot(near.centre.x - counter.transform.position().x, near.centre.y - counter.transform.position().y),
+              20) << "the last coin seen was about to land on the counter";
+    EXPECT_TRUE(popped);
+
+    Transform& tick = engine.FindWithTag("TOGG_1")->transform;
+    EXPECT_FALSE(tick.gameObject().GetComponent<Pulse>()->running());
+    Game().desafioNum1 = 0;
+    Game().DesafioDeFase(OndeEstou_Script::Current());
+    Frames(10);
+    EXPECT_GT(tick.localScale.x, 1.3f);
+    EXPECT_GT(engine.particles().live(), 0u) << "a sparkle";
+    Game().DesafioDeFase(OndeEstou_Script::Current());
+    Wait(1);
+    EXPECT_FLOAT_EQ(tick.localScale.x, 1);
+    Game().DesafioDeFase(OndeEstou_Script::Current());
+    Frames(10);
+    EXPECT_FLOAT_EQ(tick.localScale.x, 1) << "only the moment it is met";
+}
+
+// Each world plays its own track from its first level on; a retry goes on with the track under
+// way; with the music off a world's track waits for the switch.
+TEST_F(FlowTest, EveryWorldPlaysItsOwnTrack) {
+    AudioManager_Script& sound = *AudioManager_Script::instance;
+    auto musicPlayed = [&] {
+        int n = 0;
+        for (const auto& p : engine.audio().TakePlayed()) n += p.source == "Music";
+        return n;
+    };
+    std::vector<std::string> tracks;
+    for (int world = 0; world < 10; ++world) {
+        const std::string theme = LevelTable::kThemes[world];
+        SCOPED_TRACE(theme);
+        Load("LEVEL" + std::to_string(world * 20 + 1));
+        EXPECT_EQ(sound.musicaBG->clip.path(), "sound/music/" + theme + ".ogg");
+        EXPECT_TRUE(sound.musicaBG->isPlaying());
+        tracks.push_back(sound.musicaBG->clip.path());
+        musicPlayed();
+        Load("LEVEL" + std::to_string(world * 20 + 2));
+        EXPECT_EQ(musicPlayed(), 0) << "the next level of the world goes on with its track";
+    }
+    std::sort(tracks.begin(), tracks.end());
+    EXPECT_EQ(std::unique(tracks.begin(), tracks.end()), tracks.end()) << "ten tracks, one a world";
+
+    sound.StopBgMusic();
+    Load("LEVEL41");
+    EXPECT_FALSE(sound.musicaBG->isPlaying());
+    EXPECT_EQ(musicPlayed(), 0);
+    sound.PlayBgMusic();
+    EXPECT_EQ(sound.musicaBG->clip.path(), "sound/music/beach.ogg");
+    EXPECT_TRUE(sound.musicaBG->isPlaying());
+}
+
+// A catch and a win buzz the phone, the win longer; with the effects switched off, neither does.
+TEST_F(FlowTest, ACatchAndAWinBuzzThePhoneUnlessTheEffectsAreOff) {
+    for (const bool effects : {true, false}) {
+        SCOPED_TRACE(effects ? "effects on" : "effects off");
+        Load("LEVEL6");
+        StartPlay();
+        AudioManager_Script::instance->SetFxOn(effects);
+        engine.TakeVibrations();
+        GameObject& food = engine.CreateObject("Food(Clone)");
+        food.tag = "FOOD";
+        for (const auto& c : engine.Find("Mouth")->components()) c->OnTriggerEnter2D(food);
+        ASSERT_TRUE(Shoot_Script::fezPonto);
+        const std::vector<int> caught = engine.TakeVibrations();
+        Game().desafioNum1 = Game().desafioNum2 = 0;
+        Game().YouWin();
+        const std::vector<int> won = engine.TakeVibrations();
+        if (effects) {
+            ASSERT_EQ(caught.size(), 1u);
+            ASSERT_EQ(won.size(), 1u);
+            EXPECT_GT(won[0], caught[0]);
+        } else {
+            EXPECT_TRUE(caught.empty());
+            EXPECT_TRUE(won.empty());
+        }
+        engine.Destroy(food);
+    }
+}
+
+// What a loss panel shows stands centred on the panel: one open challenge in the middle, two
+// side by side about it (a row is its icon and its count's box), and its two buttons.
+TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
+    struct Case { int32_t left1, left2; };
+    const Case cases[] = {{2, 0}, {0, 3}, {2, 1}};
+    auto box = [&](const char* tag, Vec2& min, Vec2& max) {
+        GameObject* o = engine.FindWithTag(tag);
+        ASSERT_NE(o, nullptr) << tag;
+        ASSERT_TRUE(o->GetComponent<Widget>()->ScreenRect(min, max)) << tag;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left1) + "," + std::to_string(c.left2));
+        Load("LEVEL6");
+        StartPlay();
+        Game().desafioNum1 = c.left1;
+        Game().desafioNum2 = c.left2;
+        Game().numJogadas = 0;
+        Frames(1);
+        Wait(1.3);
+        ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
+        float left = 1e9f, right = -1e9f;
+        for (const char* tag : {"IMG_FALTA1_WL", "TXT_FALTA1_WL", "IMG_FALTA2_WL", "TXT_FALTA2_WL"}) {
+            if (!Shown(tag)) continue;
+            Vec2 min, max;
+            box(tag, min, max);
+            left = std::min(left, min.x);
+            right = std::max(right, max.x);
+        }
+        Vec2 panelMin, panelMax;
+        box("TELA_WL", panelMin, panelMax);
+        const float centre = (panelMin.x + panelMax.x) / 2;
+        EXPECT_NEAR((left + right) / 2, centre, 2) << "from " << left << " to " << right;
+        // No "Next" after a loss: Map and Retry stand either side of the middle.
+        ASSERT_FALSE(Shown("BTN_AVANCAR"));
+        Vec2 mapMin, mapMax, retryMin, retryMax;
+        box("BTN_VOLTAR", mapMin, mapMax);
+        box("BTN_NOVAMENTE", retryMin, retryMax);
+        EXPECT_NEAR((mapMin.x + retryMax.x) / 2, centre, 2);
+        EXPECT_GT(retryMin.x, mapMax.x);
+    }
+}
+
+// The celebration's stars pop beside the panel: over a long look at a won panel none ever lies
+// on a button or on a star's place, lit or not (an unlit place under a roaming star reads as a
+// star won).
+TEST_F(EndPanelTest, TheCelebrationNeverCoversAButtonOrAStarPlace) {
+    Load("LEVEL1");
+    PlayUntilTheEnd();
+    for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
+    ASSERT_TRUE(Shown("TELA_WL"));
+    struct Box { std::string what; Vec2 min, max; };
+    std::vector<Box> kept;
+    engine.ui().ForEachWidget([&](Widget& w, const Canvas* canvas) {
+        if (!canvas || !w.gameObject().activeInHierarchy()) return;
+        const bool star = w.gameObject().tag.starts_with("ESTRELA_WL");
+        if (!star && !w.gameObject().GetComponent<Button>()) return;
+        Box b{w.gameObject().name, {}, {}};
+        if (w.ScreenRect(b.min, b.max)) kept.push_back(b);
+    });
+    for (int i = 1; i <= 3; ++i) {
+        Box b{"star place " + std::to_string(i), {}, {}};
+        engine.FindWithTag("ESTRELA_WL" + std::to_string(i))->GetComponent<Widget>()->ScreenRect(b.min, b.max);
+        kept.push_back(b);
+    }
+    ASSERT_GE(kept.size(), 6u) << "three buttons and three star places at least";
+    Vec2 retryMin, retryMax, panelMin, panelMax;
+    engine.FindWithTag("BTN_NOVAMENTE")->GetComponent<Widget>()->ScreenRect(retryMin, retryMax);
+    engine.FindWithTag("TELA_WL")->GetComponent<Widget>()->ScreenRect(panelMin, panelMax);
+    EXPECT_NEAR(retryMin.x + retryMax.x, panelMin.x + panelMax.x, 2) << "a win's three buttons: Retry in the middle";
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        Frames(1);
+        for (GameObject* o : engine.FindAllWithTag("Untagged")) {
+            if (o->name != "EndEffect(Clone)" || o->destroyed()) continue;
+            auto* star = o->GetComponent<Widget>();
+            // Its box as it pops (up to 1.15 times), turned any way.
+            const float reach = star->size.x * 1.15f * 0.71f;
+            const Vec2 at = o->transform.position().xy();
+            ++seen;
+            for (const Box& b : kept)
+                ASSERT_FALSE(at.x + reach > b.min.x && at.x - reach < b.max.x && at.y + reach > b.min.y &&
+                             at.y - reach < b.max.y)
+                    << "a star at " << at.x << "," << at.y << " covers " << b.what;
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(FlowTest, RewardedRestartContinuesWithTheCountsLeft) {

@@ -91,9 +91,11 @@ struct InterfaceTest : GameFixture {
         return !b.interactable && Shown(b, "ImgFood") && !Shown(b, "ImgFoodHelp") && Label(food).text == text &&
                Label(food).color == kGreen;
     }
+    // The effects played since the last look (a level's world may also put its music on).
     std::vector<std::string> Played() {
         std::vector<std::string> clips;
-        for (auto& p : engine.audio().TakePlayed()) clips.push_back(p.clip);
+        for (auto& p : engine.audio().TakePlayed())
+            if (p.source != "Music") clips.push_back(p.clip);
         return clips;
     }
 

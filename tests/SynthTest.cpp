@@ -118,8 +118,14 @@ const Expected kSounds[] = {
     {"bump.wav", 0.05, 1, -16, false},        {"eat.wav", 0.05, 1, -16, false},
     {"floor.wav", 0.05, 1, -16, false},       {"error.wav", 0.05, 1, -16, false},
     {"tick.wav", 0.05, 1, -16, false},
-    {"music/meadow.wav", 60, 75, -20, true},  {"music/castle.wav", 60, 75, -20, true},
-    {"music/night.wav", 60, 75, -20, true},
+    {"win.wav", 1, 1.6, -16, false},          {"star1.wav", 0.05, 0.6, -16, false},
+    {"star2.wav", 0.05, 0.6, -16, false},     {"star3.wav", 0.05, 0.6, -16, false},
+    // A world's track: under a minute, for the download, and long enough not to tire.
+    {"music/meadow.wav", 30, 59.9, -20, true},  {"music/forest.wav", 30, 59.9, -20, true},
+    {"music/beach.wav", 30, 59.9, -20, true},   {"music/desert.wav", 30, 59.9, -20, true},
+    {"music/volcano.wav", 30, 59.9, -20, true}, {"music/cave.wav", 30, 59.9, -20, true},
+    {"music/snow.wav", 30, 59.9, -20, true},    {"music/castle.wav", 30, 59.9, -20, true},
+    {"music/night.wav", 30, 59.9, -20, true},   {"music/sky.wav", 30, 59.9, -20, true},
 };
 
 void PrintTo(const Expected& sound, std::ostream* out) { *out << sound.file; }

@@ -3,7 +3,7 @@
 
     assets/dragon/<colour>/<part>.svg    a cartoon dragon in parts, in green, red and purple
     assets/dragon/green/portrait.svg     the green one whole, as it stands, for pictures of the game
-    assets/effects/*.svg                 the points popups, crumbs, stars and sparkles
+    assets/effects/*.svg                 the points popups, crumbs, stars and sparkles and confetti
     scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay)
     scenes/clips/effects.json            the popups' rise and fade, the two bursts
     scenes/templates/dragons.json        Dragon1..Dragon9 (green), Dragon<N>Red, Dragon<N>Purple
@@ -320,6 +320,24 @@ FAR = [0.72, 0.72, 0.78, 1]
 HEAD_AT = (0.62, 1.28)
 MOUTH_AT = (0.8, 0.04)  # the trigger's centre in the head's frame
 MOUTH_SIZE = [0.9, 0.7]
+HEAD_AREA_AT = (0.42, 0.22)  # the head's area (skull and jaws) about the head's pivot
+HEAD_AREA_SIZE = [1.25, 1.0]
+# A catch squashes the head about its neck (wider, lower); a food that only touches it makes it flinch.
+HEAD_SQUASH = {"type": "Pulse", "peak": [1.22, 0.8, 1], "duration": 0.35}
+HEAD_FLINCH = [0.88, 1.14, 1]
+BODY_AREA_AT, BODY_AREA_SIZE = (0.0, 0.86), [1.6, 1.1]  # the body's sprite, less its outline
+# The stars that spin off the head as the dragon flinches.
+HEAD_STARS = {"type": "ParticleEmitter", "emitOnStart": False, "burst": {
+    "sprites": ["effects/star_gold.svg", "effects/star_white.svg"], "count": 5, "life": 0.6, "lifeSpread": 0.1,
+    "speed": 2.2, "speedSpread": 0.6, "direction": 90, "spread": 140, "gravity": 4, "size": 0.36, "endSize": 0.16,
+    "spin": 360, "fadeAfter": 0.5}}
+
+
+def touch():
+    """The parts of the dragon that food may touch: it then flinches, its head's stars fly."""
+    return {"type": "DragonTouch_Script", "cabeca": "Rig/Head", "estrelas": "HeadArea", "susto": HEAD_FLINCH,
+            "tempoSusto": 0.25, "ordemAtras": 0,
+            "partes": [{"lugar": "HeadArea", "tamanho": HEAD_AREA_SIZE}, {"lugar": "BodyArea", "tamanho": BODY_AREA_SIZE}]}
 
 
 def sprite(name, part, colour, offset, z, tint=None):
@@ -344,7 +362,7 @@ def rig(colour):
         pivot("BackLeg", (-0.42, 0.58), 0.05, sprite("Sprite", "back_leg", colour, (0, -0.3), 0)),
         pivot("FrontLeg", (0.4, 0.58), 0.05, sprite("Sprite", "front_leg", colour, (0, -0.3), 0)),
         # the head sits just behind the body, so the body's outline covers the neck's base
-        {"name": "Head", "position": [HEAD_AT[0], HEAD_AT[1], 0.061], "children": [
+        {"name": "Head", "position": [HEAD_AT[0], HEAD_AT[1], 0.061], "components": [HEAD_SQUASH], "children": [
             sprite("Throat", "mouth", colour, (0.6, 0.02), 0.004),
             pivot("Jaw", (0.34, 0.02), 0.003, sprite("Sprite", "lower_jaw", colour, (0.25, -0.01), 0)),
             sprite("Skull", "head", colour, (0.22, 0.32), 0.002),
@@ -577,6 +595,7 @@ def dragon_template(slot, colour):
             {"type": "Animator", "defaultState": DEFAULT_STATE,
              "states": [{"name": state, "clip": clip_name(state, slot, calls)} for state, _, calls in STATES]},
             {"type": f"DragonNumberAnim{slot}_Script"},
+            touch(),
         ],
         "children": [
             rig(colour),
@@ -585,8 +604,11 @@ def dragon_template(slot, colour):
              "components": [
                  {"type": "BoxCollider2D", "isTrigger": True, "size": MOUTH_SIZE, "enabled": False},
                  {"type": f"IdentificaPontos{slot}_Script", "pontos3": "pontos3", "pontos5": "pontos5",
-                  "efeitoFx": "efeitoFx"},
+                  "efeitoFx": "efeitoFx", "cabeca": "Rig/Head"},
              ]},
+            {"name": "BodyArea", "position": list(BODY_AREA_AT)},
+            {"name": "HeadArea", "position": [HEAD_AT[0] + HEAD_AREA_AT[0], HEAD_AT[1] + HEAD_AREA_AT[1]],
+             "components": [HEAD_STARS]},
         ],
     }
 
@@ -671,8 +693,17 @@ def rainbow_art():
     return s
 
 
+def confetti_art(fill):
+    s = Svg(0.2, 0.12)
+    s.path(s.d(("M", (-0.09, -0.05)), ("L", (0.09, -0.04)), ("L", (0.08, 0.05)), ("L", (-0.08, 0.04)), ("Z",)),
+           s.shade(fill, 35, 25, 80), dark(fill, 0.4), 0.008)
+    return s
+
+
 def effect_art():
     art = {"pontos3": popup("+3"), "pontos5": popup("+5"), "rainbow": rainbow_art()}
+    for i, colour in enumerate(RAINBOW):
+        art["confetti%d" % i] = confetti_art(colour)
     for name, fill in (("star_gold", "#ffd23a"), ("star_white", "#fff6d8")):
         art[name] = star_art(fill)
     for name, fill in (("crumb_brown", "#c98a45"), ("crumb_light", "#f0c27a")):
@@ -724,19 +755,24 @@ def effect_clips():
 
 
 def effect_templates():
-    def popup_template(art):
+    def popup_template(art, coins):
+        # The coins won leave the mouth with the popup and fly to the coin counter.
+        flight = {"type": "ParticleEmitter", "targetTag": "COIN_ICON", "burst": {
+            "sprites": ["ui/coin.svg"], "count": coins, "life": 0.85, "speed": 260, "speedSpread": 80,
+            "direction": 90, "spread": 120, "size": 40, "endSize": 30, "screen": True}}
         return {"components": [
             {"type": "SpriteRenderer", "sprite": f"effects/{art}.svg", "size": [1.5, 0.94], "sortingOrder": 7},
             {"type": "MovePontos_Script"},
             {"type": "Animator", "defaultState": "Anim_Pontos",
-             "states": [{"name": "Anim_Pontos", "clip": "Anim_Pontos"}]}]}
+             "states": [{"name": "Anim_Pontos", "clip": "Anim_Pontos"}]}],
+            "children": [{"name": "Coins", "components": [flight]}]}
 
     catch_parts = [particle(n, CATCH_ART[i], (0.6, 0.6) if CATCH_ART[i].startswith("star") else (0.36, 0.3))
                    for i, (n, _, _) in enumerate(CATCH_PARTS)]
     sky_parts = [particle(n, "sparkle%d" % (i % len(RAINBOW)), (0.8, 0.8)) for i, (n, _, _) in enumerate(SKY_PARTS)]
     return {
-        "pontos3": popup_template("pontos3"),
-        "pontos5": popup_template("pontos5"),
+        "pontos3": popup_template("pontos3", 3),
+        "pontos5": popup_template("pontos5", 5),
         "efeitoFx": {"components": [
             {"type": "Animator", "defaultState": "Anim_EfeitoFx",
              "states": [{"name": "Anim_EfeitoFx", "clip": "Anim_EfeitoFx"}]},

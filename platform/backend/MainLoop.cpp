@@ -56,6 +56,10 @@ int RunMainLoop(Engine& engine, int64_t frames) {
     loop = {&engine, frames, 0};
     // Every write the store made goes on to the browser's storage.
     engine.store().saved = [] { EM_ASM(Module.drakefeastSaved();); };
+    // A phone's browser buzzes; one without a vibrator (or a desktop's) has no navigator.vibrate.
+    engine.vibrates = [](int milliseconds) {
+        EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
+    };
     // At the page's own frame rate; simulating an endless loop keeps this call, and the stack
     // below it, from ever returning.
     emscripten_set_main_loop_arg(PageFrame, &loop, 0, 1);

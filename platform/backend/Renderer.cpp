@@ -23,6 +23,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Notices.h"
+#include "platform/Particles.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
@@ -214,12 +215,18 @@ struct Renderer::Impl final : PaintTarget {
         // goes to it before the new scene's rasters are made.
         if (newScene) SDL_RenderFlush(target);
 
-        if (camera)
+        if (camera) {
             for (SpriteRenderer* s : engine.graphics().DrawOrder()) DrawSpriteRenderer(*s, *camera);
+            const float ppu = camera->PixelsPerUnit();
+            engine.particles().ForEach(false, [&](const ParticleView& p) {
+                DrawParticle(p, camera->WorldToScreenPoint({p.centre.x, p.centre.y, 0}), p.size * ppu);
+            });
+        }
         engine.ui().ForEachWidget([&](Widget& widget, const Canvas* canvas) {
             if (canvas) widgets.Draw(widget, PlaceOnCanvas(widget));
             else if (camera) widgets.Draw(widget, PlaceInWorld(widget.transform(), widget.size, *camera));
         });
+        engine.particles().ForEach(true, [&](const ParticleView& p) { DrawParticle(p, p.centre, p.size); });
         widgets.DrawNotices(engine.notices());
         if (overlay) overlay(*this);
         Evict();
@@ -269,6 +276,11 @@ struct Renderer::Impl final : PaintTarget {
         Placement p = PlaceInWorld(s.transform(), s.size, camera);
         p.flipH = p.flipH != s.flipX;
         DrawSprite(s.sprite, p, s.color, false);
+    }
+
+    void DrawParticle(const ParticleView& p, Vec2 centre, float pixels) {
+        if (p.alpha <= 0 || pixels <= 0) return;
+        DrawSprite(*p.sprite, {centre, pixels, pixels, p.degrees, false, false, 1}, {1, 1, 1, p.alpha}, true);
     }
 
     void DrawSprite(const Sprite& sprite, Placement p, Color tint, bool preserveAspect) override {

@@ -1,6 +1,7 @@
 // The web build on a phone: from the title, Play, GO and touch throws as the tutorial shows till
 // level 1 is won; the unlocked LEVEL2 survives the browser being killed and opened again on the
-// same profile; sound runs after the first touch; no console errors; no request leaves 127.0.0.1.
+// same profile; sound runs after the first touch; a catch and the win buzz the phone; no console
+// errors; no request leaves 127.0.0.1.
 // Then: a portrait phone is asked to turn, a hidden tab stops game time, and quitting starts the
 // game again at the title. Last, level 1 is won with the mouse on a desktop-sized page.
 // Usage: node play.mjs WEB_DIR SCRIPT_DIR; with DRAKEFEAST_SCREENSHOTS=DIR the first aim is kept
@@ -63,9 +64,17 @@ async function winLevel1(page, input = h.touch) {
 try {
   let browser = await h.launch(profile);
   let page = await h.phonePage(browser);
+  // The phone's vibrator, as the page sees it: each buzz the game asks for is noted.
+  await page.evaluateOnNewDocument(() => {
+    window.drakefeastBuzzes = [];
+    navigator.vibrate = (ms) => { window.drakefeastBuzzes.push(ms); return true; };
+  });
   await h.openGame(page, base + "index.html");
   const won = await winLevel1(page);
   assert.equal(won.store.LEVEL2, 1);
+  const buzzes = await page.evaluate(() => window.drakefeastBuzzes);
+  assert.ok(buzzes.length >= 2 && Math.max(...buzzes) > Math.min(...buzzes),
+            `a catch and the win buzz the phone, the win longer: ${JSON.stringify(buzzes)}`);
   await h.waitFor(page, (d) => d.tags.TXT_WL?.text === "YOU WIN - GO NEXT", "the end panel");
   clean(page, "level 1");
   await pause(1000);  // the save reaches IndexedDB promptly; then the browser dies without unloading

@@ -13,6 +13,7 @@ from scenedata.menus import tutorial_objects
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
 END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
+MISSING_ROWS = (-150, 150)  # the loss's rows, one a challenge
 # Beside Shop, on the ground: its restricted area lies inside the floor's collider, below its top,
 # so no food in flight ever meets it (an area up in the sky would be an unseen wall).
 PAUSE_AT, PAUSE_SIZE, PAUSE_AREA = (1050, 50), 68, TOUCH
@@ -76,6 +77,71 @@ def pause_panel():
                onclick=[call(controller, "VoltarMapa")]),
         *sound_switches(controller, (SWITCH_SPACING / 2, -130)),
     ])
+
+
+# The end panel's celebration stars pop in a band under the panel, clear of its buttons and star
+# places and of the Pause and Shop buttons at the foot of the screen (px from the panel's centre).
+CELEBRATION_X, CELEBRATION_Y = (-270, 270), (-310, -265)
+
+
+def celebration_markers():
+    return [obj("EffectsRight", [CELEBRATION_X[1], 0]), obj("EffectsLeft", [CELEBRATION_X[0], 0]),
+            obj("EffectsTop", [0, CELEBRATION_Y[1]]), obj("EffectsBottom", [0, CELEBRATION_Y[0]])]
+
+
+def celebration():
+    at = "Canvas/EndPanel/Effects"
+    return obj("Celebration", components=[{
+        "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
+        "posDireita": at + "Right", "posEsquerda": at + "Left", "posCima": at + "Top", "posBaixo": at + "Bottom"}])
+
+
+# ---- feedback: bursts and pops that answer the player (platform/Particles.h, platform/Pulse.h) ----
+
+CONFETTI = ["effects/confetti%d.svg" % i for i in range(6)]
+
+
+def pulse(peak, duration):
+    return {"type": "Pulse", "peak": [peak[0], peak[1], 1], "duration": duration}
+
+
+def burst(sprites, count, life, speed, size, end_size=None, spread=360, direction=90, gravity=0, spin=0,
+          area=(0, 0), fade_after=0.6, on_start=True, target=None):
+    b = {"sprites": sprites, "count": count, "life": life, "lifeSpread": round(life * 0.2, 3), "speed": speed,
+         "speedSpread": round(speed * 0.4, 3), "direction": direction, "spread": spread, "gravity": gravity,
+         "size": size, "endSize": size if end_size is None else end_size, "spin": spin, "fadeAfter": fade_after,
+         "area": list(area), "screen": True}
+    e = {"type": "ParticleEmitter", "burst": b, "emitOnStart": on_start}
+    if target:
+        e["targetTag"] = target
+    return e
+
+
+# What the HUD's pieces add to themselves: the coin counter pops as coins land on it, a
+# challenge's tick pops with a sparkle when it is met.
+HUD_FEEDBACK = {
+    "CoinIcon": [pulse((1.5, 1.5), 0.3)],
+    "Tick1": [pulse((1.8, 1.8), 0.4), burst(["effects/sparkle%d.svg" % i for i in range(6)], 10, 0.6, 140, 26, 8,
+                                              on_start=False)],
+    "Tick2": [pulse((1.8, 1.8), 0.4), burst(["effects/sparkle%d.svg" % i for i in range(6)], 10, 0.6, 140, 26, 8,
+                                              on_start=False)],
+}
+HUD_TAGS = {"CoinIcon": "COIN_ICON"}
+
+
+def with_feedback(objects):
+    for o in objects:
+        if o["name"] in HUD_FEEDBACK:
+            o.setdefault("components", []).extend(HUD_FEEDBACK[o["name"]])
+        if o["name"] in HUD_TAGS:
+            o["tag"] = HUD_TAGS[o["name"]]
+    return objects
+
+
+def confetti():
+    """Falls over the end panel from above its top as the win shows."""
+    return obj("Confetti", [0, 240], [burst(CONFETTI, 100, 2.8, 220, 18, 14, spread=160, gravity=380, spin=540,
+                                            area=(600, 20), fade_after=0.8)])
 
 
 def level_base():
@@ -175,44 +241,47 @@ def level_base():
         for i, x in enumerate(END_STAR_SLOTS)] + [
         text("Coins", [0, -116], "", size=(300, 40), font=30, tag="TXT_MOEDAS_WL"),
         text("Best", [0, -158], "", size=(300, 36), font=26, bold=False, active=False, tag="TXT_RECORDE_WL"),
+        confetti(),
     ], active=False)
+    for star in win["children"][:len(END_STAR_SLOTS)]:
+        star["components"].append(pulse((1.6, 1.6), 0.35))
+    # Each row's icon and count are centred on the row; a row shown alone moves to the middle.
     missing = obj("Missing", [0, 0], children=[
         obj("Missing%d" % (i + 1), [x, 30], children=[
-            image("Icon", [-50, 0], "food/unknown.svg", size=(50, 50), tag="IMG_FALTA%d_WL" % (i + 1)),
-            text("Count", [50, 0], "", size=(150, 60), font=30, align=LEFT, tag="TXT_FALTA%d_WL" % (i + 1))])
-        for i, x in enumerate((-140, 120))], active=False)
+            image("Icon", [-80, 0], "food/unknown.svg", size=(50, 50), tag="IMG_FALTA%d_WL" % (i + 1)),
+            text("Count", [30, 0], "", size=(150, 60), font=30, align=LEFT, tag="TXT_FALTA%d_WL" % (i + 1))])
+        for i, x in enumerate(MISSING_ROWS)], active=False)
     panel = "Canvas/EndPanel/"
     result = {"type": "PainelResultado_Script", "vitoria": panel + "Win",
               "estrelas": [panel + "Win/Star%d" % (i + 1) for i in range(len(END_STAR_SLOTS))],
               "recorde": panel + "Win/Best", "moedas": panel + "Win/Coins", "derrota": panel + "Missing",
               "falta1": panel + "Missing/Missing1", "falta2": panel + "Missing/Missing2",
               "falta1Img": panel + "Missing/Missing1/Icon", "falta2Img": panel + "Missing/Missing2/Icon",
-              "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count"}
+              "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count",
+              "botoes": [panel + b for b in ("Map", "Retry", "Next")]}
     end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}, result], [
         text("Result", [0, 100], "", size=(540, 70), font=44, tag="TXT_WL"),
         button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
         button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
         # The celebration rides on "Next", which shows only after a win.
-        button("Next", [180, -45], "Next", size=(160, 70), tag="BTN_AVANCAR", children=[
-            obj("Celebration", components=[{
-                "type": "TelaEndController_Script", "effectPrefab": "EndEffect",
-                "posDireita": "Canvas/EndPanel/EffectsRight", "posEsquerda": "Canvas/EndPanel/EffectsLeft",
-                "posCima": "Canvas/EndPanel/EffectsTop", "posBaixo": "Canvas/EndPanel/EffectsBottom"}])]),
+        button("Next", [180, -45], "Next", size=(160, 70), tag="BTN_AVANCAR",
+               children=[celebration()]),
         # Hidden unless the ads controller offers the rewarded video after a loss.
         button("Publicity", [0, -142], "Continue: watch a video", size=(400, 54), font=24,
                tag="BTN_PUBLICITY", active=False),
-        obj("EffectsRight", [330, 0]), obj("EffectsLeft", [-330, 0]),
-        obj("EffectsTop", [0, 230]), obj("EffectsBottom", [0, -230]),
         win, missing,
-    ], tag="TELA_WL", active=False)
+    ] + celebration_markers(),
+        tag="TELA_WL", active=False)
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
     pause = obj("PauseController", components=[{
         "type": "PausaController_Script", "botaoPausa": "Canvas/Pause", "painel": "Canvas/PausePanel",
         "musicBtn": "Canvas/PausePanel/MusicButton", "musicBtnSprites": MUSIC,
         "fxBtn": "Canvas/PausePanel/FxButton", "fxBtnSprites": EFFECTS}])
+    # The level's world puts its own track on (the level table names it).
+    music = obj("WorldMusic", components=[{"type": "MusicaMundo_Script", "musica": "sound/music/meadow.ogg"}])
     return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, timer_ring, arrow, controller, pause,
-                        canvas(hud + [countdown, challenge, end, pause_panel()])]}
+                        music, canvas(with_feedback(hud) + [countdown, challenge, end, pause_panel()])]}
 
 
 # ---- templates and clips ----

@@ -4,6 +4,7 @@ make_scenes.py writes the clips and templates as well: clips/title.json, templat
 templates/endscreen.json.
 """
 from scenedata.common import *  # noqa: F401,F403
+from scenedata.menus import WORLDS
 
 # One turn of the intro: the castle is asked for at 1 s, the dragon 1.8 s later, the next turn
 # 3 s after that. The intro clips loop over exactly one turn and rest after their motion, so the
@@ -49,11 +50,12 @@ def managers():
         obj("ScoreManager", components=[{"type": "ScoreManager_Script"}]),
         obj("AudioManager", components=[{
             "type": "AudioManager_Script",
-            "clips": ["sound/music/meadow.ogg", "sound/music/castle.ogg", "sound/music/night.ogg"],
+            "clips": ["sound/music/%s.ogg" % world for world, _ in WORLDS],
             "musicaBG": "AudioManager/Music", "clickSound": "AudioManager/Effects",
             "fxClickButton": "sound/click.wav", "fxClickComprar": "sound/buy.wav",
             "fxClickPerdeu": "sound/lost.wav", "fxAvancar": "sound/next.wav", "fxBateuBoca": "sound/bump.wav",
-            "fxComer": "sound/eat.wav", "fxBolaKick": "sound/floor.wav", "fxError": "sound/error.wav"}],
+            "fxComer": "sound/eat.wav", "fxBolaKick": "sound/floor.wav", "fxError": "sound/error.wav",
+            "fxVitoria": "sound/win.wav", "fxEstrelas": ["sound/star%d.wav" % (i + 1) for i in range(3)]}],
             children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "volume": 0.6}]),
                       obj("Effects", components=[{"type": "AudioSource"}])]),
         obj("AdsManager", components=[{"type": "AdsZarvo_Script"}]),

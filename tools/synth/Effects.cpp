@@ -94,6 +94,26 @@ void AddThump(Samples& out, double start, double level, double lift) {
              [&](double t) { return 0.5 * level * std::exp(-t / 0.008); }, static_cast<std::uint64_t>(lift * 100));
 }
 
+// A brass note: a saw and a pulse whose filter opens as it is blown, with a little vibrato late.
+void AddBrass(Samples& out, double start, double length, double midi, double level) {
+    Phase saw{0, 0}, pulse{0.25, 0};
+    Svf mouth;
+    const std::size_t begin = std::min(SampleCount(start), out.size());
+    const std::size_t count = std::min(SampleCount(length), out.size() - begin);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = Seconds(i);
+        const double hz = Hz(midi + 0.12 * Rise(t - 0.15, 0.2) * std::sin(kTwoPi * 5.5 * t) - 0.3 * std::exp(-t / 0.02));
+        saw.step = hz / kSampleRate;
+        pulse.step = hz * 1.003 / kSampleRate;
+        mouth.Tune(500 + 3200 * Rise(t, 0.05) * (0.7 + 0.3 * std::exp(-t / 0.3)), 1.1);
+        const float tone = 0.6f * Saw(saw) + 0.4f * Pulse(pulse, 0.35);
+        saw.Advance();
+        pulse.Advance();
+        const double shape = level * Rise(t, 0.012) * std::clamp((length - t) / 0.06, 0.0, 1.0);
+        out[begin + i] += static_cast<float>(shape) * mouth.Process(tone).low;
+    }
+}
+
 // One buzz: a square and a slightly detuned saw under a low-pass.
 void AddBuzz(Samples& out, double start, double length, double hz) {
     Phase square{0, hz / kSampleRate}, saw{0.3, hz * 1.006 / kSampleRate};
@@ -233,6 +253,33 @@ Samples Tick() {
     AddSine(out, 0, 0.09, [](double) { return 1850.0 * 2.63; },
             [](double t) { return 0.35 * Rise(t, 0.0005) * std::exp(-t / 0.006); });
     AddNoise(out, 0, 0.006, Svf(5200, 1.0), &Svf::Out::band, [](double t) { return 0.4 * std::exp(-t / 0.0015); }, 29);
+    return out;
+}
+
+Samples Win() {
+    constexpr double kLength = 1.35;
+    Samples out(SampleCount(kLength), 0.f);
+    // Ta-da-da-daaa: G4 C5 E5, then a held C major chord under a G5 on top.
+    const double pickup[] = {67, 72, 76};
+    for (int k = 0; k < 3; ++k) AddBrass(out, 0.11 * k, 0.12, pickup[k], 0.55);
+    for (const double note : {60.0, 64.0, 67.0, 72.0, 79.0}) AddBrass(out, 0.33, kLength - 0.33, note, 0.3);
+    AddBell(out, 0.33, Hz(96), 0.35, 0.4);  // C7, the sparkle on the last chord
+    AddNoise(out, 0.33, 0.4, Svf(7000, 0.8), &Svf::Out::high, [](double t) { return 0.18 * std::exp(-t / 0.12); }, 31);
+    Echo echo(SampleCount(0.11), 0.25f, 4000);
+    for (float& x : out) x += 0.3f * echo.Process(x);
+    Saturate(out, 1.3f);
+    return out;
+}
+
+// Each star a step higher: E6, G6, C7 over the C major of the fanfare.
+Samples Star(int n) {
+    constexpr double kNotes[] = {88, 91, 96};
+    const double note = kNotes[std::clamp(n, 1, 3) - 1];
+    Samples out(SampleCount(0.5), 0.f);
+    AddBell(out, 0, Hz(note), 0.8, 0.3);
+    AddBell(out, 0.04, Hz(note + 12), 0.25, 0.15);
+    AddSine(out, 0, 0.08, [&](double t) { return Hz(note - 12) * (1 + 0.5 * Rise(t, 0.08)); },
+            [](double t) { return 0.2 * Rise(t, 0.002) * std::exp(-t / 0.03); });  // the pop under it
     return out;
 }
 

@@ -13,5 +13,7 @@ Samples Eat();    // a mouth catching food: a crunchy chomp and a gulp
 Samples Floor();  // food hitting the floor: a soft thump that bounces
 Samples Error();  // not enough coins: a short low double buzz
 Samples Tick();   // the last seconds to throw: a dry woodblock tick
+Samples Win();    // a level won: a short brass fanfare ending on a bright chord
+Samples Star(int n);  // star n (1..3) of a win lighting up: a bell, each star a step higher
 
 }  // namespace df::synth

@@ -24,6 +24,10 @@ Chord ParseChord(std::string_view symbol);
 using Mode = std::array<int, 7>;
 constexpr Mode kMajor{0, 2, 4, 5, 7, 9, 11};
 constexpr Mode kDorian{0, 2, 3, 5, 7, 9, 10};
+constexpr Mode kMinor{0, 2, 3, 5, 7, 8, 10};
+constexpr Mode kMixolydian{0, 2, 4, 5, 7, 9, 10};
+constexpr Mode kLydian{0, 2, 4, 6, 7, 9, 11};
+constexpr Mode kPhrygianDominant{0, 1, 4, 5, 7, 8, 10};  // the desert's: a major third over a flat second
 
 struct Key {
     int tonic = 0;  // pitch class

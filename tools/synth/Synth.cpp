@@ -33,9 +33,20 @@ constexpr Maker kMakers[] = {
     {{"floor.wav", SoundKind::Effect}, Floor},
     {{"error.wav", SoundKind::Effect}, Error},
     {{"tick.wav", SoundKind::Effect}, Tick},
+    {{"win.wav", SoundKind::Effect}, Win},
+    {{"star1.wav", SoundKind::Effect}, [] { return Star(1); }},
+    {{"star2.wav", SoundKind::Effect}, [] { return Star(2); }},
+    {{"star3.wav", SoundKind::Effect}, [] { return Star(3); }},
     {{"music/meadow.wav", SoundKind::Music}, [] { return Loop(Meadow); }},
     {{"music/castle.wav", SoundKind::Music}, [] { return Loop(Castle); }},
     {{"music/night.wav", SoundKind::Music}, [] { return Loop(Night); }},
+    {{"music/forest.wav", SoundKind::Music}, [] { return Loop(Forest); }},
+    {{"music/beach.wav", SoundKind::Music}, [] { return Loop(Beach); }},
+    {{"music/desert.wav", SoundKind::Music}, [] { return Loop(Desert); }},
+    {{"music/volcano.wav", SoundKind::Music}, [] { return Loop(Volcano); }},
+    {{"music/cave.wav", SoundKind::Music}, [] { return Loop(Cave); }},
+    {{"music/snow.wav", SoundKind::Music}, [] { return Loop(Snow); }},
+    {{"music/sky.wav", SoundKind::Music}, [] { return Loop(Sky); }},
 };
 
 // Removes DC, drops the inaudible tail and fades both ends, so an effect starts and ends at zero.

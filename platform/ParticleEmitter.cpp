@@ -1,0 +1,61 @@
+#include "platform/ParticleEmitter.h"
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/FieldLimits.h"
+#include "platform/Pulse.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+
+namespace df {
+
+DF_COMPONENT(ParticleEmitter);
+
+namespace {
+
+bool OnACanvas(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+void ParticleEmitter::CheckFields(const FieldLimits& limits) const { burst.CheckFields(limits.Record("burst")); }
+
+void ParticleEmitter::Start() {
+    if (emitOnStart) Emit();
+}
+
+void ParticleEmitter::Emit() {
+    Vec3 at = transform().position();
+    Vec2 from = at.xy();
+    if (burst.screen && !OnACanvas(gameObject())) {
+        const Camera* camera = engine().mainCamera();
+        if (!camera) return;
+        from = camera->WorldToScreenPoint(at);
+    }
+    Particles& particles = engine().particles();
+    if (targetTag.empty()) {
+        particles.Emit(burst, from);
+        return;
+    }
+    GameObject* target = engine().FindWithTag(targetTag);
+    if (!target || !target->activeInHierarchy()) {
+        particles.Emit(burst, from);
+        return;
+    }
+    target_ = Ref<GameObject>(target, target->weak_from_this());
+    particles.Emit(burst, from, target->transform.position().xy());
+    landsIn_ = burst.life;
+}
+
+void ParticleEmitter::Update() {
+    if (landsIn_ < 0) return;
+    landsIn_ -= engine().deltaTime();
+    if (landsIn_ >= 0) return;
+    if (target_)
+        if (auto* pulse = target_->GetComponent<Pulse>()) pulse->Pop();
+}
+
+}  // namespace df
