@@ -46,7 +46,10 @@ void ParticleEmitter::Emit() {
         return;
     }
     target_ = Ref<GameObject>(target, target->weak_from_this());
-    particles.Emit(burst, from, target->transform.position().xy());
+    Vec2 to = target->transform.position().xy();
+    // A widget kept at a side of a wide screen is drawn away from its canvas place: fly to where it shows.
+    if (auto* widget = target->GetComponent<Widget>(); widget && widget->onScreenCanvas()) to.x += widget->ScreenShift();
+    particles.Emit(burst, from, to);
     landsIn_ = burst.life;
 }
 

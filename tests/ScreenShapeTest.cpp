@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/Dump.h"
+#include "platform/Particles.h"
 #include "platform/Screen.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
@@ -141,6 +143,23 @@ TEST_F(PhoneScreenTest, TheScoreLineKeepsToTheScreensTopCornersAndIsDrawnThere) 
     auto gold = [](Rgb c) { return c.r > 200 && c.g > 140 && c.b < 110; };
     EXPECT_GT(shot.Count({50 - screen.margin - 15, 660}, {50 - screen.margin + 15, 690}, gold), 100);
     EXPECT_LT(shot.Count({35, 660}, {65, 690}, gold), 10);
+}
+
+// A catch's coins fly to the coin icon where the wide screen shows it, not to its 16:9 place.
+TEST_F(PhoneScreenTest, ACatchsCoinsLandOnTheCounterWhereItIsDrawn) {
+    Load("LEVEL6");
+    Wait(0.5);
+    engine.particles().Clear();
+    const Vec2 counter = RectsOf(engine, "COIN_ICON").min + RectsOf(engine, "COIN_ICON").max;
+    engine.Instantiate(engine.scenes().FindTemplate("pontos5"), {1, 0, 0});
+    ParticleView last{};
+    for (int frame = 0; frame < 90 && (frame < 2 || engine.particles().live() > 0); ++frame) {
+        Frames(1);
+        engine.particles().ForEach(true, [&](const ParticleView& p) { last = p; });
+    }
+    ASSERT_NE(last.sprite, nullptr) << "the coins flew";
+    EXPECT_LT(std::hypot(last.centre.x - counter.x / 2, last.centre.y - counter.y / 2), 20)
+        << "the last coin landed at (" << last.centre.x << ", " << last.centre.y << ")";
 }
 
 TEST_F(PhoneScreenTest, AnAnchoredButtonIsClickedWhereItIsDrawn) {
