@@ -375,7 +375,7 @@ Json LevelTable::BuildScene(int level) const {
                   sky.Object({{"position", sky.Vec({middle, r.sky})}},
                              {sky.Component("BoxCollider2D", {{"size", camera.Vec({r.camera + 24, 1.2f})}}),
                               sky.Component("SpriteRenderer", {{"size", camera.Vec({r.camera + 24, 1.2f})}})}));
-    overrides.Set("WorldMusic", theme.Object({}, {theme.Component("MusicaMundo_Script",
+    overrides.Set("WorldMusic", theme.Object({}, {theme.Component("WorldTrack",
                                                                   {{"musica", theme.Str("sound/music/" + r.theme + ".ogg")}})}));
     overrides.Set("Right", spawn.Object({{"position", spawn.Vec({right, 0})}}));
     overrides.Set("Left", spawn.Object({{"position", spawn.Vec({left, 0})}}));

@@ -1,6 +1,6 @@
 #pragma once
 // The one sound manager: background music chosen at random at launch (each level then plays its
-// world's track, MusicaMundo_Script), an on/off switch that
+// world's track, WorldTrack), an on/off switch that
 // lives in memory only, and the effects, one at a time, with their own switch kept in the
 // settings ("SOM_EFEITOS", missing = on, so the full reset turns them back on), which also
 // governs a phone's buzzes.

@@ -486,7 +486,7 @@ TEST_F(DragonsTest, EverySlotAndColourHasADragonTemplateOfItsSlot) {
             for (auto& c : d.components()) kinds.push_back(c->type().name);
             std::string n = std::to_string(slot);
             EXPECT_EQ(kinds, (std::vector<std::string>{"DragonAnimation" + n + "_Script", "Animator",
-                                                       "DragonNumberAnim" + n + "_Script", "DragonTouch_Script"}))
+                                                       "DragonNumberAnim" + n + "_Script", "DragonTouch"}))
                 << name;
             auto* anim = d.GetComponent<Animator>();
             ASSERT_EQ(anim->states.size(), 8u) << name;

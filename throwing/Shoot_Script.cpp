@@ -81,7 +81,7 @@ void Shoot_Script::Start() {
     }
     EscondeCaminho();
     GameObject* ring = FindWithTag("ANEL_TEMPO");
-    anelTempo = RefTo(ring ? ring->GetComponent<AnelTempo_Script>() : nullptr);
+    anelTempo = RefTo(ring ? ring->GetComponent<TimerRing>() : nullptr);
     HideRing();
 }
 
@@ -107,7 +107,7 @@ void Shoot_Script::ThrowTimer() {
         const float before = tempoJogar;
         tempoJogar -= deltaTime();
         Show(TimerText(), WholeSeconds(tempoJogar));
-        if (AnelTempo_Script* ring = anelTempo.get()) ring->Conta(before, tempoJogar, transform().position());
+        if (TimerRing* ring = anelTempo.get()) ring->Conta(before, tempoJogar, transform().position());
     } else {
         // Time is up: the food drops, and may still be aimed and thrown while it falls.
         if (myCollider) myCollider->SetEnabled(true);
@@ -119,7 +119,7 @@ void Shoot_Script::ThrowTimer() {
 }
 
 void Shoot_Script::HideRing() {
-    if (AnelTempo_Script* ring = anelTempo.get()) ring->Esconde();
+    if (TimerRing* ring = anelTempo.get()) ring->Esconde();
 }
 
 void Shoot_Script::CountCatch() {

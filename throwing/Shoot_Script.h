@@ -9,7 +9,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
-#include "throwing/AnelTempo_Script.h"
+#include "throwing/TimerRing.h"
 
 namespace df {
 
@@ -30,7 +30,7 @@ public:
     static inline bool fezEspecialPonto = false;   // ... made with the challenge-2 food
     static inline bool fezEspecialPonto3 = false;  // ... made with the challenge-1 food
     float tempoJogar = 20.0f;       // seconds left to throw this food
-    Ref<AnelTempo_Script> anelTempo;  // the level's ring for the last seconds, tagged "ANEL_TEMPO"
+    Ref<TimerRing> anelTempo;  // the level's ring for the last seconds, tagged "ANEL_TEMPO"
     Template efeitoFxCeu;           // the sky bonus effect
     int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
 

@@ -335,7 +335,7 @@ HEAD_STARS = {"type": "ParticleEmitter", "emitOnStart": False, "burst": {
 
 def touch():
     """The parts of the dragon that food may touch: it then flinches, its head's stars fly."""
-    return {"type": "DragonTouch_Script", "cabeca": "Rig/Head", "estrelas": "HeadArea", "susto": HEAD_FLINCH,
+    return {"type": "DragonTouch", "cabeca": "Rig/Head", "estrelas": "HeadArea", "susto": HEAD_FLINCH,
             "tempoSusto": 0.25, "ordemAtras": 0,
             "partes": [{"lugar": "HeadArea", "tamanho": HEAD_AREA_SIZE}, {"lugar": "BodyArea", "tamanho": BODY_AREA_SIZE}]}
 

@@ -170,11 +170,11 @@ def level_base():
     dots = obj("Dots", [0, 0], children=[
         obj("Dot%d" % i, [0, 0, 1], [{"type": "SpriteRenderer", "sprite": "ui/dot.svg", "size": [0.18, 0.18],
                                        "sortingOrder": 5, "enabled": False}]) for i in range(20)], tag="DOTS")
-    # Round the resting food in its last seconds to throw (AnelTempo_Script; the frames from make_ui_art.py).
+    # Round the resting food in its last seconds to throw (TimerRing; the frames from make_ui_art.py).
     timer_ring = obj("TimerRing", [0, 0, 0], [
         {"type": "SpriteRenderer", "sprite": "ui/timer/ring%d.svg" % RING_FRAMES, "size": [1.5, 1.5],
          "sortingOrder": 3, "enabled": False},
-        {"type": "AnelTempo_Script", "quadros": ["ui/timer/ring%d.svg" % (k + 1) for k in range(RING_FRAMES)],
+        {"type": "TimerRing", "quadros": ["ui/timer/ring%d.svg" % (k + 1) for k in range(RING_FRAMES)],
          "tique": "sound/tick.wav"}], tag="ANEL_TEMPO")
     countdown = obj("Countdown", [640, 380], [
         {"type": "Text", "text": "", "fontSize": 120, "color": WHITE, "shadow": SHADOW, "size": [400, 160],
@@ -279,7 +279,7 @@ def level_base():
         "musicBtn": "Canvas/PausePanel/MusicButton", "musicBtnSprites": MUSIC,
         "fxBtn": "Canvas/PausePanel/FxButton", "fxBtnSprites": EFFECTS}])
     # The level's world puts its own track on (the level table names it).
-    music = obj("WorldMusic", components=[{"type": "MusicaMundo_Script", "musica": "sound/music/meadow.ogg"}])
+    music = obj("WorldMusic", components=[{"type": "WorldTrack", "musica": "sound/music/meadow.ogg"}])
     return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, timer_ring, arrow, controller, pause,
                         music, canvas(with_feedback(hud) + [countdown, challenge, end, pause_panel()])]}
 

@@ -1,4 +1,4 @@
-#include "dragons/DragonTouch_Script.h"
+#include "dragons/DragonTouch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,14 @@
 
 namespace df {
 
-DF_COMPONENT(DragonTouch_Script);
+DF_COMPONENT(DragonTouch);
 
 namespace {
 bool IsFood(const GameObject& o) { return o.tag == "FOOD" || o.tag == "FOOD_PREFAB"; }
 }  // namespace
 
 // The food's sprite (its round part, half its size) against the parts' boxes, all as drawn.
-bool DragonTouch_Script::Touches(const SpriteRenderer& food) const {
+bool DragonTouch::Touches(const SpriteRenderer& food) const {
     const Vec2 at = food.transform().position().xy();
     const Rect r = food.WorldBounds();
     const float radius = std::min(r.xMax - r.xMin, r.yMax - r.yMin) / 4;
@@ -35,9 +35,9 @@ bool DragonTouch_Script::Touches(const SpriteRenderer& food) const {
 }
 
 // The food's own order, also while another dragon has it behind itself.
-int32_t DragonTouch_Script::OwnOrder(const SpriteRenderer& food) const {
+int32_t DragonTouch::OwnOrder(const SpriteRenderer& food) const {
     for (const auto& object : engine().objects()) {
-        const auto* other = object->destroyed() ? nullptr : object->GetComponent<DragonTouch_Script>();
+        const auto* other = object->destroyed() ? nullptr : object->GetComponent<DragonTouch>();
         if (!other || other == this) continue;
         for (const Passing& p : other->passing_)
             if (p.sprite.get() == &food) return p.order;
@@ -45,7 +45,7 @@ int32_t DragonTouch_Script::OwnOrder(const SpriteRenderer& food) const {
     return food.sortingOrder;
 }
 
-void DragonTouch_Script::Enter(SpriteRenderer& food) {
+void DragonTouch::Enter(SpriteRenderer& food) {
     for (Passing& p : passing_) {
         if (p.sprite) continue;
         p = {RefTo(&food), OwnOrder(food)};
@@ -55,13 +55,13 @@ void DragonTouch_Script::Enter(SpriteRenderer& food) {
     }
 }
 
-void DragonTouch_Script::OnDisable() {
+void DragonTouch::OnDisable() {
     Restore(nullptr);
     answerAt_ = -1;
 }
 
 // Gives the food (every food when null) its own order back.
-void DragonTouch_Script::Restore(const SpriteRenderer* food) {
+void DragonTouch::Restore(const SpriteRenderer* food) {
     for (Passing& p : passing_) {
         SpriteRenderer* sprite = p.sprite.get();
         if (!sprite || (food && sprite != food)) continue;
@@ -70,7 +70,7 @@ void DragonTouch_Script::Restore(const SpriteRenderer* food) {
     }
 }
 
-void DragonTouch_Script::Update() {
+void DragonTouch::Update() {
     for (Passing& p : passing_)
         if (SpriteRenderer* sprite = p.sprite.get(); sprite && !Touches(*sprite)) Restore(sprite);
     for (const auto& object : engine().objects()) {

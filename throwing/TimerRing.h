@@ -10,7 +10,7 @@
 
 namespace df {
 
-class AnelTempo_Script : public Behaviour {
+class TimerRing : public Behaviour {
 public:
     static constexpr float kShownFrom = 5;  // seconds left when the ring appears, whole
     static constexpr int kTicksFrom = 3;    // the last whole seconds that tick: 3, 2, 1

@@ -22,7 +22,7 @@ struct ParteDragao {
     DF_RECORD(lugar, tamanho)
 };
 
-class DragonTouch_Script : public Behaviour {
+class DragonTouch : public Behaviour {
 public:
     static constexpr float kAnswerAfter = 0.06f;  // a food that reaches the mouth by then was caught
 

@@ -1,4 +1,4 @@
-#include "throwing/AnelTempo_Script.h"
+#include "throwing/TimerRing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,14 +7,14 @@
 
 namespace df {
 
-DF_COMPONENT(AnelTempo_Script);
+DF_COMPONENT(TimerRing);
 
-void AnelTempo_Script::Awake() {
+void TimerRing::Awake() {
     anel = RefTo(gameObject().GetComponent<SpriteRenderer>());
     Esconde();
 }
 
-int AnelTempo_Script::Quadro(float restante) const {
+int TimerRing::Quadro(float restante) const {
     if (quadros.empty() || restante <= 0 || restante > kShownFrom) return -1;
     const auto frames = static_cast<int>(quadros.size());
     // A frame a slice of time: the whole ring while the first slice lasts, a sliver in the last.
@@ -22,7 +22,7 @@ int AnelTempo_Script::Quadro(float restante) const {
     return std::clamp(k, 1, frames) - 1;
 }
 
-void AnelTempo_Script::Conta(float antes, float agora, Vec3 onde) {
+void TimerRing::Conta(float antes, float agora, Vec3 onde) {
     const int frame = Quadro(agora);
     if (frame < 0) {
         Esconde();
@@ -37,7 +37,7 @@ void AnelTempo_Script::Conta(float antes, float agora, Vec3 onde) {
             if (AudioManager_Script* audio = AudioManager_Script::instance.get()) audio->PlayFx(tique);
 }
 
-void AnelTempo_Script::Esconde() {
+void TimerRing::Esconde() {
     if (SpriteRenderer* renderer = anel.get()) renderer->enabled = false;
 }
 

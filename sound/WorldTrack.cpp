@@ -1,12 +1,12 @@
-#include "sound/MusicaMundo_Script.h"
+#include "sound/WorldTrack.h"
 
 #include "sound/AudioManager_Script.h"
 
 namespace df {
 
-DF_COMPONENT(MusicaMundo_Script);
+DF_COMPONENT(WorldTrack);
 
-void MusicaMundo_Script::Start() {
+void WorldTrack::Start() {
     if (AudioManager_Script* sound = AudioManager_Script::instance.get()) sound->TocaMusica(musica);
 }
 

@@ -6,7 +6,7 @@
 
 namespace df {
 
-class MusicaMundo_Script : public Behaviour {
+class WorldTrack : public Behaviour {
 public:
     AudioClip musica;
 
