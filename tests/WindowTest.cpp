@@ -522,6 +522,25 @@ TEST(WindowTest, MouseAndFirstFingerBecomeTheDevicePointer) {
         EXPECT_FALSE(pointer.deviceHeld) << (touch ? "a finger's tap" : "a click") << " ends";
     }
 
+    // A lift and the next press quicker than a frame: lifted for one frame, pressed at the next.
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "a finger" : "the mouse");
+        push(touch ? finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f) : mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
+        window->BeginFrame(engine, pointer);
+        ASSERT_TRUE(pointer.deviceHeld);
+        push(touch ? finger(SDL_FINGERUP, 10, 0.25f, 0.5f) : mouse(SDL_MOUSEBUTTONUP, 320, 360));
+        push(touch ? finger(SDL_FINGERDOWN, 11, 0.75f, 0.5f) : mouse(SDL_MOUSEBUTTONDOWN, 960, 360));
+        window->BeginFrame(engine, pointer);
+        EXPECT_FALSE(pointer.deviceHeld) << "the lift is seen";
+        EXPECT_EQ(pointer.devicePosition, (Vec2{320, 360}));
+        window->BeginFrame(engine, pointer);
+        EXPECT_TRUE(pointer.deviceHeld) << "then the press";
+        EXPECT_EQ(pointer.devicePosition, (Vec2{960, 360}));
+        push(touch ? finger(SDL_FINGERUP, 11, 0.75f, 0.5f) : mouse(SDL_MOUSEBUTTONUP, 960, 360));
+        window->BeginFrame(engine, pointer);
+        EXPECT_FALSE(pointer.deviceHeld);
+    }
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
