@@ -1,6 +1,6 @@
 #pragma once
 // The shop's buttons: music, effects, back to where the shop was opened from, the level map,
-// any scene by name, and the full reset.
+// any scene by name, and the full reset. Esc and the back key go back to where it was opened from.
 #include <string>
 
 #include "interface/MenuController.h"
@@ -20,6 +20,12 @@ public:
 
     DF_OPERATIONS(MusicButton, FxButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja,
                   ResetGameEnd, VoltarLevels)
+
+protected:
+    bool Tecla(KeyCode) override {
+        SaiDaLoja();
+        return true;
+    }
 };
 
 }  // namespace df

@@ -28,6 +28,12 @@ void ShowSwitch(const Ref<Button>& button, const std::vector<Sprite>& pictures, 
 
 }  // namespace
 
+void MenuController::Awake() { engine().keyPressed.Subscribe(this, &MenuController::Tecla); }
+
+void MenuController::OnDestroy() { engine().keyPressed.Unsubscribe(this); }
+
+bool MenuController::Tecla(KeyCode) { return false; }
+
 void MenuController::Start() {
     MostraBotoes();
     ShowBanner();

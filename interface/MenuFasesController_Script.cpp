@@ -8,4 +8,10 @@ DF_COMPONENT(MenuFasesController_Script);
 
 void MenuFasesController_Script::VaiJogoParaLoja() { AbreLoja(OndeEstou_Script::Current(), true); }
 
+bool MenuFasesController_Script::Tecla(KeyCode) {
+    ClickSound();
+    engine().LoadScene(BuildIndex::kTitle);
+    return true;
+}
+
 }  // namespace df

@@ -21,6 +21,9 @@ public:
     // A key pressed on this backend, by its device or by a script: Engine::PressKey, and what the
     // backend itself does with a key nothing took (the window asks before quitting).
     virtual void PressKey(Engine& engine, KeyCode key);
+    // The page covers the game, or uncovers it again (a phone held upright shows the notice to
+    // turn it): the player is away (Engine::PlayerAway) and a window pauses till it is uncovered.
+    virtual void SetCovered(Engine& engine, bool covered);
     // Writes a PNG of the last frame; false with a reason on stderr when it cannot.
     virtual bool Screenshot(Engine& engine, const std::string& path);
     virtual bool windowed() const { return false; }

@@ -850,6 +850,28 @@ TEST_F(WindowPauseTest, TheGamePausesWhileTheWindowIsInTheBackground) {
     }
 }
 
+// The page's notice over a phone held upright: paused till it is gone, whatever the window says
+// meanwhile; the time under it is not game time.
+TEST_F(WindowPauseTest, TheGamePausesWhileThePageCoversIt) {
+    window->SetCovered(engine, true);
+    const double time = engine.time();
+    Pump();
+    ASSERT_TRUE(engine.paused());
+    Frames(2);
+    EXPECT_EQ(engine.time(), time);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Pump();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Pump();
+    EXPECT_TRUE(engine.paused()) << "still covered";
+    window->SetCovered(engine, false);
+    const float dt = Pump();
+    EXPECT_FALSE(engine.paused());
+    EXPECT_FLOAT_EQ(dt, 1.0f / 60);
+    Frames(2);
+    EXPECT_GT(engine.time(), time);
+}
+
 TEST_F(WindowPauseTest, APauseSetByHandOutlastsTheWindowsFrames) {
     engine.SetPaused(true);
     const double time = engine.time();

@@ -195,7 +195,7 @@ struct WindowBackend::Impl {
     Uint64 lastFrame = 0;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
-    bool focused = true, minimised = false, hidden = false, background = false;
+    bool focused = true, minimised = false, hidden = false, background = false, covered = false;
     bool pausedHere = false;  // the pause this window asked for (a test may pause on its own)
     QuitQuestion question;
     // A press and its release can arrive between two frames (a quick tap, a slow frame in a
@@ -243,7 +243,7 @@ struct WindowBackend::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    bool pausing() const { return !focused || minimised || hidden || background || question.open(); }
+    bool pausing() const { return !focused || minimised || hidden || background || covered || question.open(); }
 
     // With a logical size set, SDL already maps mouse positions onto the canvas in pixels and
     // finger positions onto it normalised, both with y down; the canvas has y up.
@@ -415,6 +415,12 @@ void WindowBackend::PressKey(Engine& engine, KeyCode key) {
     QuitQuestion& question = impl_->question;
     if (question.open()) question.Close();
     else if (!keysReachGame_ || !engine.PressKey(key)) question.Open();
+}
+
+void WindowBackend::SetCovered(Engine& engine, bool covered) {
+    if (covered == impl_->covered) return;
+    impl_->covered = covered;
+    if (covered) Backend::SetCovered(engine, covered);
 }
 
 void WindowBackend::Present(Engine& engine) {

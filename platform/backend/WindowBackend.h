@@ -4,8 +4,8 @@
 // the left mouse button or the first finger into the pointer's device fields (canvas pixels,
 // origin bottom-left, through the letterbox); F11 toggles fullscreen.
 //
-// The game is paused (Engine::SetPaused) while the window is minimised, hidden or out of focus,
-// and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
+// The game is paused (Engine::SetPaused) while the window is minimised, hidden, out of focus or
+// covered by its page (SetCovered), and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
 // its orange buttons. Esc and a phone's back key (KeyCode::Escape, KeyCode::Back) close the
 // question (as No); else they go to Engine::PressKey, where the local advertisement closes once its
 // Close button can be clicked or the game takes them (a level opens and closes its pause panel); a
@@ -29,6 +29,7 @@ public:
     void Present(Engine& engine) override;
     void Idle() override;  // waits up to 0.1 s for an event: a paused game does not spin
     void PressKey(Engine& engine, KeyCode key) override;
+    void SetCovered(Engine& engine, bool covered) override;
     bool Screenshot(Engine& engine, const std::string& path) override;
     bool windowed() const override { return true; }
     bool closeRequested() const override { return closeRequested_; }
