@@ -1,6 +1,7 @@
 #pragma once
 // The shop's buttons: music, effects, back to where the shop was opened from, the level map,
-// any scene by name, and the full reset. Esc and the back key go back to where it was opened from.
+// any scene by name, and the full reset. Esc and the back key close the reset's "are you sure?",
+// else go back to where the shop was opened from.
 #include <string>
 
 #include "interface/MenuController.h"
@@ -23,7 +24,7 @@ public:
 
 protected:
     bool Tecla(KeyCode) override {
-        SaiDaLoja();
+        if (!FechaPainel()) SaiDaLoja();
         return true;
     }
 };

@@ -28,6 +28,7 @@ public:
 protected:
     // Esc or the back key, nothing on top: one screen up, true when taken (nothing taken here).
     virtual bool Tecla(KeyCode key);
+    bool FechaPainel();  // closes the reset's "are you sure?" when it shows; false when it does not
     void MostraBotoes();                              // the pictures of the music's and the effects' states
     void ClickSound() const;
     void TrocaMusica();                               // click, then the music off or on

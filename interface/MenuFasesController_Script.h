@@ -1,6 +1,6 @@
 #pragma once
 // The level map's buttons: music, effects, the shop, any scene by name, and the full reset. Esc
-// and the back key go up to the title.
+// and the back key close the reset's "are you sure?", else go up to the title.
 #include <string>
 
 #include "interface/MenuController.h"

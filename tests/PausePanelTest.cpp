@@ -294,20 +294,31 @@ TEST_F(PausePanelTest, APlayerAwayFindsAPausedLevelWaiting) {
 
 // Esc and the back key go one screen up, as a phone's back does: a level in play opens its pause
 // panel and the second press closes it; the challenge panel and the end panel go to the map, the
-// map to the title, the shop back to where it was opened from. The countdown and the moment
-// before the end panel hold the key. Only the title takes nothing (the window then asks before
-// quitting), and the pause button is offered only in play.
+// map to the title, the shop back to where it was opened from, and the full reset's "are you
+// sure?" closes as Keep does. The countdown and the moment before the end panel hold the key.
+// Only the title takes nothing (the window then asks before quitting), and the pause button is
+// offered only in play.
 TEST_F(PausePanelTest, EscAndBackGoOneScreenUp) {
-    enum class Then { Pauses, GoesUp, Holds, Asks };
+    enum class Then { Pauses, GoesUp, Closes, Holds, Asks };
     struct Where {
         const char* what;
         std::function<void(PausePanelTest&)> go;
         Then then;
-        const char* up;  // the scene one screen up
+        const char* up;  // the scene one screen up, or the panel that closes
+    };
+    auto askingToReset = [](PausePanelTest& t) {
+        t.engine.Find("ResetPanel")->SetActive(true);
+        t.Frames(1);
     };
     const Where places[] = {
         {"the title", [](PausePanelTest& t) { t.Load("Title"); }, Then::Asks, nullptr},
         {"the map", [](PausePanelTest& t) { t.Load("Menu_Fases"); }, Then::GoesUp, "Title"},
+        {"the map asking before the full reset",
+         [&](PausePanelTest& t) {
+             t.Load("Menu_Fases");
+             askingToReset(t);
+         },
+         Then::Closes, "ResetPanel"},
         {"a level's challenge panel", [](PausePanelTest& t) { t.Load("LEVEL2"); }, Then::GoesUp, "Menu_Fases"},
         {"a level's countdown",
          [](PausePanelTest& t) {
@@ -348,6 +359,12 @@ TEST_F(PausePanelTest, EscAndBackGoOneScreenUp) {
              ASSERT_EQ(t.engine.activeSceneName(), "Loja");
          },
          Then::GoesUp, "Menu_Fases"},
+        {"the shop asking before the full reset",
+         [&](PausePanelTest& t) {
+             t.Load("Loja");
+             askingToReset(t);
+         },
+         Then::Closes, "ResetPanel"},
         {"the shop opened from a level",
          [](PausePanelTest& t) {
              t.Load("LEVEL2");
@@ -370,6 +387,11 @@ TEST_F(PausePanelTest, EscAndBackGoOneScreenUp) {
             if (where.then == Then::GoesUp) {
                 Frames(1);
                 EXPECT_EQ(engine.activeSceneName(), where.up);
+                continue;
+            }
+            if (where.then == Then::Closes) {
+                EXPECT_FALSE(Shows(where.up));
+                EXPECT_EQ(engine.activeSceneName(), scene);
                 continue;
             }
             EXPECT_EQ(Key(key), where.then != Then::Asks) << "the second press";
