@@ -1,8 +1,8 @@
 // The page's gestures on a phone: a drag that aims throws wherever the finger lifts (over the food
-// selector's column, Pause, Shop, or beside them); held upright mid-level, the game stands still
-// and the level waits under its pause panel when the phone turns back; the back gesture goes one
-// screen up (the map to the title). On a desktop-sized page, a mouse let go outside the page
-// throws too. Usage: node gestures.mjs WEB_DIR SCRIPT_DIR
+// selector's column, Pause, Shop, or beside them) or the browser cancels the touch; held upright
+// mid-level, the game stands still and the level waits under its pause panel when the phone turns
+// back; the back gesture goes one screen up (the map to the title). On a desktop-sized page, a
+// mouse let go outside the page throws too. Usage: node gestures.mjs WEB_DIR SCRIPT_DIR
 import assert from "node:assert/strict";
 import * as h from "./harness.mjs";
 
@@ -58,6 +58,24 @@ async function phone(profile) {
   await h.openGame(page, base + "index.html");
   await startLevel1(page, h.touch);
   for (const lift of LIFTS) await throwTo(page, h.touch, lift, `at ${lift}`);
+
+  // A touch the browser cancels (the system took the gesture) ends the aim as a lift does.
+  await restingFood(page, h.touch);
+  const touches = await page.target().createCDPSession();
+  const touch = (type, p) => touches.send("Input.dispatchTouchEvent", { type, touchPoints: p ? [p] : [] });
+  const from = await h.pagePoint(page, PRESS), to = await h.pagePoint(page, [60, 60]);
+  await touch("touchStart", from);
+  for (let i = 1; i <= 10; ++i) {
+    await touch("touchMove", { x: from.x + (to.x - from.x) * i / 10, y: from.y + (to.y - from.y) * i / 10 });
+    await pause(30);
+  }
+  await h.waitFor(page, (d) => d.fields.Shoot_Script?.mirando, "the aim before the cancel", 3);
+  await touch("touchCancel");
+  await h.waitFor(page, (d) => d.fields.Shoot_Script?.tiro === true && !d.fields.Shoot_Script.mirando,
+                  "the throw at the cancelled touch", 3);
+  await touches.detach();
+  // SDL's touch handler asks the browser to keep the cancel too, which it cannot: its word on it.
+  page.log.errors = page.log.errors.filter((e) => !e.startsWith("Ignored attempt to cancel a touchcancel event"));
 
   // Upright mid-level: nothing moves behind the notice; turned back, the pause panel waits.
   await restingFood(page, h.touch);
