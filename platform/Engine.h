@@ -159,7 +159,8 @@ public:
     bool RunFrame(bool mayWait = true);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
-    // Paused while the window is in the background or asks before quitting; sounds hold too.
+    // Paused while the window is in the background, covered by its page or asks before quitting;
+    // sounds hold too.
     // Frame() itself always runs: a script or test that drives frames owns its time.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
@@ -174,8 +175,9 @@ public:
     // --- keys ---
     // Esc and the back key (platform/Input.h) close what is open on top: a showing advertisement,
     // through its close button once that can be clicked (till then it keeps the key), else the
-    // first of `keyPressed` that takes it (a level's pause panel). False when nothing took it:
-    // the window then asks before quitting (Backend::PressKey).
+    // first of `keyPressed` that takes it (the game goes one screen up: a level's pause panel, the
+    // map from the shop...). False when nothing took it: the window then asks before quitting
+    // (Backend::PressKey).
     bool PressKey(KeyCode key);
     KeyPressedEvent keyPressed;
     // The player cannot play for a while (a phone turned upright under the page's notice to turn
