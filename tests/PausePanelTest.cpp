@@ -10,7 +10,6 @@
 
 #include "dragons/DragonAnimation.h"
 #include "flow/GameManager_Script.h"
-#include "platform/Backend.h"
 #include "platform/Dump.h"
 #include "platform/Input.h"
 #include "platform/Notices.h"
@@ -276,13 +275,11 @@ TEST_F(PausePanelTest, APlayerAwayFindsAPausedLevelWaiting) {
         SCOPED_TRACE(where.what);
         where.go(*this);
         const std::string scene = engine.activeSceneName();
-        engine.backend().SetCovered(engine, true);
+        EXPECT_EQ(engine.PlayerAway(), where.pauses);
         EXPECT_EQ(Paused(), where.pauses);
         EXPECT_EQ(Shows("TELA_PAUSA"), where.pauses);
-        engine.backend().SetCovered(engine, false);
         Frames(30);
-        engine.backend().SetCovered(engine, true);
-        engine.backend().SetCovered(engine, false);
+        EXPECT_EQ(engine.PlayerAway(), where.pauses);
         Frames(1);
         EXPECT_EQ(Paused(), where.pauses) << "a second time away leaves it paused";
         EXPECT_EQ(Shows("TELA_PAUSA"), where.pauses);

@@ -853,7 +853,17 @@ TEST_F(WindowPauseTest, TheGamePausesWhileTheWindowIsInTheBackground) {
 // The page's notice over a phone held upright: paused till it is gone, whatever the window says
 // meanwhile; the time under it is not game time.
 TEST_F(WindowPauseTest, TheGamePausesWhileThePageCoversIt) {
+    struct Away : Behaviour {
+        int heard = 0;
+        void Awake() override { engine().playerAway.Subscribe(this, &Away::Heard); }
+        bool Heard() {
+            ++heard;
+            return true;
+        }
+    };
+    auto& away = engine.CreateObject("Away").AddComponent<Away>();
     window->SetCovered(engine, true);
+    EXPECT_EQ(away.heard, 1) << "the game hears the player is away before the pause";
     const double time = engine.time();
     Pump();
     ASSERT_TRUE(engine.paused());
@@ -867,6 +877,7 @@ TEST_F(WindowPauseTest, TheGamePausesWhileThePageCoversIt) {
     window->SetCovered(engine, false);
     const float dt = Pump();
     EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(away.heard, 1) << "nothing to hear when the cover goes";
     EXPECT_FLOAT_EQ(dt, 1.0f / 60);
     Frames(2);
     EXPECT_GT(engine.time(), time);

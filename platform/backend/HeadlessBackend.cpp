@@ -12,10 +12,6 @@ namespace df {
 
 void Backend::PressKey(Engine& engine, KeyCode key) { engine.PressKey(key); }
 
-void Backend::SetCovered(Engine& engine, bool covered) {
-    if (covered) engine.PlayerAway();
-}
-
 bool Backend::Screenshot(Engine&, const std::string& path) {
     std::fprintf(stderr, "screenshot %s: this backend draws nothing\n", path.c_str());
     return false;

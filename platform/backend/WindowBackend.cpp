@@ -420,7 +420,7 @@ void WindowBackend::PressKey(Engine& engine, KeyCode key) {
 void WindowBackend::SetCovered(Engine& engine, bool covered) {
     if (covered == impl_->covered) return;
     impl_->covered = covered;
-    if (covered) Backend::SetCovered(engine, covered);
+    if (covered) engine.PlayerAway();
 }
 
 void WindowBackend::Present(Engine& engine) {
