@@ -1,8 +1,9 @@
 // The page's gestures on a phone: a drag that aims throws wherever the finger lifts (over the food
 // selector's column, Pause, Shop, or beside them) or the browser cancels the touch; held upright
 // mid-level, the game stands still and the level waits under its pause panel when the phone turns
-// back; the back gesture goes one screen up (the map to the title). On a desktop-sized page, a
-// mouse let go outside the page throws too. Usage: node gestures.mjs WEB_DIR SCRIPT_DIR
+// back; the back gesture goes one screen up (the map to the title). On a desktop-sized page the
+// same with the mouse, and a mouse let go outside the page throws too.
+// Usage: node gestures.mjs WEB_DIR SCRIPT_DIR
 import assert from "node:assert/strict";
 import * as h from "./harness.mjs";
 
@@ -106,7 +107,7 @@ async function desktop(profile) {
   const page = await h.phonePage(browser, h.DESKTOP);
   await h.openGame(page, base + "index.html");
   await startLevel1(page, h.mouse);
-  await throwTo(page, h.mouse, [60, 60], "over the selector");
+  for (const lift of LIFTS) await throwTo(page, h.mouse, lift, `at ${lift} with the mouse`);
   const outside = async (lift) => {
     await restingFood(page, h.mouse);
     const from = await h.pagePoint(page, PRESS);
