@@ -88,7 +88,8 @@ async function phone(profile) {
   assert.ok(later.time - upright.time < 0.05, `game time ran ${later.time - upright.time} s behind the notice`);
   assert.equal(later.fields.Shoot_Script.tempoJogar, upright.fields.Shoot_Script.tempoJogar, "the throw timer stands");
   await page.setViewport(h.PHONE);
-  const d = await h.waitFor(page, (d) => d.gamePaused && d.tags.TELA_PAUSA?.active, "the pause panel after turning back", 5);
+  const d = await h.waitFor(page, (d) => d.gamePaused && d.tags.TELA_PAUSA?.active,
+                            "the pause panel after turning back", 5);
   await pause(500);
   assert.equal((await h.dump(page)).time, d.time, "game time stands under the pause panel");
 
@@ -118,7 +119,8 @@ async function desktop(profile) {
       await pause(30);
     }
     await page.mouse.up();
-    await h.waitFor(page, (d) => d.fields.Shoot_Script?.tiro === true, `the throw let go at ${lift.x},${lift.y} outside the page`, 3);
+    await h.waitFor(page, (d) => d.fields.Shoot_Script?.tiro === true,
+                    `the throw let go at ${lift.x},${lift.y} outside the page`, 3);
   };
   await outside({ x: -30, y: 700 });
   await outside({ x: 300, y: h.DESKTOP.height + 30 });
