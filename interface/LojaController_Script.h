@@ -1,6 +1,7 @@
 #pragma once
 // The shop's buttons: music, effects, back to where the shop was opened from, the level map,
-// any scene by name, and the full reset.
+// any scene by name, and the full reset. Esc and the back key close the reset's "are you sure?",
+// else go back to where the shop was opened from.
 #include <string>
 
 #include "interface/MenuController.h"
@@ -20,6 +21,12 @@ public:
 
     DF_OPERATIONS(MusicButton, FxButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja,
                   ResetGameEnd, VoltarLevels)
+
+protected:
+    bool Tecla(KeyCode) override {
+        if (!FechaPainel()) SaiDaLoja();
+        return true;
+    }
 };
 
 }  // namespace df

@@ -1,6 +1,7 @@
 #include "interface/MenuController.h"
 
 #include "flow/OndeEstou_Script.h"
+#include "interface/Painel_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
@@ -27,6 +28,19 @@ void ShowSwitch(const Ref<Button>& button, const std::vector<Sprite>& pictures, 
 }
 
 }  // namespace
+
+void MenuController::Awake() { engine().keyPressed.Subscribe(this, &MenuController::Tecla); }
+
+void MenuController::OnDestroy() { engine().keyPressed.Unsubscribe(this); }
+
+bool MenuController::Tecla(KeyCode) { return false; }
+
+bool MenuController::FechaPainel() {
+    auto* painel = gameObject().GetComponent<Painel_Script>();
+    if (!painel || !painel->painel || !painel->painel->activeInHierarchy()) return false;
+    painel->Fecha();
+    return true;
+}
 
 void MenuController::Start() {
     MostraBotoes();

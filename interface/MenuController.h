@@ -1,12 +1,13 @@
 #pragma once
 // What the level map's and the shop's controllers share: the music and effects buttons with
-// their two pictures each, the banner, the ways into and out of the shop, and the full reset.
-// A level's pause panel has the same switches.
+// their two pictures each, the banner, the ways into and out of the shop, the full reset, and Esc
+// and the back key, which go one screen up. A level's pause panel has the same switches.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Input.h"
 #include "platform/Widgets.h"
 
 namespace df {
@@ -18,11 +19,16 @@ public:
     Ref<Button> fxBtn;
     std::vector<Sprite> fxBtnSprites;     // 0: effects on, 1: effects off
 
-    void Start() override;  // the pictures of the music's and the effects' states, then the banner
+    void Awake() override;      // hears the keys
+    void Start() override;      // the pictures of the music's and the effects' states, then the banner
+    void OnDestroy() override;
 
     DF_FIELDS(musicBtn, musicBtnSprites, fxBtn, fxBtnSprites)
 
 protected:
+    // Esc or the back key, nothing on top: one screen up, true when taken (nothing taken here).
+    virtual bool Tecla(KeyCode key);
+    bool FechaPainel();  // closes the reset's "are you sure?" when it shows; false when it does not
     void MostraBotoes();                              // the pictures of the music's and the effects' states
     void ClickSound() const;
     void TrocaMusica();                               // click, then the music off or on

@@ -1,5 +1,6 @@
 #pragma once
-// The level map's buttons: music, effects, the shop, any scene by name, and the full reset.
+// The level map's buttons: music, effects, the shop, any scene by name, and the full reset. Esc
+// and the back key close the reset's "are you sure?", else go up to the title.
 #include <string>
 
 #include "interface/MenuController.h"
@@ -17,6 +18,9 @@ public:
     void ResetGameEnd() { ApagaTudo(); }
 
     DF_OPERATIONS(MusicButton, FxButton, Carregamento, SairDaLoja, VaiMenuParaLoja, VaiJogoParaLoja, ResetGameEnd)
+
+protected:
+    bool Tecla(KeyCode key) override;
 };
 
 }  // namespace df

@@ -8,7 +8,16 @@ namespace df {
 
 DF_COMPONENT(PausaController_Script);
 
-void PausaController_Script::Awake() { engine().keyPressed.Subscribe(this, &PausaController_Script::Tecla); }
+namespace {
+
+bool Showing(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+}  // namespace
+
+void PausaController_Script::Awake() {
+    MenuController::Awake();
+    engine().playerAway.Subscribe(this, &PausaController_Script::Ausente);
+}
 
 void PausaController_Script::Start() { MostraBotoes(); }
 
@@ -16,7 +25,10 @@ void PausaController_Script::Update() {
     if (botaoPausa) botaoPausa->SetActive(PodePausar());
 }
 
-void PausaController_Script::OnDestroy() { engine().keyPressed.Unsubscribe(this); }
+void PausaController_Script::OnDestroy() {
+    MenuController::OnDestroy();
+    engine().playerAway.Unsubscribe(this);
+}
 
 bool PausaController_Script::PodePausar() const {
     const GameManager_Script* game = GameManager_Script::instance.get();
@@ -28,6 +40,10 @@ bool PausaController_Script::PodePausar() const {
 void PausaController_Script::Pausar() {
     if (engine().gamePaused() || !PodePausar()) return;
     ClickSound();
+    Congela();
+}
+
+void PausaController_Script::Congela() {
     for (const auto& o : engine().objects())
         if (!o->destroyed())
             if (auto* food = o->GetComponent<Shoot_Script>()) food->PausaJogo();
@@ -54,10 +70,22 @@ void PausaController_Script::VoltarMapa() {
 bool PausaController_Script::Tecla(KeyCode) {
     if (engine().gamePaused()) {
         Continuar();
-        return true;
+    } else if (PodePausar()) {
+        Pausar();
+    } else {
+        const GameManager_Script* game = GameManager_Script::instance.get();
+        if (!game) return false;
+        // From the challenge panel or the end panel one screen up is the map; the countdown and
+        // the moment before the end panel (the level's result not yet kept) hold the key.
+        if (Showing(game->tela) || Showing(game->telaWL)) VoltarMapa();
     }
+    return true;
+}
+
+bool PausaController_Script::Ausente() {
+    if (engine().gamePaused()) return true;
     if (!PodePausar()) return false;
-    Pausar();
+    Congela();
     return true;
 }
 

@@ -21,6 +21,10 @@ public:
     // A key pressed on this backend, by its device or by a script: Engine::PressKey, and what the
     // backend itself does with a key nothing took (the window asks before quitting).
     virtual void PressKey(Engine& engine, KeyCode key);
+    // The page covers the game, or uncovers it again (a phone held upright shows the notice to
+    // turn it): a window tells the game the player is away (Engine::PlayerAway) and pauses till it
+    // is uncovered. Headless nothing is shown, so nothing is covered.
+    virtual void SetCovered(Engine& engine, bool covered) { (void)engine, (void)covered; }
     // Writes a PNG of the last frame; false with a reason on stderr when it cannot.
     virtual bool Screenshot(Engine& engine, const std::string& path);
     virtual bool windowed() const { return false; }

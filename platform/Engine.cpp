@@ -40,23 +40,6 @@ void SceneLoadedEvent::Deliver(const Scene& scene, LoadSceneMode mode) {
     std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
 }
 
-// ---- keys ----
-
-void KeyPressedEvent::Unsubscribe(const Component* owner) {
-    std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner.Raw() == owner; });
-}
-
-bool KeyPressedEvent::Deliver(KeyCode key) {
-    std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
-    for (size_t i = 0; i < subscribers_.size(); ++i) {
-        Component* owner = subscribers_[i].owner.get();
-        if (!owner || owner->gameObject().destroyed() || !owner->gameObject().activeInHierarchy()) continue;
-        auto handler = subscribers_[i].handler;  // the list may change while it runs
-        if (handler(key)) return true;
-    }
-    return false;
-}
-
 // ---- engine ----
 
 Engine::Engine(EngineOptions options)

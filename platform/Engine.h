@@ -98,22 +98,40 @@ private:
     std::vector<Subscriber> subscribers_;
 };
 
-// Hears the keys no overlay took (Engine::PressKey). Subscribers are asked in subscription order
-// until one takes the key (returns true); one that is removed or inactive is not asked.
-class KeyPressedEvent {
+// Handlers of components, asked in subscription order until one takes the call (returns true);
+// one that is removed or inactive is not asked.
+template <class... Args>
+class TakenEvent {
 public:
-    using Handler = std::function<bool(KeyCode)>;
+    using Handler = std::function<bool(Args...)>;
     template <class C>
-    void Subscribe(C* component, bool (C::*handler)(KeyCode)) {
-        subscribers_.push_back({RefTo(component), [component, handler](KeyCode k) { return (component->*handler)(k); }});
+    void Subscribe(C* component, bool (C::*handler)(Args...)) {
+        subscribers_.push_back(
+            {RefTo(component), [component, handler](Args... args) { return (component->*handler)(args...); }});
     }
-    void Unsubscribe(const Component* owner);
-    bool Deliver(KeyCode key);
+    void Unsubscribe(const Component* owner) {
+        std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner.Raw() == owner; });
+    }
+    bool Deliver(Args... args) {
+        std::erase_if(subscribers_, [](const Subscriber& s) { return !s.owner; });
+        for (size_t i = 0; i < subscribers_.size(); ++i) {
+            Component* owner = subscribers_[i].owner.get();
+            if (!owner || owner->gameObject().destroyed() || !owner->gameObject().activeInHierarchy()) continue;
+            auto handler = subscribers_[i].handler;  // the list may change while it runs
+            if (handler(args...)) return true;
+        }
+        return false;
+    }
 
 private:
     struct Subscriber { Ref<Component> owner; Handler handler; };
     std::vector<Subscriber> subscribers_;
 };
+
+// Hears the keys no overlay took (Engine::PressKey).
+using KeyPressedEvent = TakenEvent<KeyCode>;
+// Hears that the player cannot play for a while (Engine::PlayerAway).
+using PlayerAwayEvent = TakenEvent<>;
 
 class Engine {
 public:
@@ -147,7 +165,8 @@ public:
     bool RunFrame(bool mayWait = true);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
-    // Paused while the window is in the background or asks before quitting; sounds hold too.
+    // Paused while the window is in the background, covered by its page or asks before quitting;
+    // sounds hold too.
     // Frame() itself always runs: a script or test that drives frames owns its time.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
@@ -162,10 +181,16 @@ public:
     // --- keys ---
     // Esc and the back key (platform/Input.h) close what is open on top: a showing advertisement,
     // through its close button once that can be clicked (till then it keeps the key), else the
-    // first of `keyPressed` that takes it (a level's pause panel). False when nothing took it:
-    // the window then asks before quitting (Backend::PressKey).
+    // first of `keyPressed` that takes it (the game goes one screen up: a level's pause panel, the
+    // map from the shop...). False when nothing took it: the window then asks before quitting
+    // (Backend::PressKey).
     bool PressKey(KeyCode key);
     KeyPressedEvent keyPressed;
+    // The player cannot play for a while (a phone turned upright under the page's notice to turn
+    // it back): the first of `playerAway` that takes it acts, before the window pauses (a level in
+    // play opens its pause panel, which is waiting when the player is back). False when nothing took it.
+    bool PlayerAway() { return playerAway.Deliver(); }
+    PlayerAwayEvent playerAway;
     // The keys PressKey heard since the last frame ended, in order, whatever took them: a recording
     // reads them as a frame begins (frameBegins). The frame's end empties the list.
     const std::vector<KeyCode>& keysHeard() const { return keysHeard_; }

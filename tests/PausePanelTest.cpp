@@ -1,6 +1,6 @@
 // A level's pause, played through the pointer and the keys and read through the dump: the pause
 // button and its restricted area, the panel over the frozen game, its ways out, its switches, and
-// Esc and the back key, which pause only a level in play.
+// Esc and the back key, which pause a level in play and elsewhere go one screen up.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -251,33 +251,94 @@ TEST_F(PausePanelTest, TheSwitchesWorkFromThePanelAndTheGameStaysPaused) {
     EXPECT_TRUE(Paused());
 }
 
-// ---- the keys ----
+// ---- the player away ----
 
-// Esc and the back key open the panel and close it again in a level in play; anywhere else nothing
-// takes them (the window then asks before quitting), and the button is not offered.
-TEST_F(PausePanelTest, EscAndBackPauseOnlyALevelInPlay) {
+// A phone turned upright under the page's notice: a level in play waits under its pause panel
+// when the player is back, and a second notice does not close it; elsewhere nothing opens.
+TEST_F(PausePanelTest, APlayerAwayFindsAPausedLevelWaiting) {
     struct Where {
         const char* what;
         std::function<void(PausePanelTest&)> go;
-        bool offered;
+        bool pauses;
     };
     const Where places[] = {
-        {"the title", [](PausePanelTest& t) { t.Load("Title"); }, false},
         {"the map", [](PausePanelTest& t) { t.Load("Menu_Fases"); }, false},
         {"a level's challenge panel", [](PausePanelTest& t) { t.Load("LEVEL2"); }, false},
-        {"a level's countdown",
-         [](PausePanelTest& t) {
-             t.Load("LEVEL2");
-             t.Tap("BTN_ENTENDI");
-             t.Frames(60);
-         },
-         false},
         {"a level in play",
          [](PausePanelTest& t) {
              t.Load("LEVEL2");
              t.StartPlay();
          },
          true},
+    };
+    for (const Where& where : places) {
+        SCOPED_TRACE(where.what);
+        where.go(*this);
+        const std::string scene = engine.activeSceneName();
+        EXPECT_EQ(engine.PlayerAway(), where.pauses);
+        EXPECT_EQ(Paused(), where.pauses);
+        EXPECT_EQ(Shows("TELA_PAUSA"), where.pauses);
+        Frames(30);
+        EXPECT_EQ(engine.PlayerAway(), where.pauses);
+        Frames(1);
+        EXPECT_EQ(Paused(), where.pauses) << "a second time away leaves it paused";
+        EXPECT_EQ(Shows("TELA_PAUSA"), where.pauses);
+        EXPECT_EQ(engine.activeSceneName(), scene);
+    }
+}
+
+// ---- the keys ----
+
+// Esc and the back key go one screen up, as a phone's back does: a level in play opens its pause
+// panel and the second press closes it; the challenge panel and the end panel go to the map, the
+// map to the title, the shop back to where it was opened from, and the full reset's "are you
+// sure?" closes as Keep does. The countdown and the moment before the end panel hold the key.
+// Only the title takes nothing (the window then asks before quitting), and the pause button is
+// offered only in play.
+TEST_F(PausePanelTest, EscAndBackGoOneScreenUp) {
+    enum class Then { Pauses, GoesUp, Closes, Holds, Asks };
+    struct Where {
+        const char* what;
+        std::function<void(PausePanelTest&)> go;
+        Then then;
+        const char* up;  // the scene one screen up, or the panel that closes
+    };
+    auto askingToReset = [](PausePanelTest& t) {
+        t.engine.Find("ResetPanel")->SetActive(true);
+        t.Frames(1);
+    };
+    const Where places[] = {
+        {"the title", [](PausePanelTest& t) { t.Load("Title"); }, Then::Asks, nullptr},
+        {"the map", [](PausePanelTest& t) { t.Load("Menu_Fases"); }, Then::GoesUp, "Title"},
+        {"the map asking before the full reset",
+         [&](PausePanelTest& t) {
+             t.Load("Menu_Fases");
+             askingToReset(t);
+         },
+         Then::Closes, "ResetPanel"},
+        {"a level's challenge panel", [](PausePanelTest& t) { t.Load("LEVEL2"); }, Then::GoesUp, "Menu_Fases"},
+        {"a level's countdown",
+         [](PausePanelTest& t) {
+             t.Load("LEVEL2");
+             t.Tap("BTN_ENTENDI");
+             t.Frames(60);
+         },
+         Then::Holds, nullptr},
+        {"a level in play",
+         [](PausePanelTest& t) {
+             t.Load("LEVEL2");
+             t.StartPlay();
+         },
+         Then::Pauses, nullptr},
+        {"a level just lost, before its end panel",
+         [](PausePanelTest& t) {
+             t.Load("LEVEL2");
+             t.StartPlay();
+             t.Game().YouLose();
+             t.Wait(0.5);
+             ASSERT_FALSE(t.Shows("TELA_WL"));
+         },
+         Then::Holds, nullptr},
         {"a level's end panel",
          [](PausePanelTest& t) {
              t.Load("LEVEL2");
@@ -286,25 +347,51 @@ TEST_F(PausePanelTest, EscAndBackPauseOnlyALevelInPlay) {
              t.Wait(1.3);
              ASSERT_TRUE(t.Shows("TELA_WL"));
          },
-         false},
-        {"the shop",  // last: a level is left for the shop through its button, not loaded from it
+         Then::GoesUp, "Menu_Fases"},
+        {"the shop opened from the map",
          [](PausePanelTest& t) {
              t.Load("Menu_Fases");
              t.Tap("Shop");
              t.Frames(1);
+             ASSERT_EQ(t.engine.activeSceneName(), "Loja");
          },
-         false},
+         Then::GoesUp, "Menu_Fases"},
+        {"the shop asking before the full reset",
+         [&](PausePanelTest& t) {
+             t.Load("Loja");
+             askingToReset(t);
+         },
+         Then::Closes, "ResetPanel"},
+        {"the shop opened from a level",
+         [](PausePanelTest& t) {
+             t.Load("LEVEL2");
+             t.Tap("BTN_LOJA");
+             t.Frames(1);
+             ASSERT_EQ(t.engine.activeSceneName(), "Loja");
+         },
+         Then::GoesUp, "LEVEL2"},
     };
     for (const Where& where : places) {
         for (KeyCode key : {KeyCode::Escape, KeyCode::Back}) {
             SCOPED_TRACE(std::string(where.what) + (key == KeyCode::Escape ? ", Esc" : ", back"));
             where.go(*this);
             const std::string scene = engine.activeSceneName();
-            EXPECT_EQ(Shows("BTN_PAUSA"), where.offered);
-            EXPECT_EQ(Key(key), where.offered);
-            EXPECT_EQ(Paused(), where.offered);
-            EXPECT_EQ(Shows("TELA_PAUSA"), where.offered);
-            EXPECT_EQ(Key(key), where.offered) << "the second press";
+            const bool pauses = where.then == Then::Pauses;
+            EXPECT_EQ(Shows("BTN_PAUSA"), pauses);
+            EXPECT_EQ(Key(key), where.then != Then::Asks);
+            EXPECT_EQ(Paused(), pauses);
+            EXPECT_EQ(Shows("TELA_PAUSA"), pauses);
+            if (where.then == Then::GoesUp) {
+                Frames(1);
+                EXPECT_EQ(engine.activeSceneName(), where.up);
+                continue;
+            }
+            if (where.then == Then::Closes) {
+                EXPECT_FALSE(Shows(where.up));
+                EXPECT_EQ(engine.activeSceneName(), scene);
+                continue;
+            }
+            EXPECT_EQ(Key(key), where.then != Then::Asks) << "the second press";
             ASSERT_FALSE(Paused());
             EXPECT_FALSE(Shows("TELA_PAUSA"));
             EXPECT_EQ(engine.activeSceneName(), scene);

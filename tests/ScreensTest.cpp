@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Input.h"
+#include "platform/Registry.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
@@ -35,7 +36,7 @@ void RunUntil(Engine& engine, double time) {
 
 struct TitleScreen {
     // `stored`: the "PRIMEIRO_INICIO" the store holds before the title opens, or none.
-    explicit TitleScreen(const int* stored = nullptr) : engine(GameOptions()) {
+    explicit TitleScreen(const int* stored = nullptr) : engine((ResetClassWideFields(), GameOptions())) {
         if (stored) engine.store().Set("PRIMEIRO_INICIO", *stored);
         engine.LoadSceneNow(0);
         engine.Frame(kFrame);
@@ -92,7 +93,7 @@ TEST(TitleScreenTest, TheMarkTakesEffectWhenTheTitleOpensAgain) {
     title.engine.Frame(kFrame);
     title.engine.Frame(kFrame);
     EXPECT_EQ(title.Menu().primeiroInicio, 1);
-    RunUntil(title.engine, title.engine.time() + Loading_Script::kSeconds + 0.1);
+    EXPECT_EQ(title.engine.Find("Loading"), nullptr) << "the run's loading is over";
     title.Click("Play");
     EXPECT_EQ(title.engine.activeSceneName(), "Menu_Fases");
 }
@@ -295,6 +296,7 @@ TEST(DropDataTest, FewerThanFivePointsOrFoodsIsADataError) {
 
 struct LoadingFixture : ::testing::Test {
     LoadingFixture() {
+        ResetClassWideFields();  // a fresh run: its loading not yet over
         auto& play = engine.CreateObject("Play");
         button = &play.AddComponent<Button>();
         button->interactable = false;
@@ -322,6 +324,20 @@ TEST_F(LoadingFixture, AnOverlayRemovedEarlyLeavesTheButtonLocked) {
     engine.Destroy(*overlay);
     RunUntil(engine, 8);
     EXPECT_FALSE(button->interactable);
+    EXPECT_FALSE(Loading_Script::carregou) << "the next overlay waits its six seconds";
+}
+
+// The loading is the run's: an overlay that opens after one has ended unlocks its button at once.
+TEST_F(LoadingFixture, AnOverlayAfterTheRunsLoadingGoesAtOnce) {
+    RunUntil(engine, 6.0 + kFrame);
+    ASSERT_TRUE(button->interactable);
+    auto& again = engine.CreateObject("Again");
+    auto& locked = again.AddComponent<Button>();
+    locked.interactable = false;
+    engine.CreateObject("Overlay2").AddComponent<Loading_Script>().btnPlay = again.Handle();
+    engine.Frame(kFrame);
+    EXPECT_TRUE(locked.interactable);
+    EXPECT_EQ(engine.Find("Overlay2"), nullptr);
 }
 
 // ---- the end screen's effects ----

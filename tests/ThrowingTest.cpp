@@ -332,27 +332,32 @@ TEST_F(ThrowingTest, TheLevelsSelectorButtonsAreRestrictedAreas) {
     }
 }
 
-TEST_F(ThrowingTest, ReleaseOverARestrictedAreaLaunchesAtTheFirstFreeStep) {
+// A restricted area keeps a press from starting an aim, nothing more: an aim dragged over one
+// keeps its dots following the pointer, and lifting there throws at once.
+TEST_F(ThrowingTest, AnAimDraggedOverARestrictedAreaFollowsItAndThrowsWhereItLifts) {
     Load("LEVEL2");
     Restricted({3, 0});
     Shoot_Script& food = NewFood({-5, 1, 0});
+    const Vec2 area = Screen({3, 0});
     Hold(kFree);
     Steps();
-    Hold(Screen({3, 0}));
+    const Vec3 dotBefore = food.caminho[5]->transform.position();
+    Hold(area);
     Steps();
-    Release(Screen({3, 0}));
-    Steps(3);
-    EXPECT_FALSE(food.tiro);
     EXPECT_TRUE(food.mirando);
-    EXPECT_EQ(Body(food).bodyType, BodyType::Kinematic);
-    Release(kFree2);
+    EXPECT_EQ(DotsShown(food), food.caminho.size());
+    EXPECT_NE(food.caminho[5]->transform.position(), dotBefore) << "the dots follow over the area";
+    Release(area);
     Steps();
     EXPECT_TRUE(food.tiro);
     EXPECT_FALSE(food.mirando);
-    ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
+    EXPECT_EQ(DotsShown(food), 0u);
+    ExpectNear(Body(food).velocity(), (kFree - area) * (2 * kStep) + kGravity * kStep, 1e-3f);
 }
 
-TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaGoesOnWithTheOldAim) {
+// Once thrown, a food is out of the pointer's hands: a later press and drag over or off a
+// restricted area changes nothing of its flight.
+TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaNeverAimsTheThrownFood) {
     Load("LEVEL2");
     Restricted({3, 0});
     Shoot_Script& food = NewFood({-5, 1, 0});
@@ -360,14 +365,69 @@ TEST_F(ThrowingTest, APressAfterAReleaseOverARestrictedAreaGoesOnWithTheOldAim) 
     Steps();
     Release(Screen({3, 0}));
     Steps();
+    ASSERT_TRUE(food.tiro);
+    const Vec2 launched = Body(food).velocity();
     Hold(kFree2);
     Steps();
-    EXPECT_TRUE(food.mirando);
-    EXPECT_EQ(food.startPos, kFree);
-    Release(kFree2);
+    EXPECT_FALSE(food.mirando);
+    EXPECT_EQ(DotsShown(food), 0u);
+    Release(kFree2 - Vec2{200, 200});
     Steps();
+    ExpectNear(Body(food).velocity(), launched + kGravity * (2 * kStep), 1e-3f);
+}
+
+// Pulled from the middle of the screen and let go over the level's own controls (the food
+// selector's column, Pause, Shop) or beside them: each lift throws, with the force of the lift.
+TEST_F(ThrowingTest, ALiftOverTheLevelsControlsThrowsAtOnce) {
+    const Vec2 press{500, 300};
+    const Vec2 lifts[] = {{25, 222}, {60, 210}, {100, 222}, {60, 135}, {60, 60},
+                          {1049, 52}, {1190, 50}, {120, 120}, {200, 100}};
+    Load("LEVEL1");
+    for (const Vec2 lift : lifts) {
+        SCOPED_TRACE(testing::Message() << "lifted at " << lift.x << "," << lift.y);
+        RemoveFoods();
+        Shoot_Script& food = NewFood(kFoodSpot);
+        Hold(press);
+        Steps();
+        ASSERT_TRUE(food.mirando);
+        Hold(lift);
+        Steps();
+        Release(lift);
+        Steps();
+        EXPECT_TRUE(food.tiro);
+        EXPECT_FALSE(food.mirando);
+        EXPECT_FALSE(engine.gamePaused());
+        EXPECT_EQ(engine.activeSceneName(), "LEVEL1");
+        ExpectNear(Body(food).velocity(), (press - lift) * (2 * kStep) + kGravity * kStep, 1e-3f);
+    }
+}
+
+// Frames quicker than the fixed step run none in some frames: a lift seen only in such a frame
+// still ends the aim, at the next step and with the force where it lifted, though a new press has
+// come by then.
+TEST_F(ThrowingTest, ALiftBetweenTwoStepsThrowsThoughTheNextPressCameFirst) {
+    struct StepCounter : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    Load("LEVEL2");
+    Shoot_Script& food = NewFood({-5, 1, 0});
+    auto& counter = engine.CreateObject("Steps").AddComponent<StepCounter>();
+    Hold(kFree);
+    // Quarter-step frames till one steps: the next one does not.
+    for (int before = counter.steps; counter.steps == before;) Frames(1, kStep / 4);
+    ASSERT_TRUE(food.mirando);
+    const Vec2 lift = kFree - Vec2{100, 60};
+    Release(lift);
+    const int steps = counter.steps;
+    Frames(1, kStep / 4);
+    ASSERT_EQ(counter.steps, steps) << "a frame with no fixed step";
+    ASSERT_FALSE(food.tiro);
+    Hold(kFree2);
+    Frames(1, kStep);
     EXPECT_TRUE(food.tiro);
-    ExpectNear(Body(food).velocity(), (kFree - kFree2) * (2 * kStep) + kGravity * kStep, 1e-3f);
+    EXPECT_FALSE(food.mirando);
+    ExpectNear(Body(food).velocity(), (kFree - lift) * (2 * kStep) + kGravity * kStep, 1e-3f);
 }
 
 // A finger still down when the next food appears was pressed for the last one: it neither aims

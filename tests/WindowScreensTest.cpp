@@ -337,7 +337,9 @@ TEST_F(WindowScreensTest, WindowsOfTodaysPhoneShapesAreFilledToTheirEdges) {
                 }
             EXPECT_EQ(black, 0) << name << ": black at the window's sides";
         }
-        // The quit question dims the whole window, its sides too.
+        // The quit question (Esc on the title) dims the whole window, its sides too.
+        Load("Title");
+        WindowFrames(10);
         Picture open(Capture());
         window->PressKey(engine, KeyCode::Escape);
         ASSERT_TRUE(window->askingToQuit());
@@ -404,7 +406,7 @@ void PushKey(SDL_Keycode key) {
 }
 
 // Esc pauses a level in play under its panel, the back key resumes it; on the level map the same
-// key asks before quitting, as it always has.
+// key goes up to the title, and only there asks before quitting.
 TEST_F(WindowScreensTest, PausedLevelByEscAndBackKey) {
     OpenWindow();
     Load("LEVEL1");
@@ -424,8 +426,12 @@ TEST_F(WindowScreensTest, PausedLevelByEscAndBackKey) {
 
     Load("Menu_Fases");
     PushKey(SDLK_AC_BACK);
+    WindowFrames(2);
+    EXPECT_FALSE(window->askingToQuit()) << "on the map, the back key goes up to the title";
+    EXPECT_EQ(engine.activeSceneName(), "Title");
+    PushKey(SDLK_AC_BACK);
     WindowFrames(1);
-    EXPECT_TRUE(window->askingToQuit()) << "on the map, the back key asks before quitting";
+    EXPECT_TRUE(window->askingToQuit()) << "on the title, the back key asks before quitting";
     PushKey(SDLK_ESCAPE);
     WindowFrames(1);
     EXPECT_FALSE(window->askingToQuit());

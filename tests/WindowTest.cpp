@@ -522,6 +522,25 @@ TEST(WindowTest, MouseAndFirstFingerBecomeTheDevicePointer) {
         EXPECT_FALSE(pointer.deviceHeld) << (touch ? "a finger's tap" : "a click") << " ends";
     }
 
+    // A lift and the next press quicker than a frame: lifted for one frame, pressed at the next.
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "a finger" : "the mouse");
+        push(touch ? finger(SDL_FINGERDOWN, 10, 0.5f, 0.5f) : mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
+        window->BeginFrame(engine, pointer);
+        ASSERT_TRUE(pointer.deviceHeld);
+        push(touch ? finger(SDL_FINGERUP, 10, 0.25f, 0.5f) : mouse(SDL_MOUSEBUTTONUP, 320, 360));
+        push(touch ? finger(SDL_FINGERDOWN, 11, 0.75f, 0.5f) : mouse(SDL_MOUSEBUTTONDOWN, 960, 360));
+        window->BeginFrame(engine, pointer);
+        EXPECT_FALSE(pointer.deviceHeld) << "the lift is seen";
+        EXPECT_EQ(pointer.devicePosition, (Vec2{320, 360}));
+        window->BeginFrame(engine, pointer);
+        EXPECT_TRUE(pointer.deviceHeld) << "then the press";
+        EXPECT_EQ(pointer.devicePosition, (Vec2{960, 360}));
+        push(touch ? finger(SDL_FINGERUP, 11, 0.75f, 0.5f) : mouse(SDL_MOUSEBUTTONUP, 960, 360));
+        window->BeginFrame(engine, pointer);
+        EXPECT_FALSE(pointer.deviceHeld);
+    }
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
@@ -829,6 +848,39 @@ TEST_F(WindowPauseTest, TheGamePausesWhileTheWindowIsInTheBackground) {
             }
         }
     }
+}
+
+// The page's notice over a phone held upright: paused till it is gone, whatever the window says
+// meanwhile; the time under it is not game time.
+TEST_F(WindowPauseTest, TheGamePausesWhileThePageCoversIt) {
+    struct Away : Behaviour {
+        int heard = 0;
+        void Awake() override { engine().playerAway.Subscribe(this, &Away::Heard); }
+        bool Heard() {
+            ++heard;
+            return true;
+        }
+    };
+    auto& away = engine.CreateObject("Away").AddComponent<Away>();
+    window->SetCovered(engine, true);
+    EXPECT_EQ(away.heard, 1) << "the game hears the player is away before the pause";
+    const double time = engine.time();
+    Pump();
+    ASSERT_TRUE(engine.paused());
+    Frames(2);
+    EXPECT_EQ(engine.time(), time);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Pump();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Pump();
+    EXPECT_TRUE(engine.paused()) << "still covered";
+    window->SetCovered(engine, false);
+    const float dt = Pump();
+    EXPECT_FALSE(engine.paused());
+    EXPECT_EQ(away.heard, 1) << "nothing to hear when the cover goes";
+    EXPECT_FLOAT_EQ(dt, 1.0f / 60);
+    Frames(2);
+    EXPECT_GT(engine.time(), time);
 }
 
 TEST_F(WindowPauseTest, APauseSetByHandOutlastsTheWindowsFrames) {

@@ -89,7 +89,13 @@ void Shoot_Script::Start() {
 
 void Shoot_Script::Update() {
     // Every frame, in or out of play: a fixed step may not fall between a lift and a new press.
-    if (!engine().pointer().held) dedoAnterior = false;
+    const Pointer& pointer = engine().pointer();
+    if (!pointer.held) dedoAnterior = false;
+    // Nor between the lift that ends an aim and the next press: the lift is kept for the next step.
+    if (mirando && pointer.released) {
+        soltou = true;
+        pontoSoltura = pointer.position;
+    }
     GameManager_Script* game = Game();
     if (!game || !game->jogoExecutando) {
         HideRing();  // play is over: no countdown left behind the end panel
@@ -197,18 +203,26 @@ void Shoot_Script::FixedUpdate() {
         AbandonaMira();  // play is over: no dots left behind the end panel
         return;
     }
-    const Camera* camera = engine().mainCamera();
-    if (!camera) return;
-    Vec3 world = camera->ScreenToWorldPoint(engine().pointer().position);
-    if (engine().physics().OverlapPoint(world.xy())) return;
     if (gameObject().tag == "FOOD_PREFAB") return;
+    // A restricted area keeps a press there from starting an aim, nothing more: an aim under way
+    // follows the pointer anywhere and ends wherever it lifts.
+    if (!mirando && PointerOverCollider()) return;
     Mirando();
+}
+
+bool Shoot_Script::PointerOverCollider() const {
+    const Camera* camera = engine().mainCamera();
+    if (!camera) return true;
+    const Vec3 world = camera->ScreenToWorldPoint(engine().pointer().position);
+    return engine().physics().OverlapPoint(world.xy());
 }
 
 void Shoot_Script::Mirando() {
     if (tiro) return;
     const Pointer& pointer = engine().pointer();
-    if (pointer.held) {
+    if (mirando && (soltou || !pointer.held)) {
+        Lanca(soltou ? pontoSoltura : pointer.position);
+    } else if (pointer.held) {
         if (mirando) {
             CalculoCaminho();
         } else if (!dedoAnterior) {
@@ -217,15 +231,18 @@ void Shoot_Script::Mirando() {
             CalculoCaminho();
             MostraCaminho();
         }
-    } else if (mirando && !tiro) {
-        if (myRBody) myRBody->SetBodyType(BodyType::Dynamic);
-        if (myCollider) myCollider->SetEnabled(true);
-        tiro = true;
-        mirando = false;
-        // A force for one step, not an impulse: the step changes the velocity by F × step ÷ mass.
-        if (myRBody) myRBody->AddForce(PegaForca(pointer.position));
-        EscondeCaminho();
     }
+}
+
+void Shoot_Script::Lanca(Vec2 mouse) {
+    if (myRBody) myRBody->SetBodyType(BodyType::Dynamic);
+    if (myCollider) myCollider->SetEnabled(true);
+    tiro = true;
+    mirando = false;
+    soltou = false;
+    // A force for one step, not an impulse: the step changes the velocity by F × step ÷ mass.
+    if (myRBody) myRBody->AddForce(PegaForca(mouse));
+    EscondeCaminho();
 }
 
 Vec2 Shoot_Script::PegaForca(Vec2 mouse) const {
@@ -243,6 +260,7 @@ void Shoot_Script::OnDisable() {
 }
 
 void Shoot_Script::AbandonaMira() {
+    soltou = false;
     if (!mirando) return;
     mirando = false;
     EscondeCaminho();

@@ -20,6 +20,8 @@ public:
     bool tiro = false;              // thrown; never cleared for this food
     bool mirando = false;           // an aim is in progress
     bool dedoAnterior = false;      // the pointer is held since before this food: no aim till it lifts
+    bool soltou = false;            // the aim's pointer lifted in a frame with no fixed step: launch at the next
+    Vec2 pontoSoltura;              // ... where it lifted, in screen pixels
     Ref<GameObject> dotsGO;         // parent of the preview dots, tagged "DOTS"
     std::vector<Ref<GameObject>> caminho;  // the dots, in child order
     Ref<Rigidbody2D> myRBody;
@@ -42,7 +44,7 @@ public:
     void Awake() override;        // take the own body and collider, note a finger already down
     void Start() override;        // set-up: resting, dots and ring found and hidden
     void Update() override;       // a lifted finger, the throw timer, then catch counting
-    void FixedUpdate() override;  // pointer test, then the aim state machine
+    void FixedUpdate() override;  // pointer test for a new aim, then the aim state machine
     void OnDisable() override;    // a food going away takes its aim with it
     void OnTriggerExit2D(GameObject& other) override;
     void OnBecameInvisible() override;
@@ -61,12 +63,14 @@ public:
     void MostraCaminho();
     void EscondeCaminho();
 
-    DF_FIELDS(startPos, tiro, mirando, dedoAnterior, dotsGO, caminho, myRBody, myCollider, valorX, valorY, liberaSky,
-              tempoJogar, anelTempo, efeitoFxCeu, moedasExtrasCeu)
+    DF_FIELDS(startPos, tiro, mirando, dedoAnterior, soltou, pontoSoltura, dotsGO, caminho, myRBody, myCollider, valorX,
+              valorY, liberaSky, tempoJogar, anelTempo, efeitoFxCeu, moedasExtrasCeu)
     DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
 
 private:
     void TakeBodyAndCollider();
+    bool PointerOverCollider() const;  // a restricted area (or anything solid) under the pointer
+    void Lanca(Vec2 mouse);            // the throw, with the force for the pointer at `mouse`
     void ThrowTimer();
     void CountCatch();
     void Counted(int fase, bool show1, bool show2);  // the steps after a counted catch

@@ -1,5 +1,6 @@
 // The page around the game: its arguments from the address, the save folder kept in the
-// browser's IndexedDB, the loading bar, and the page's view of the game for tests.
+// browser's IndexedDB, the loading bar, the back gesture, the phone held upright, and the page's
+// view of the game for tests.
 "use strict";
 
 var Module = (function () {
@@ -85,6 +86,14 @@ var Module = (function () {
     if (Module._drakefeast_back) Module._drakefeast_back();
   });
 
+  // Held upright, the page covers the game with its notice to turn the phone (index.html): the
+  // game pauses as in a hidden tab, and a level waits under its pause panel till the phone turns back.
+  const upright = matchMedia("(orientation: portrait)");
+  function covered() {
+    if (Module._drakefeast_covered) Module._drakefeast_covered(upright.matches ? 1 : 0);
+  }
+  upright.addEventListener("change", covered);
+
   document.addEventListener("visibilitychange", () => { if (document.hidden) syncSaves(); });
   window.addEventListener("pagehide", syncSaves);
 
@@ -102,7 +111,7 @@ var Module = (function () {
     // the desktop game would quit (the page starts it again at the title).
     drakefeastSaved: syncSaves,
     drakefeastRestart: () => syncSaves(() => location.reload()),
-    drakefeastShown: () => { loading.style.display = "none"; },
+    drakefeastShown: () => { loading.style.display = "none"; covered(); },
     // The program ended: a script's result, or a start that failed (broken data, say).
     drakefeastEnded: (code) => {
       console.log("drakefeast: exit " + code);

@@ -50,6 +50,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_back() {
     if (loop.engine) loop.engine->backend().PressKey(*loop.engine, KeyCode::Back);
 }
 
+// The page's notice to turn the phone sideways covers the game, or has gone again.
+extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_covered(int covered) {
+    if (loop.engine) loop.engine->backend().SetCovered(*loop.engine, covered != 0);
+}
+
 int RunMainLoop(Engine& engine, int64_t frames) {
     // Without a window (the command-line game under node) nothing waits on a page to draw.
     if (!engine.backend().windowed()) return engine.Run(frames);

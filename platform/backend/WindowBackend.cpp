@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <optional>
 
@@ -196,29 +197,44 @@ struct WindowBackend::Impl {
     Uint64 lastFrame = 0;
     bool fingerDown = false;
     SDL_FingerID finger = 0;
-    bool focused = true, minimised = false, hidden = false, background = false;
+    bool focused = true, minimised = false, hidden = false, background = false, covered = false;
     bool pausedHere = false;  // the pause this window asked for (a test may pause on its own)
     QuitQuestion question;
     // A press and its release can arrive between two frames (a quick tap, a slow frame in a
-    // browser); the release then waits for the next frame, so the game sees the press.
-    bool pressedThisFrame = false;
-    std::optional<Vec2> releaseNextFrame;
+    // browser), or a lift and the next press: the game sees at most one change of the pointer a
+    // frame, the others wait in order for the next frames, so it sees every press and every lift
+    // (a lift ends an aim).
+    struct Change {
+        bool down;
+        Vec2 at;
+        bool touch;
+    };
+    static constexpr size_t kMostWaiting = 8;  // beyond it the oldest go: a pointer gone wild
+    std::deque<Change> waiting;
+    bool changedThisFrame = false;
 
-    void Press(Pointer& pointer, Vec2 at, bool touch) {
-        pointer.deviceHeld = true;
-        pointer.devicePosition = at;
-        pointer.deviceTouch = touch;
-        pressedThisFrame = true;
-        releaseNextFrame.reset();
-    }
-    void Release(Pointer& pointer, Vec2 at) {
-        if (pressedThisFrame) {
-            releaseNextFrame = at;
+    void Press(Pointer& pointer, Vec2 at, bool touch) { Wait(pointer, {true, at, touch}); }
+    void Release(Pointer& pointer, Vec2 at) { Wait(pointer, {false, at, false}); }
+    void Wait(Pointer& pointer, Change change) {
+        if (!changedThisFrame && waiting.empty()) {
+            Apply(pointer, change);
             return;
         }
-        pointer.deviceHeld = false;
-        pointer.devicePosition = at;
-        pointer.deviceTouch = false;
+        if (waiting.size() == kMostWaiting) waiting.pop_front();
+        waiting.push_back(change);
+    }
+    void Apply(Pointer& pointer, const Change& change) {
+        pointer.deviceHeld = change.down;
+        pointer.devicePosition = change.at;
+        pointer.deviceTouch = change.touch;
+        changedThisFrame = true;
+    }
+    // The first change that waited is this frame's, before its events.
+    void Carry(Pointer& pointer) {
+        changedThisFrame = false;
+        if (waiting.empty()) return;
+        Apply(pointer, waiting.front());
+        waiting.pop_front();
     }
 
     ~Impl() {
@@ -229,7 +245,7 @@ struct WindowBackend::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    bool pausing() const { return !focused || minimised || hidden || background || question.open(); }
+    bool pausing() const { return !focused || minimised || hidden || background || covered || question.open(); }
 
     // With a logical size set (the screen's drawn area, platform/Screen.h), SDL already maps mouse
     // positions onto it in pixels and finger positions onto it normalised, both with y down and
@@ -280,6 +296,8 @@ WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 WindowBackend::~WindowBackend() = default;
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(Engine& engine, std::string& error) {
+    // A drag that leaves the window still ends where the button comes up (SDL's default, kept).
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -317,12 +335,7 @@ float WindowBackend::BeginFrame(Engine& engine, Pointer& pointer) {
         if (a == QuitQuestion::Answer::Yes) closeRequested_ = true;
         w.question.Close();
     };
-    w.pressedThisFrame = false;
-    if (w.releaseNextFrame) {
-        const Vec2 at = *w.releaseNextFrame;
-        w.releaseNextFrame.reset();
-        w.Release(pointer, at);
-    }
+    w.Carry(pointer);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -434,6 +447,12 @@ void WindowBackend::PressKey(Engine& engine, KeyCode key) {
     QuitQuestion& question = impl_->question;
     if (question.open()) question.Close();
     else if (!keysReachGame_ || !engine.PressKey(key)) question.Open();
+}
+
+void WindowBackend::SetCovered(Engine& engine, bool covered) {
+    if (covered == impl_->covered) return;
+    impl_->covered = covered;
+    if (covered) engine.PlayerAway();
 }
 
 void WindowBackend::Present(Engine& engine) {

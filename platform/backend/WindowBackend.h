@@ -2,14 +2,18 @@
 // The SDL2 window: a resizable, high-DPI aware "Drakefeast" window with the game's icon, showing
 // the 1280x720 canvas with the margins its shape allows (platform/Screen.h; black bars beyond). Reads
 // the left mouse button or the first finger into the pointer's device fields (canvas pixels,
-// origin bottom-left, through the letterbox); F11 toggles fullscreen.
+// origin bottom-left, through the letterbox), a press or a lift a frame, so that the game sees
+// each of a quick tap or a quick lift and press; a drag that leaves the window still ends where
+// the button comes up. F11 toggles fullscreen.
 //
-// The game is paused (Engine::SetPaused) while the window is minimised, hidden or out of focus,
-// and while the window asks "Quit Drakefeast?" over the frozen game, on the game's own panel with
-// its orange buttons. Esc and a phone's back key (KeyCode::Escape, KeyCode::Back) close the
-// question (as No); else they go to Engine::PressKey, where the local advertisement closes once its
-// Close button can be clicked or the game takes them (a level opens and closes its pause panel); a
-// key nothing took asks the question. Enter answers Yes. The window's close button quits at once.
+// The game is paused (Engine::SetPaused) while the window is minimised, hidden, out of focus or
+// covered by its page (SetCovered: the game hears the player is away first), and while the window
+// asks "Quit Drakefeast?" over the frozen game, on the game's own panel with its orange buttons.
+// Esc and a phone's back key (KeyCode::Escape, KeyCode::Back) close the question (as No); else they
+// go to Engine::PressKey, where the local advertisement closes once its Close button can be
+// clicked or the game takes them (it goes one screen up; a level opens and closes its pause
+// panel); a key nothing took (on the title) asks the question. Enter answers Yes. The window's
+// close button quits at once.
 #include <memory>
 #include <string>
 
@@ -29,6 +33,7 @@ public:
     void Present(Engine& engine) override;
     void Idle() override;  // waits up to 0.1 s for an event: a paused game does not spin
     void PressKey(Engine& engine, KeyCode key) override;
+    void SetCovered(Engine& engine, bool covered) override;
     bool Screenshot(Engine& engine, const std::string& path) override;
     bool windowed() const override { return true; }
     bool closeRequested() const override { return closeRequested_; }
