@@ -19,6 +19,8 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "throwing/Shoot_Script.h"
+#include "flow/GameManager_Script.h"
 #include "tests/GameFixture.h"
 #include "sound/AudioManager_Script.h"
 #include "tests/Picture.h"
@@ -133,11 +135,15 @@ TEST_F(PhoneScreenTest, TheScoreLineKeepsToTheScreensTopCornersAndIsDrawnThere) 
         Rects r = RectsOf(engine, right);
         EXPECT_FLOAT_EQ(screen.right() - r.max.x, kCanvasWidth - r.max16.x) << right;
     }
-    // The timer stays in the middle; the controls over the level's restricted areas stay put.
-    for (const char* still : {"TXT_TEMPOJOGAR", "BTN_CIMA", "BTN_BAIXO", "BTN_LOJA"}) {
-        Rects r = RectsOf(engine, still);
-        EXPECT_FLOAT_EQ(r.min.x, r.min16.x) << still;
-    }
+    // The selector keeps to the bottom left corner, Shop and Pause to the bottom right; the timer
+    // stays in the middle.
+    for (const char* left : {"BTN_CIMA", "BTN_BAIXO", "IMG_BOLAS_LOJA"})
+        EXPECT_FLOAT_EQ(RectsOf(engine, left).min.x - screen.left(), RectsOf(engine, left).min16.x) << left;
+    for (const char* right : {"BTN_LOJA", "BTN_PAUSA", "SETA_LOJA"})
+        EXPECT_FLOAT_EQ(screen.right() - RectsOf(engine, right).max.x, kCanvasWidth - RectsOf(engine, right).max16.x)
+            << right;
+    Rects timer = RectsOf(engine, "TXT_TEMPOJOGAR");
+    EXPECT_FLOAT_EQ(timer.min.x, timer.min16.x);
     // The coin icon is drawn at the screen's corner: gold there, the sky where it stood on 16:9.
     Picture shot(Shot());
     auto gold = [](Rgb c) { return c.r > 200 && c.g > 140 && c.b < 110; };
@@ -160,6 +166,42 @@ TEST_F(PhoneScreenTest, ACatchsCoinsLandOnTheCounterWhereItIsDrawn) {
     ASSERT_NE(last.sprite, nullptr) << "the coins flew";
     EXPECT_LT(std::hypot(last.centre.x - counter.x / 2, last.centre.y - counter.y / 2), 20)
         << "the last coin landed at (" << last.centre.x << ", " << last.centre.y << ")";
+}
+
+// On a wide screen the selector, Pause and Shop are drawn at the screen's corners, away from the
+// level's restricted areas: a press on one still only works the control and never aims the food.
+TEST_F(PhoneScreenTest, APressOnAControlAtTheCornerNeverAims) {
+    auto& pointer = engine.pointer();
+    auto press = [&](const char* tag) {
+        Vec2 at;
+        EXPECT_TRUE(engine.ui().ClickPointOf(*engine.FindWithTag(tag), at)) << tag;
+        pointer.deviceHeld = true;
+        pointer.devicePosition = at;
+        Frames(3);
+        return at;
+    };
+    auto lift = [&] {
+        pointer.deviceHeld = false;
+        Frames(2);
+    };
+    Load("LEVEL1");
+    press("BTN_ENTENDI");
+    lift();
+    Wait(4);
+    ASSERT_TRUE(GameManager_Script::instance->jogoExecutando);
+    Shoot_Script* food = nullptr;
+    for (const auto& o : engine.objects())
+        if (o->tag == "FOOD") food = o->GetComponent<Shoot_Script>();
+    ASSERT_NE(food, nullptr);
+    for (const char* control : {"BTN_CIMA", "BTN_BAIXO", "BTN_LOJA"}) {
+        const Vec2 at = press(control);
+        EXPECT_LT(at.x < 640 ? at.x : kCanvasWidth - at.x, 0) << control << " is drawn in the margin";
+        EXPECT_FALSE(food->mirando) << control;
+        lift();
+        EXPECT_FALSE(food->tiro) << control;
+        if (engine.activeSceneName() != "LEVEL1") break;  // Shop opened, as its press asked
+    }
+    EXPECT_EQ(engine.activeSceneName(), "Loja");
 }
 
 TEST_F(PhoneScreenTest, AnAnchoredButtonIsClickedWhereItIsDrawn) {

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Ui.h"
 #include "platform/Widgets.h"
 
 namespace df {
@@ -204,9 +205,10 @@ void Shoot_Script::FixedUpdate() {
         return;
     }
     if (gameObject().tag == "FOOD_PREFAB") return;
-    // A restricted area keeps a press there from starting an aim, nothing more: an aim under way
-    // follows the pointer anywhere and ends wherever it lifts.
-    if (!mirando && PointerOverCollider()) return;
+    // A restricted area, or a control drawn away from it at a wide screen's side, keeps a press
+    // there from starting an aim, nothing more: an aim under way follows the pointer anywhere and
+    // ends wherever it lifts.
+    if (!mirando && (PointerOverCollider() || engine().ui().ButtonAt(engine().pointer().position))) return;
     Mirando();
 }
 

@@ -183,8 +183,9 @@ def level_base():
         {"type": "TxtContador_Script"},
     ], [text(n, [0, 0], t, size=(400, 160), font=130, color=WHITE, active=False, shadow=SHADOW)
         for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!"))], tag="TXT_CONTADOR")
-    # The score line keeps to the screen's top corners. The controls below stay on the canvas: the
-    # restricted areas under them are part of the level.
+    # The score line keeps to the screen's top corners, the selector and Pause and Shop to its bottom
+    # ones. Their restricted areas stay with the level: on a wide screen a press on a control still
+    # never starts an aim, as the food's throw asks the widgets first.
     hud = [anchored(LEFT, o) for o in (
         image("CoinIcon", [50, 675], "ui/coin.svg", size=(48, 48)),
         text("Coins", [155, 675], "0", size=(150, 50), font=34, color=WHITE, align=LEFT, tag="COIN_UI", shadow=SHADOW),
@@ -202,6 +203,7 @@ def level_base():
     )] + [
         text("SpecialName", [0, 0], "", tag="DESAFIO_ESPECIAL3P", active=False),
         text("SimpleName", [0, 0], "", tag="DESAFIO_ESPECIAL5P", active=False),
+    ] + [anchored(LEFT, o) for o in (
         button("Up", list(UP_AT), None, size=(ARROW_SIZE, ARROW_SIZE), tag="BTN_CIMA", sprite="ui/arrow_up.svg"),
         # The food the selector picks comes with the next throw, not the one in hand: so it says.
         obj("Selected", [60, 126], [{"type": "Image", "sprite": "food/food0.svg", "size": [60, 60],
@@ -210,6 +212,7 @@ def level_base():
             tag="IMG_BOLAS_LOJA"),
         button("Down", list(DOWN_AT), None, size=(ARROW_SIZE, ARROW_SIZE), tag="BTN_BAIXO",
                sprite="ui/arrow_down.svg"),
+    )] + [anchored(RIGHT, o) for o in (
         button("Shop", list(SHOP_AT), "Shop", size=SHOP_SIZE, font=28, tag="BTN_LOJA",
                onclick=[call("LevelController", "VaiJogoParaLoja")]),
         # Shown by AvisoCompra_Script while the challenge names a food not bought yet.
@@ -217,7 +220,7 @@ def level_base():
         # Shown by PausaController_Script while play runs.
         button("Pause", list(PAUSE_AT), None, size=(PAUSE_SIZE, PAUSE_SIZE), tag="BTN_PAUSA", sprite="ui/pause.svg",
                onclick=[call("PauseController", "Pausar")], active=False),
-    ]
+    )]
     challenge = obj("ChallengePanel", [640, 360], [
         {"type": "Image", "sprite": "ui/panel.svg", "size": [620, 430]},
         {"type": "AvisoCompra_Script", "aviso": "Canvas/ChallengePanel/BuyHint", "seta": "Canvas/ShopArrow"}], [
