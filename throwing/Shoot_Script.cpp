@@ -82,7 +82,7 @@ void Shoot_Script::Start() {
     }
     EscondeCaminho();
     GameObject* ring = FindWithTag("ANEL_TEMPO");
-    anelTempo = RefTo(ring ? ring->GetComponent<TimerRing>() : nullptr);
+    timerRing = RefTo(ring ? ring->GetComponent<TimerRing>() : nullptr);
     HideRing();
 }
 
@@ -94,8 +94,8 @@ void Shoot_Script::Update() {
     if (!pointer.held) dedoAnterior = false;
     // Nor between the lift that ends an aim and the next press: the lift is kept for the next step.
     if (mirando && pointer.released) {
-        soltou = true;
-        pontoSoltura = pointer.position;
+        liftPending = true;
+        liftPoint = pointer.position;
     }
     GameManager_Script* game = Game();
     if (!game || !game->jogoExecutando) {
@@ -114,7 +114,7 @@ void Shoot_Script::ThrowTimer() {
         const float before = tempoJogar;
         tempoJogar -= deltaTime();
         Show(TimerText(), WholeSeconds(tempoJogar));
-        if (TimerRing* ring = anelTempo.get()) ring->Conta(before, tempoJogar, transform().position());
+        if (TimerRing* ring = timerRing.get()) ring->Conta(before, tempoJogar, transform().position());
     } else {
         // Time is up: the food drops, and may still be aimed and thrown while it falls.
         if (myCollider) myCollider->SetEnabled(true);
@@ -126,7 +126,7 @@ void Shoot_Script::ThrowTimer() {
 }
 
 void Shoot_Script::HideRing() {
-    if (TimerRing* ring = anelTempo.get()) ring->Esconde();
+    if (TimerRing* ring = timerRing.get()) ring->Esconde();
 }
 
 void Shoot_Script::CountCatch() {
@@ -222,8 +222,8 @@ bool Shoot_Script::PointerOverCollider() const {
 void Shoot_Script::Mirando() {
     if (tiro) return;
     const Pointer& pointer = engine().pointer();
-    if (mirando && (soltou || !pointer.held)) {
-        Lanca(soltou ? pontoSoltura : pointer.position);
+    if (mirando && (liftPending || !pointer.held)) {
+        Lanca(liftPending ? liftPoint : pointer.position);
     } else if (pointer.held) {
         if (mirando) {
             CalculoCaminho();
@@ -241,7 +241,7 @@ void Shoot_Script::Lanca(Vec2 mouse) {
     if (myCollider) myCollider->SetEnabled(true);
     tiro = true;
     mirando = false;
-    soltou = false;
+    liftPending = false;
     // A force for one step, not an impulse: the step changes the velocity by F × step ÷ mass.
     if (myRBody) myRBody->AddForce(PegaForca(mouse));
     EscondeCaminho();
@@ -262,7 +262,7 @@ void Shoot_Script::OnDisable() {
 }
 
 void Shoot_Script::AbandonaMira() {
-    soltou = false;
+    liftPending = false;
     if (!mirando) return;
     mirando = false;
     EscondeCaminho();

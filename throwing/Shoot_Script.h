@@ -20,8 +20,8 @@ public:
     bool tiro = false;              // thrown; never cleared for this food
     bool mirando = false;           // an aim is in progress
     bool dedoAnterior = false;      // the pointer is held since before this food: no aim till it lifts
-    bool soltou = false;            // the aim's pointer lifted in a frame with no fixed step: launch at the next
-    Vec2 pontoSoltura;              // ... where it lifted, in screen pixels
+    bool liftPending = false;       // the aim's pointer lifted in a frame with no fixed step: launch at the next
+    Vec2 liftPoint;                 // ... where it lifted, in screen pixels
     Ref<GameObject> dotsGO;         // parent of the preview dots, tagged "DOTS"
     std::vector<Ref<GameObject>> caminho;  // the dots, in child order
     Ref<Rigidbody2D> myRBody;
@@ -32,7 +32,7 @@ public:
     static inline bool fezEspecialPonto = false;   // ... made with the challenge-2 food
     static inline bool fezEspecialPonto3 = false;  // ... made with the challenge-1 food
     float tempoJogar = 20.0f;       // seconds left to throw this food
-    Ref<TimerRing> anelTempo;  // the level's ring for the last seconds, tagged "ANEL_TEMPO"
+    Ref<TimerRing> timerRing;       // the level's ring for the last seconds, tagged "ANEL_TEMPO"
     Template efeitoFxCeu;           // the sky bonus effect
     int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
 
@@ -63,8 +63,8 @@ public:
     void MostraCaminho();
     void EscondeCaminho();
 
-    DF_FIELDS(startPos, tiro, mirando, dedoAnterior, soltou, pontoSoltura, dotsGO, caminho, myRBody, myCollider, valorX,
-              valorY, liberaSky, tempoJogar, anelTempo, efeitoFxCeu, moedasExtrasCeu)
+    DF_FIELDS(startPos, tiro, mirando, dedoAnterior, liftPending, liftPoint, dotsGO, caminho, myRBody, myCollider, valorX,
+              valorY, liberaSky, tempoJogar, timerRing, efeitoFxCeu, moedasExtrasCeu)
     DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
 
 private:
