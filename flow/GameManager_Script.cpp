@@ -167,6 +167,7 @@ Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, int32
         if (ads->btnAds) ads->btnAds->gameObject().SetActive(false);
         ads->ShowInterstitialVideoVitorias();
     }
+    if (auto* resultado = painel ? painel->GetComponent<PainelResultado_Script>() : nullptr) resultado->LayOutButtons();
 }
 
 Routine GameManager_Script::TempoChamarTelaLose(int32_t faltam1, int32_t faltam2, Ref<GameObject> painel) {
@@ -185,6 +186,7 @@ Routine GameManager_Script::TempoChamarTelaLose(int32_t faltam1, int32_t faltam2
         if (ads->btnAds) ads->btnAds->gameObject().SetActive(true);
         ads->ShowInterstitalVideoDerrotas();
     }
+    if (auto* resultado = painel ? painel->GetComponent<PainelResultado_Script>() : nullptr) resultado->LayOutButtons();
 }
 
 void GameManager_Script::Novamente() {

@@ -87,7 +87,9 @@ void PainelResultado_Script::MostraDerrota(const Sprite& food1, int32_t faltam1,
     falta2->transform.localPosition = faltam1 > 0 ? lugar2_ : meio;
 }
 
-void PainelResultado_Script::Update() {
+void PainelResultado_Script::Update() { LayOutButtons(); }
+
+void PainelResultado_Script::LayOutButtons() {
     if (botoes.size() < 2 || botoes.size() > 32) return;
     if (lugaresBotoes_.empty())
         for (const Ref<GameObject>& b : botoes) lugaresBotoes_.push_back(b ? b->transform.localPosition : Vec3{});

@@ -30,6 +30,9 @@ public:
     // `recordeAntes` is the stored record from before this play, 0 when none.
     void MostraVitoria(int32_t estrelasGanhas, int32_t recordeAntes, int32_t moedasGanhas);
     void Update() override;  // the buttons shown, centred in their row
+    // Centres the buttons shown in their row; the result's routine calls it as the panel shows,
+    // so no frame and no tap finds them where they stood before.
+    void LayOutButtons();
     // Counts of catches still needed; 0 or less: that challenge was met.
     void MostraDerrota(const Sprite& food1, int32_t faltam1, const Sprite& food2, int32_t faltam2);
 

@@ -461,8 +461,8 @@ TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
         Game().desafioNum1 = c.left1;
         Game().desafioNum2 = c.left2;
         Game().numJogadas = 0;
-        Frames(1);
-        Wait(1.3);
+        // Looked at in the frame the panel shows: no frame, and no tap, finds a button where it stood.
+        for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
         ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
         const std::pair<const char*, const char*> foods[] = {{"FOOD_SIMPLES", "1"}, {"FOOD_ESPECIAL", "2"}};
         const int32_t left[] = {c.left1, c.left2};
@@ -623,7 +623,8 @@ TEST_F(FlowTest, ACatchAndAWinBuzzThePhoneUnlessTheEffectsAreOff) {
 }
 
 // What a loss panel shows stands centred on the panel: one open challenge in the middle, two
-// side by side about it (a row is its icon and its count's box), and its two buttons.
+// side by side about it (a row is its icon and its count's box), and its two buttons, from the
+// panel's first frame.
 TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
     struct Case { int32_t left1, left2; };
     const Case cases[] = {{2, 0}, {0, 3}, {2, 1}};
@@ -639,8 +640,8 @@ TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
         Game().desafioNum1 = c.left1;
         Game().desafioNum2 = c.left2;
         Game().numJogadas = 0;
-        Frames(1);
-        Wait(1.3);
+        // Looked at in the frame the panel shows: no frame, and no tap, finds a button where it stood.
+        for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
         ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
         float left = 1e9f, right = -1e9f;
         for (const char* tag : {"IMG_FALTA1_WL", "TXT_FALTA1_WL", "IMG_FALTA2_WL", "TXT_FALTA2_WL"}) {
