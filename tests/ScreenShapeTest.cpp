@@ -198,8 +198,8 @@ TEST_F(PhoneScreenTest, APressOnAControlAtTheCornerNeverAims) {
         EXPECT_LT(at.x < 640 ? at.x : kCanvasWidth - at.x, 0) << control << " is drawn in the margin";
         EXPECT_FALSE(food->mirando) << control;
         lift();
+        if (engine.activeSceneName() != "LEVEL1") break;  // Shop opened, as its press asked: the food is gone
         EXPECT_FALSE(food->tiro) << control;
-        if (engine.activeSceneName() != "LEVEL1") break;  // Shop opened, as its press asked
     }
     EXPECT_EQ(engine.activeSceneName(), "Loja");
 }
