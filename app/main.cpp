@@ -225,7 +225,9 @@ int Play(const Options& o) {
         return 2;
     }
     if (!o.headless && !InstallWindow(engine)) return 1;
-    const int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    // A run that ends with changes the file never took has failed, whatever the session did.
+    if (!engine.store().Finish() && code == 0) code = 1;
     // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
     if (!recorder || code == 2) return code;
     std::string why;
