@@ -194,9 +194,14 @@ int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* reco
     if (recorder) recorder->Start();
 
     if (o.script.empty()) return df::RunMainLoop(engine, o.frames);
+    std::string text, why;
+    if (!df::ReadWholeFile(o.script, text, why)) {
+        std::fprintf(stderr, "drakefeast: --script %s: cannot read the file: %s\n", o.script.c_str(), why.c_str());
+        return 2;
+    }
     df::ScriptRunner runner(engine);
     if (recorder) runner.RefuseNonInput();
-    return runner.RunFile(o.script, std::cout);
+    return runner.RunText(text, o.script, std::cout);
 }
 
 int Play(const Options& o) {

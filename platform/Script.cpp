@@ -612,15 +612,6 @@ void SetAutoplayHandler(AutoplayHandler handler) { InstalledAutoplay() = std::mo
 ScriptRunner::ScriptRunner(Engine& engine) : ScriptRunner(engine, std::cerr) {}
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& errors) : engine_(engine), errors_(errors) {}
 
-int ScriptRunner::RunFile(const std::string& path, std::ostream& out) {
-    std::string text, why;
-    if (!ReadWholeFile(path, text, why)) {
-        errors_ << path << ": cannot read the script: " << why << '\n';
-        return kBadScript;
-    }
-    return RunText(text, path, out);
-}
-
 int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::ostream& out) {
     std::string text;
     if (!ReadScript(script, text)) {

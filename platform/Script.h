@@ -34,8 +34,8 @@ public:
     // has run). A scene that fails to load throws DataError. The script costs about its own size
     // in memory: lines are checked, then read again as they run.
     int Run(std::istream& script, const std::string& fileName, std::ostream& out);
-    // The same for the script file `path` (refused unless it is a regular file).
-    int RunFile(const std::string& path, std::ostream& out);
+    // The same for a script's whole text (read with ReadWholeFile, which refuses a FIFO).
+    int RunText(std::string_view text, const std::string& fileName, std::ostream& out);
 
     // For a recorded run (platform/Recorder.h): a line that changes the game other than as the
     // player's input does (load, set, erase-all, call) is malformed, as a replay, which repeats
@@ -43,8 +43,6 @@ public:
     void RefuseNonInput() { refuseNonInput_ = true; }
 
 private:
-    int RunText(std::string_view text, const std::string& fileName, std::ostream& out);
-
     Engine& engine_;
     std::ostream& errors_;
     bool refuseNonInput_ = false;
