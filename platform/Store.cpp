@@ -550,7 +550,7 @@ void Store::Tell(Trouble trouble) {
     switch (trouble) {
     case Trouble::NotAFile: notices_.push_back(std::string(cannot) + ": the save is not a file."); break;
     case Trouble::InUse: notices_.push_back(std::string(cannot) + ": another Drakefeast is using the save."); break;
-    case Trouble::Locked: notices_.push_back(std::string(cannot) + ": another program is holding the save."); break;
+    case Trouble::Locked: notices_.push_back(std::string(cannot) + ": the save is locked."); break;
     case Trouble::ReadOnly: notices_.push_back(std::string(cannot) + ": the save is read-only."); break;
     case Trouble::Full: notices_.push_back(std::string(cannot) + ": the disk is full."); break;
     case Trouble::Removed: notices_.push_back(std::string(cannot) + ": the save file was removed."); break;

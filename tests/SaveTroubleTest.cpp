@@ -45,7 +45,7 @@ constexpr const char* kInUse = "Your progress can't be saved: another Drakefeast
 constexpr const char* kNotAFile = "Your progress can't be saved: the save is not a file.";
 constexpr const char* kFull = "Your progress can't be saved: the disk is full.";
 constexpr const char* kReadOnly = "Your progress can't be saved: the save is read-only.";
-constexpr const char* kLocked = "Your progress can't be saved: another program is holding the save.";
+constexpr const char* kLocked = "Your progress can't be saved: the save is locked.";
 
 // A game run to its end (killed after a minute: a game that hangs fails, never stalls the suite).
 struct Played {
