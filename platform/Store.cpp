@@ -504,10 +504,10 @@ bool Store::Save() {
                                   "); the changes wait and are tried again");
         if (!locked_) lockedSince_ = lastTry_;
         locked_ = true;
-        if (lastTry_ - lockedSince_ >= kLockNotice && !(told_ & (1u << static_cast<unsigned>(Trouble::Locked)))) {
-            Warn(cannot + "another program has kept it locked for " +
-                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(lastTry_ - lockedSince_).count()) +
-                 " s; the changes wait and are tried again");
+        if (const auto held = lastTry_ - lockedSince_; held >= kLockNotice && !lockWarned_) {
+            WarnOnce(lockWarned_, cannot + "another program has kept it locked for " +
+                                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(held).count()) +
+                                      " s; the changes wait and are tried again");
             Tell(Trouble::Locked);
         }
     } else if (IsFull(rc, error)) {

@@ -112,7 +112,7 @@ private:
     bool finished_ = false;
     Clock::time_point lastTry_{}, lockedSince_{};
     unsigned told_ = 0;  // bits by Trouble
-    bool busyWarned_ = false, fullWarned_ = false;
+    bool busyWarned_ = false, fullWarned_ = false, lockWarned_ = false;
     std::vector<std::string> notices_;
 };
 
