@@ -42,12 +42,7 @@ void Recorder::Start() {
 
 bool Recorder::Save(const std::string& path, std::string& why) {
     recording_.dump = Dump(engine_);
-    const std::string text = recording_.Text();
-    if (text.size() > Recording::kLargestFile) {
-        why = "the session is longer than a replay may be (" + std::to_string(Recording::kLargestFile >> 20) + " MiB)";
-        return false;
-    }
-    return WriteWholeFile(path, text, why);
+    return WriteWholeFile(path, recording_.Text(), why);
 }
 
 }  // namespace df

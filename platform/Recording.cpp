@@ -244,13 +244,14 @@ public:
     bool Next(std::string& line, bool& newline) {
         if (tooLarge || failed) return false;
         for (;;) {
-            const size_t end = buffer_.find('\n', at_);
+            const size_t end = buffer_.find('\n', std::max(at_, searched_));
             if (end != std::string::npos) {
                 line.assign(buffer_, at_, end - at_);
                 at_ = end + 1;
                 newline = true;
                 return true;
             }
+            searched_ = buffer_.size();  // a long line is looked through once
             if (ended_) {
                 if (at_ == buffer_.size()) return false;
                 line.assign(buffer_, at_);
@@ -268,6 +269,7 @@ public:
 private:
     void Fill() {
         buffer_.erase(0, at_);
+        searched_ -= std::min(searched_, at_);
         at_ = 0;
         constexpr size_t kChunk = 1 << 16;
         size_t n = 0;
@@ -289,7 +291,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string_view text_;
     std::string buffer_;
-    size_t at_ = 0, taken_ = 0;
+    size_t at_ = 0, taken_ = 0, searched_ = 0;  // searched_: no newline before it
     bool ended_ = false;
 };
 
