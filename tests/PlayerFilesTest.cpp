@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct Named {
     const char* name;
     // The arguments, given the FIFO's path and the test's folder (where a script may be written).
     std::function<std::string(const std::string& fifo, const std::string& folder)> arguments;
+    friend void PrintTo(const Named& n, std::ostream* out) { *out << n.name; }
 };
 
 const Named kNamed[] = {
@@ -92,6 +94,7 @@ struct SaveOutput {
     const char* name;
     std::function<std::string(const TempFolder& folder, const std::string& save)> arguments;
     bool opensTheSave = false;  // a script's lines are checked once the game has its save open
+    friend void PrintTo(const SaveOutput& o, std::ostream* out) { *out << o.name; }
 };
 
 const SaveOutput kSaveOutputs[] = {
