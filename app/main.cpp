@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -27,9 +28,11 @@
 #include "platform/Input.h"
 #include "platform/Recorder.h"
 #include "platform/Replay.h"
+#include "platform/SaveFile.h"
 #include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/Store.h"
+#include "platform/WholeFile.h"
 #include "platform/backend/MainLoop.h"
 #include "platform/backend/WindowBackend.h"
 
@@ -191,14 +194,14 @@ int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* reco
     if (recorder) recorder->Start();
 
     if (o.script.empty()) return df::RunMainLoop(engine, o.frames);
-    std::ifstream file(o.script);
-    if (!file) {
-        std::fprintf(stderr, "drakefeast: --script %s: cannot read the file\n", o.script.c_str());
+    std::string text, why;
+    if (!df::ReadWholeFile(o.script, text, why)) {
+        std::fprintf(stderr, "drakefeast: --script %s: cannot read the file: %s\n", o.script.c_str(), why.c_str());
         return 2;
     }
     df::ScriptRunner runner(engine);
     if (recorder) runner.RefuseNonInput();
-    return runner.Run(file, o.script, std::cout);
+    return runner.RunText(text, o.script, std::cout);
 }
 
 int Play(const Options& o) {
@@ -227,7 +230,9 @@ int Play(const Options& o) {
         return 2;
     }
     if (!o.headless && !InstallWindow(engine)) return 1;
-    const int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    // A run that ends with changes the file never took has failed, whatever the session did.
+    if (!engine.store().Finish() && code == 0) code = 1;
     // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
     if (!recorder || code == 2) return code;
     std::string why;
@@ -253,16 +258,41 @@ int Replay(const Options& o) {
     return runner.Run(o.replay, std::cout, std::cerr);
 }
 
-// A file the game reads (a script, a replay): named, and no folder.
+// A file the game reads (a script, a replay): named, and a regular file (a FIFO would hang it).
 CLI::Validator InputFile(std::string kind) {
     return CLI::Validator(
         [kind](std::string& path) {
             std::error_code ec;
             if (path.empty()) return "needs the name of a " + kind + " file";
             if (fs::is_directory(path, ec)) return path + " is a folder, not a " + kind + " file";
-            return std::string();
+            const std::string why = df::WhyNotAFile(path);
+            return why.empty() ? std::string() : path + ": " + why;
         },
         "FILE");
+}
+
+// The files a run writes by name, each with the option that names it.
+std::vector<std::pair<std::string, std::string>> Outputs(const Options& o) {
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (!o.record.empty()) outputs.emplace_back("--record", o.record);
+    if (!o.verifyLevels.empty())
+        for (const char* name : {"verify-levels.csv", "verify-levels.svg"})
+            outputs.emplace_back("--out", (fs::path(o.out) / name).string());
+    return outputs;
+}
+
+// Refuses, before anything runs, an output that would write over the save or is no regular file;
+// false when one was refused (said on stderr).
+bool OutputsAllowed(const Options& o) {
+    const std::string save = o.save.empty() ? df::Store::DefaultPath() : o.save;
+    for (const auto& [option, path] : Outputs(o)) {
+        std::string why = df::SaveFile::Covers(save, path) ? "it is the save " + save + " (or one of its files)"
+                                                           : df::WhyNotAFile(path);
+        if (why.empty()) continue;
+        std::fprintf(stderr, "drakefeast: %s: will not write %s: %s\n", option.c_str(), path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 int Main(int argc, char** argv) {
@@ -396,6 +426,7 @@ int Main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (o.data.empty()) o.data = DefaultDataDir(argv[0]);
+    if (!OutputsAllowed(o)) return 2;
 
     try {
 #if DRAKEFEAST_VERIFIER

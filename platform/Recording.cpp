@@ -1,8 +1,11 @@
 #include "platform/Recording.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -223,71 +226,173 @@ std::string Recording::Text() const {
     return text + end.dump() + '\n';
 }
 
-bool Recording::Read(std::string_view text, const std::string& fileName, Recording& r, std::string& error) {
+namespace {
+
+// The lines of a replay as they come, each without its newline, from a file or from text; no
+// more than Recording::kLargestFile bytes are ever taken in.
+class LineSource {
+public:
+    // A file that says it is too large is refused before a byte is read.
+    explicit LineSource(std::FILE* file) : file_(file) {
+        struct stat st {};
+        tooLarge = fstat(fileno(file), &st) == 0 && static_cast<uint64_t>(st.st_size) > Recording::kLargestFile;
+    }
+    explicit LineSource(std::string_view text) : text_(text) {}
+
+    // The next line, and whether a newline ended it; false at the end, when the file is too
+    // large or cannot be read.
+    bool Next(std::string& line, bool& newline) {
+        if (tooLarge || failed) return false;
+        for (;;) {
+            const size_t end = buffer_.find('\n', std::max(at_, searched_));
+            if (end != std::string::npos) {
+                line.assign(buffer_, at_, end - at_);
+                at_ = end + 1;
+                newline = true;
+                return true;
+            }
+            searched_ = buffer_.size();  // a long line is looked through once
+            if (ended_) {
+                if (at_ == buffer_.size()) return false;
+                line.assign(buffer_, at_);
+                at_ = buffer_.size();
+                newline = false;
+                return true;
+            }
+            Fill();
+            if (tooLarge || failed) return false;
+        }
+    }
+
+    bool tooLarge = false, failed = false;
+
+private:
+    void Fill() {
+        buffer_.erase(0, at_);
+        searched_ -= std::min(searched_, at_);
+        at_ = 0;
+        constexpr size_t kChunk = 1 << 16;
+        size_t n = 0;
+        if (file_) {
+            const size_t had = buffer_.size();
+            buffer_.resize(had + kChunk);
+            n = std::fread(buffer_.data() + had, 1, kChunk, file_);
+            buffer_.resize(had + n);
+            failed = n == 0 && std::ferror(file_);
+        } else {
+            n = std::min(kChunk, text_.size() - taken_);
+            buffer_.append(text_.substr(taken_, n));
+        }
+        taken_ += n;
+        ended_ = n == 0;
+        tooLarge = taken_ > Recording::kLargestFile;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string_view text_;
+    std::string buffer_;
+    size_t at_ = 0, taken_ = 0, searched_ = 0;  // searched_: no newline before it
+    bool ended_ = false;
+};
+
+// The header first, then each frame as its line comes (the two lines last read may be the dump
+// and the end line), then the seal over them all.
+bool ReadLines(LineSource& source, const std::string& fileName, Recording& r, std::string& error) {
     auto fail = [&](size_t line, const std::string& why) {
         error = fileName + ":" + std::to_string(line) + ": " + why;
         return false;
     };
-    if (text.empty()) return fail(1, "the file is empty: there is no recording in it");
-
-    struct Line {
-        std::string_view text;
-        size_t at;  // its first byte's offset
+    auto stopped = [&](size_t line) {
+        if (source.tooLarge) {
+            error = fileName + ": the file is larger than a replay may be (" +
+                    std::to_string(Recording::kLargestFile >> 20) + " MiB): it is no recording of this game's";
+            return false;
+        }
+        if (source.failed) {
+            error = fileName + ": cannot read the replay file past line " + std::to_string(line);
+            return false;
+        }
+        return true;
     };
-    std::vector<Line> lines;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        lines.push_back({text.substr(at, end - at), at});
-        at = end + 1;
+    std::string line;
+    bool newline = false;
+    if (!source.Next(line, newline)) {
+        if (!stopped(0)) return false;
+        return fail(1, "the file is empty: there is no recording in it");
     }
-
     json header;
-    if (!ParseJson(lines[0].text, header) || !header.is_object() || !header.contains(kFormat))
+    if (!ParseJson(line, header) || !header.is_object() || !header.contains(kFormat))
         return fail(1, "this is not a Drakefeast replay: its first line is no replay header");
     const json& version = header[kFormat];
-    if (version != kVersion)
+    if (version != Recording::kVersion)
         return fail(1, "a replay of format version " + version.dump() + "; this game reads version " +
-                           std::to_string(kVersion) + " (record it again with this game)");
-
-    json end;
-    const Line& last = lines.back();
-    const bool sealed = text.back() == '\n' && lines.size() >= 3 && ParseJson(last.text, end) && end.is_object() &&
-                        Member(end, "end", [](const json& v) { return v == kFormat; });
-    if (!sealed)
-        return fail(lines.size(), "the recording is cut short: it does not end with its end line, so it was never "
-                                  "written whole (or was cut afterwards)");
-    const json* bytes = Member(end, "bytes", IsWhole);
-    const json* frames = Member(end, "frames", IsWhole);
-    const json* checksum = Member(end, "fnv1a64", IsText);
-    if (!bytes || !frames || !checksum) return fail(lines.size(), "the end line lacks \"bytes\", \"frames\" or \"fnv1a64\"");
-
-    // Each line on its own first, so a broken one is named; then the seal over them all.
+                           std::to_string(Recording::kVersion) + " (record it again with this game)");
     std::string why;
     if (!ReadHeader(header, r, why)) return fail(1, why);
+
+    // Every byte before the newest line is in the checksum; the newest may be the end line.
+    uint64_t checksum = kFnv1aStart;
+    size_t before = 0, count = 1;
+    std::string newest = std::move(line), older;
+    bool haveOlder = false;
     r.frames.clear();
-    r.frames.reserve(lines.size() - 3);
-    for (size_t i = 1; i + 2 < lines.size(); ++i) {
-        RecordedFrame frame;
-        if (!ParseFrame(lines[i].text, frame, why)) return fail(i + 1, why);
-        r.frames.push_back(std::move(frame));
+    for (;;) {
+        if (!source.Next(line, newline)) break;
+        checksum = Fnv1a("\n", Fnv1a(newest, checksum));
+        before += newest.size() + 1;
+        ++count;
+        if (haveOlder) {
+            RecordedFrame frame;
+            if (!ParseFrame(older, frame, why)) return fail(count - 2, why);
+            r.frames.push_back(std::move(frame));
+        }
+        if (count > 2) {
+            older = std::move(newest);
+            haveOlder = true;
+        }
+        newest = std::move(line);
     }
+    if (!stopped(count)) return false;
+
+    json end;
+    const bool sealed = newline && count >= 3 && ParseJson(newest, end) && end.is_object() &&
+                        Member(end, "end", [](const json& v) { return v == kFormat; });
+    if (!sealed)
+        return fail(count, "the recording is cut short: it does not end with its end line, so it was never "
+                           "written whole (or was cut afterwards)");
+    const json* bytes = Member(end, "bytes", IsWhole);
+    const json* frames = Member(end, "frames", IsWhole);
+    const json* sum = Member(end, "fnv1a64", IsText);
+    if (!bytes || !frames || !sum) return fail(count, "the end line lacks \"bytes\", \"frames\" or \"fnv1a64\"");
+
     json dumpLine;
-    const size_t dumpAt = lines.size() - 1;
-    if (!ParseJson(lines[dumpAt - 1].text, dumpLine) || !dumpLine.is_object() || dumpLine.size() != 1 ||
-        !dumpLine.contains("dump") || !dumpLine["dump"].is_object())
-        return fail(dumpAt, "the line before the end line is not the final dump, {\"dump\":{...}}");
+    if (!ParseJson(older, dumpLine) || !dumpLine.is_object() || dumpLine.size() != 1 || !dumpLine.contains("dump") ||
+        !dumpLine["dump"].is_object())
+        return fail(count - 1, "the line before the end line is not the final dump, {\"dump\":{...}}");
     r.dump = std::move(dumpLine["dump"]);
 
-    if (bytes->get<uint64_t>() != last.at)
-        return fail(lines.size(), "the end line counts " + bytes->dump() + " bytes before it, the file has " +
-                                      std::to_string(last.at) + ": the file was changed after it was recorded");
+    if (bytes->get<uint64_t>() != before)
+        return fail(count, "the end line counts " + bytes->dump() + " bytes before it, the file has " +
+                               std::to_string(before) + ": the file was changed after it was recorded");
     if (frames->get<uint64_t>() != r.frames.size())
-        return fail(lines.size(), "the end line counts " + frames->dump() + " frames, the file has " +
-                                      std::to_string(r.frames.size()) + ": the file was changed after it was recorded");
-    if (*checksum != Hex(Fnv1a(text.substr(0, last.at))))
-        return fail(lines.size(), "the lines above do not match the end line's checksum: the file was changed after "
-                                  "it was recorded");
+        return fail(count, "the end line counts " + frames->dump() + " frames, the file has " +
+                               std::to_string(r.frames.size()) + ": the file was changed after it was recorded");
+    if (*sum != Hex(checksum))
+        return fail(count, "the lines above do not match the end line's checksum: the file was changed after it "
+                           "was recorded");
     return true;
+}
+
+}  // namespace
+
+bool Recording::Read(std::string_view text, const std::string& fileName, Recording& r, std::string& error) {
+    LineSource source(text);
+    return ReadLines(source, fileName, r, error);
+}
+
+bool Recording::Read(std::FILE* file, const std::string& fileName, Recording& r, std::string& error) {
+    LineSource source(file);
+    return ReadLines(source, fileName, r, error);
 }
 
 }  // namespace df

@@ -14,7 +14,9 @@
 //
 // The end line seals the file: the frames and bytes before it and their FNV-1a checksum, so a
 // file cut short or changed after it was written reads as bad, never as a shorter session.
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +43,8 @@ struct RecordedFrame {
 struct Recording {
     static constexpr int kVersion = 1;
     static constexpr float kLongestFrame = 1;  // seconds: the window's steps are at most 0.1
+    // Bytes: hours of frames at a window's fastest pace. A larger file is refused unread.
+    static constexpr size_t kLargestFile = size_t{32} << 20;
 
     std::string game = DRAKEFEAST_VERSION;  // the version that recorded it
     uint64_t seed = 0;
@@ -54,8 +58,10 @@ struct Recording {
 
     // The whole file, sealed.
     std::string Text() const;
-    // Reads a whole file; false with `error` as "FILE:LINE: what is wrong".
+    // Reads a whole file, its header first and each line as it comes; false with `error` as
+    // "FILE:LINE: what is wrong" (or "FILE: ..." when it is larger than kLargestFile).
     static bool Read(std::string_view text, const std::string& fileName, Recording& recording, std::string& error);
+    static bool Read(std::FILE* file, const std::string& fileName, Recording& recording, std::string& error);
 };
 
 }  // namespace df

@@ -1,5 +1,6 @@
 #include "platform/Replay.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "platform/Backend.h"
@@ -34,17 +35,19 @@ json Comparable(const json& dump) {
 ReplayRunner::ReplayRunner(EngineOptions base, StartScene open) : base_(std::move(base)), open_(std::move(open)) {}
 
 int ReplayRunner::Run(const std::string& path, std::ostream& out, std::ostream& errors) {
-    std::string text, error;
-    if (!ReadWholeFile(path, text)) {
-        errors << path << ": cannot read the replay file\n";
+    std::string error;
+    std::FILE* file = OpenRegularFile(path, error);
+    if (!file) {
+        errors << path << ": cannot read the replay file: " << error << '\n';
         return kBadFile;
     }
     Recording recording;
-    if (!Recording::Read(text, path, recording, error)) {
+    const bool read = Recording::Read(file, path, recording, error);
+    std::fclose(file);
+    if (!read) {
         errors << error << '\n';
         return kBadFile;
     }
-    text = {};
     if (recording.game != DRAKEFEAST_VERSION)
         errors << path << ": recorded by Drakefeast " << recording.game << ", this is " << DRAKEFEAST_VERSION
                << ": the game may play differently\n";

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/WholeFile.h"
+
 namespace fs = std::filesystem;
 
 namespace df {
@@ -21,15 +23,6 @@ namespace {
 
 // The files SQLite keeps beside a database.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "something other than a file";
-}
 
 std::string Error(int error) { return std::strerror(error); }
 
@@ -59,6 +52,25 @@ Claim* Find(dev_t device, ino_t inode) {
 }
 
 }  // namespace
+
+bool SaveFile::Covers(const std::string& save, const std::string& path) {
+    if (save.empty() || save == ":memory:" || path.empty()) return false;
+    std::error_code ec;
+    // Names compared as the file system would reach them: links and ".." followed.
+    auto name = [&ec](const std::string& p) { return fs::weakly_canonical(fs::absolute(p, ec), ec).string(); };
+    const std::string file = name(save), target = name(path);
+    struct stat written {};
+    const bool exists = stat(path.c_str(), &written) == 0;
+    auto same = [&](const std::string& part) {
+        struct stat st {};
+        return target == part || (exists && stat(part.c_str(), &st) == 0 && st.st_dev == written.st_dev &&
+                                  st.st_ino == written.st_ino);
+    };
+    if (same(file)) return true;
+    for (const char* suffix : kCompanions)
+        if (same(file + suffix)) return true;
+    return false;
+}
 
 SaveFile::SaveFile(const std::string& path) {
     if (Resolve(path)) Claim();
@@ -111,7 +123,7 @@ bool SaveFile::Resolve(const std::string& path) {
         subject = "it is a link to " + file_ + ", which";
     }
     if (!S_ISREG(st.st_mode)) {
-        Fail(State::Refused, subject + " is " + KindOf(st.st_mode) + ", not a regular file", 0);
+        Fail(State::Refused, subject + " is " + KindOfFile(st.st_mode) + ", not a regular file", 0);
         return false;
     }
     // SQLite would open these too (a FIFO there would hang it) and moving the save aside moves
@@ -126,7 +138,7 @@ bool SaveFile::Resolve(const std::string& path) {
         }
         if (!S_ISREG(beside.st_mode)) {
             Fail(State::Refused,
-                 "its companion " + companion + " is " + KindOf(beside.st_mode) + ", not a regular file", 0);
+                 "its companion " + companion + " is " + KindOfFile(beside.st_mode) + ", not a regular file", 0);
             return false;
         }
     }
@@ -180,7 +192,7 @@ void SaveFile::Claim() {
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const mode_t mode = st.st_mode;
         close(fd);
-        Fail(State::Refused, std::string("it is ") + KindOf(mode) + ", not a regular file", 0);
+        Fail(State::Refused, std::string("it is ") + KindOfFile(mode) + ", not a regular file", 0);
         return;
     }
     fd_ = fd;

@@ -26,6 +26,10 @@ public:
         Unreachable,  // cannot be made or opened
     };
 
+    // Whether writing `path` would write the save at `save` or one of its companions: the same
+    // file under any name or link, or the name it would have. ":memory:" has none.
+    static bool Covers(const std::string& save, const std::string& path);
+
     explicit SaveFile(const std::string& path);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;

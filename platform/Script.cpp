@@ -20,9 +20,11 @@
 #include "platform/Json.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
+#include "platform/SaveFile.h"
 #include "platform/Store.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "platform/WholeFile.h"
 
 namespace df {
 
@@ -593,6 +595,16 @@ private:
     Vec2 position_;
 };
 
+// Why a line's output file may not be written: no regular file, or the save itself.
+std::string RefusedOutput(Engine& engine, const Command& command) {
+    if (command.op != Op::Screenshot) return "";
+    const std::string& path = command.words[0].text;
+    if (SaveFile::Covers(engine.store().path(), path))
+        return "screenshot: " + path + " is the save (or one of its files); it is never written over";
+    const std::string why = WhyNotAFile(path);
+    return why.empty() ? "" : "screenshot: " + path + ": " + why;
+}
+
 }  // namespace
 
 void SetAutoplayHandler(AutoplayHandler handler) { InstalledAutoplay() = std::move(handler); }
@@ -606,6 +618,10 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
         errors_ << fileName << ": cannot read the script\n";
         return kBadScript;
     }
+    return RunText(text, fileName, out);
+}
+
+int ScriptRunner::RunText(std::string_view text, const std::string& fileName, std::ostream& out) {
     // Every line is checked before the first runs; only the text is kept, not a parsed copy of
     // it (a long script would take many times its size).
     CommandLines lines(text);
@@ -617,6 +633,9 @@ int ScriptRunner::Run(std::istream& script, const std::string& fileName, std::os
         Command command;
         if (!ParseLine(content, command, why)) {
             errors_ << fileName << ':' << line << ": " << why << '\n';
+            bad = true;
+        } else if (const std::string refused = RefusedOutput(engine_, command); !refused.empty()) {
+            errors_ << fileName << ':' << line << ": " << refused << '\n';
             bad = true;
         } else if (refuseNonInput_ && !AsInput(command.op)) {
             errors_ << fileName << ':' << line << ": " << NameOf(command.op)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "platform/Math.h"
 
@@ -33,6 +34,8 @@ public:
     // has run). A scene that fails to load throws DataError. The script costs about its own size
     // in memory: lines are checked, then read again as they run.
     int Run(std::istream& script, const std::string& fileName, std::ostream& out);
+    // The same for a script's whole text (read with ReadWholeFile, which refuses a FIFO).
+    int RunText(std::string_view text, const std::string& fileName, std::ostream& out);
 
     // For a recorded run (platform/Recorder.h): a line that changes the game other than as the
     // player's input does (load, set, erase-all, call) is malformed, as a replay, which repeats

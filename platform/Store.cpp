@@ -24,14 +24,16 @@ namespace df {
 
 namespace {
 
-// A first write waits this long for another program's lock; then its changes wait in memory.
-constexpr int kBusyMilliseconds = 1000;
-// While changes wait, a try waits only briefly: a file locked for long must not stall play.
-constexpr int kRetryMilliseconds = 10;
+// A write during play only tries: a file another program has locked must never stall a frame,
+// so its changes wait in memory. The last try, as the store closes, waits this long for the lock.
+constexpr int kClosingWaitMilliseconds = 1000;
 // The engine's frames try again this often when no new write does.
-constexpr auto kRetryInterval = std::chrono::seconds(1);
+constexpr auto kRetryInterval = std::chrono::milliseconds(100);
+// A lock held longer than this is no moment: the player is told the progress is not being saved.
+constexpr auto kLockNotice = std::chrono::seconds(5);
 // Opening waits out a lock this long: SQLite does not ask its busy handler at every step there.
 constexpr auto kOpenWait = std::chrono::seconds(2);
+constexpr int kOpenBusyMilliseconds = 1000;
 constexpr auto kOpenPause = std::chrono::milliseconds(50);
 
 constexpr const char* kSchema =
@@ -164,17 +166,20 @@ Store::Store(std::string path) : path_(std::move(path)) {
 }
 
 Store::~Store() {
-    if (persistent_ && unsaved() > 0) {
-        const size_t count = unsaved();
-        behind_ = false;  // the last try waits as long as a first one
-        std::string problem;
-        int error = 0;
-        if (Flush(problem, error) != SQLITE_DONE)
-            Warn(std::to_string(count) + " changed settings could not be saved to " + path_ + ": " +
-                 problem);
-    }
+    if (!finished_) Finish();
     Close();
     file_.reset();  // after the connection: see SaveFile
+}
+
+bool Store::Finish() {
+    finished_ = true;
+    if (!persistent_ || unsaved() == 0) return true;
+    const size_t count = unsaved();
+    std::string problem;
+    int error = 0;
+    if (Flush(problem, error, kClosingWaitMilliseconds) == SQLITE_DONE) return true;
+    Warn(std::to_string(count) + " changed settings could not be saved to " + path_ + ": " + problem);
+    return false;
 }
 
 bool Store::OpenFile(std::string& problem, Trouble& trouble) {
@@ -268,7 +273,7 @@ Store::Outcome Store::Attach(std::string& problem) {
         return Judge(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    sqlite3_busy_timeout(db_, kOpenBusyMilliseconds);
     if (const Outcome outcome = Inspect(problem); outcome != Outcome::Ready) return outcome;
 
     Rows rows;
@@ -297,7 +302,7 @@ void Store::AttachReadOnly(std::string& problem) {
         if (sqlite3_open_v2(Uri(file_->file(), query).c_str(), &db_,
                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
             sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, kBusyMilliseconds);
+            sqlite3_busy_timeout(db_, kOpenBusyMilliseconds);
             const Outcome outcome = Inspect(why);
             if (outcome == Outcome::Ready) {
                 std::error_code ec;
@@ -484,10 +489,11 @@ bool Store::Save() {
         return false;
     }
     int error = 0;
-    const int rc = Flush(problem, error);
+    const int rc = Flush(problem, error, 0);
     if (rc == SQLITE_DONE) {
         if (behind_) Warn("settings saved to " + path_ + " again");
         behind_ = false;
+        locked_ = false;
         if (saved) saved();
         return true;
     }
@@ -496,6 +502,14 @@ bool Store::Save() {
     if (IsBusy(rc)) {
         WarnOnce(busyWarned_, "settings file " + path_ + " is busy (" + problem +
                                   "); the changes wait and are tried again");
+        if (!locked_) lockedSince_ = lastTry_;
+        locked_ = true;
+        if (const auto held = lastTry_ - lockedSince_; held >= kLockNotice && !lockWarned_) {
+            WarnOnce(lockWarned_, cannot + "another program has kept it locked for " +
+                                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(held).count()) +
+                                      " s; the changes wait and are tried again");
+            Tell(Trouble::Locked);
+        }
     } else if (IsFull(rc, error)) {
         WarnOnce(fullWarned_, cannot + problem + "; the changes wait till it can take them");
         Tell(Trouble::Full);
@@ -505,8 +519,8 @@ bool Store::Save() {
     return false;
 }
 
-int Store::Flush(std::string& problem, int& error) {
-    sqlite3_busy_timeout(db_, behind_ ? kRetryMilliseconds : kBusyMilliseconds);
+int Store::Flush(std::string& problem, int& error, int waitMilliseconds) {
+    sqlite3_busy_timeout(db_, waitMilliseconds);
     int rc = Run(begin_, problem);
     if (rc == SQLITE_DONE && eraseWaits_) rc = Run(clear_, problem);
     for (auto it = waiting_.begin(); rc == SQLITE_DONE && it != waiting_.end(); ++it)
@@ -536,6 +550,7 @@ void Store::Tell(Trouble trouble) {
     switch (trouble) {
     case Trouble::NotAFile: notices_.push_back(std::string(cannot) + ": the save is not a file."); break;
     case Trouble::InUse: notices_.push_back(std::string(cannot) + ": another Drakefeast is using the save."); break;
+    case Trouble::Locked: notices_.push_back(std::string(cannot) + ": the save is locked."); break;
     case Trouble::ReadOnly: notices_.push_back(std::string(cannot) + ": the save is read-only."); break;
     case Trouble::Full: notices_.push_back(std::string(cannot) + ": the disk is full."); break;
     case Trouble::Removed: notices_.push_back(std::string(cannot) + ": the save file was removed."); break;

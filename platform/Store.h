@@ -4,10 +4,11 @@
 // player should hear to TakeNotices(); nothing throws.
 //
 // - A damaged file is moved aside and replaced by an empty one.
-// - A write that finds the file locked by another program waits for it (a bounded time); a
-//   write that still cannot be made (locked, the disk full) is kept and read back as written,
-//   and tried again with every later write and by Retry(), till it is saved. The one waiting
-//   when the store closes gets a last try, and a line on stderr if that fails too.
+// - A write that finds the file locked by another program does not wait for it (a frame never
+//   stalls): like one the disk is too full for, it is kept and read back as written, and tried
+//   again with every later write and by Retry(), till it is saved. The player hears of a full disk
+//   at once, of a lock once it has lasted a few seconds. Finish() (or closing) gives the writes
+//   still waiting a last try that waits out a lock a while, and a line on stderr if that fails too.
 // - A file that cannot be written (read-only, removed, in use by another running game, no
 //   regular file) is read when it can be, and play goes on with its settings in memory only.
 // The path is taken as a plain file name, never as a SQLite URI; ":memory:" keeps the settings
@@ -44,8 +45,11 @@ public:
     void Set(std::string_view key, int32_t value);
     void EraseAll();
     std::vector<std::pair<std::string, int32_t>> All() const;  // sorted by key
-    // Tries the writes that wait again, at most once a second; the engine calls it every frame.
+    // Tries the writes that wait again, at most ten times a second; the engine calls it every frame.
     void Retry();
+    // The last try for the writes that wait, as the game ends; false when some are still not in
+    // the file (said on stderr). Closing the store does it when it was not done.
+    bool Finish();
 
     // Called after each write that reached the file (a web page copies it to the browser's storage).
     std::function<void()> saved;
@@ -60,7 +64,7 @@ public:
 private:
     // Full: it opened, and cannot take a write now. NoRoom: the disk is too full even to open it.
     enum class Outcome { Ready, Damaged, Busy, Full, NoRoom, Unusable };
-    enum class Trouble { NotAFile, InUse, ReadOnly, Full, Removed, Damaged, Other };
+    enum class Trouble { NotAFile, InUse, Locked, ReadOnly, Full, Removed, Damaged, Other };
     using Rows = std::vector<std::vector<std::string>>;
     using Clock = std::chrono::steady_clock;
 
@@ -77,7 +81,7 @@ private:
     void UseMemory();
     void PlayUnsaved(const std::string& problem, Trouble trouble);
     bool Save();
-    int Flush(std::string& problem, int& error);
+    int Flush(std::string& problem, int& error, int waitMilliseconds);
     void Tell(Trouble trouble);
     void Warn(std::string line) const;
     void WarnOnce(bool& warned, std::string line);
@@ -103,10 +107,12 @@ private:
     // Writes not yet in the file, over what it holds: all of it erased first, when eraseWaits_.
     std::map<std::string, int32_t, std::less<>> waiting_;
     bool eraseWaits_ = false;
-    bool behind_ = false;  // the last save failed: the next tries wait only briefly
-    Clock::time_point lastTry_{};
+    bool behind_ = false;  // the last save failed: frames try again
+    bool locked_ = false;  // ... because another program holds the lock, since lockedSince_
+    bool finished_ = false;
+    Clock::time_point lastTry_{}, lockedSince_{};
     unsigned told_ = 0;  // bits by Trouble
-    bool busyWarned_ = false, fullWarned_ = false;
+    bool busyWarned_ = false, fullWarned_ = false, lockWarned_ = false;
     std::vector<std::string> notices_;
 };
 

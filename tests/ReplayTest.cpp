@@ -430,6 +430,15 @@ TEST(ReplayTest, AFileCutShortChangedOrMalformedIsBadInputNamingItsLine) {
     EXPECT_EQ(r.said, path + ":1: the start scene \"LEVEL1000\" is not in this game's build list\n");
 }
 
+// Read from text as from a file: past the size cap it stops taking bytes and says so.
+TEST(ReplayTest, TextLargerThanAnyRecordingIsRefusedForItsSize) {
+    Recording r;
+    std::string error;
+    const std::string text(Recording::kLargestFile + 1, ' ');  // a first line without end
+    EXPECT_FALSE(Recording::Read(text, "big.replay", r, error));
+    EXPECT_EQ(error.rfind("big.replay: the file is larger than a replay may be (32 MiB)", 0), 0u) << error;
+}
+
 // ---- the command line ----
 
 // The game with `arguments`, after `environment` ("NAME=value ..."), in a window on a display of

@@ -22,12 +22,14 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Store.h"
 #include "tests/GameProcess.h"
+#include "tests/SaveLock.h"
 #include "tests/ScratchDisk.h"
 #include "tests/TempFolder.h"
 
@@ -43,6 +45,7 @@ constexpr const char* kInUse = "Your progress can't be saved: another Drakefeast
 constexpr const char* kNotAFile = "Your progress can't be saved: the save is not a file.";
 constexpr const char* kFull = "Your progress can't be saved: the disk is full.";
 constexpr const char* kReadOnly = "Your progress can't be saved: the save is read-only.";
+constexpr const char* kLocked = "Your progress can't be saved: the save is locked.";
 
 // A game run to its end (killed after a minute: a game that hangs fails, never stalls the suite).
 struct Played {
@@ -113,6 +116,49 @@ TEST(SaveTrouble, ASecondGameOnTheSaveSaysSoAndLeavesItAlone) {
     }
     EXPECT_EQ(firsts, kWrites);
     EXPECT_EQ(seconds, 0);
+}
+
+// Another program holds the save's write lock (a database browser with a transaction open) while
+// a level is won: the game plays on with the win, tells the player once the lock has lasted a few
+// seconds, and a run that ends before the lock goes fails; the save keeps what it had.
+TEST(SaveTrouble, ASaveLockedByAnotherProgramIsToldOnScreenAndFailsTheRun) {
+    TempFolder folder;
+    const std::string save = folder / "save.db";
+    { Store(save).Set("MOEDAS", 500); }
+    Locker other(save);
+
+    // A dump each half second of game time, a notice's time on screen being a few. The game
+    // writes them no faster than they are read, so the test's pace is its wall clock.
+    std::string script = "set MOEDAS 508\nset LEVEL2 1\n";
+    for (int i = 0; i < 3000; ++i) script += "frames 30\ndump\n";
+    WriteFile(folder / "long.script", script);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    GameProcess game({DRAKEFEAST_EXE, "--headless", "--ads", "none", "--save", save, "--script", folder / "long.script"},
+                     folder / "long.txt");
+    const auto started = Clock::now();
+    ASSERT_TRUE(game.WaitForLines(1, deadline)) << ReadFile(folder / "long.txt");
+    EXPECT_EQ(json::parse(game.Lines()[0]).at("store").value("MOEDAS", -1), 508) << "the game plays on with it";
+    std::string told;
+    for (size_t lines = 2; told.empty() && game.WaitForLines(lines, deadline); ++lines) {
+        const std::string line = game.Lines()[lines - 1];
+        if (line.find("\"notices\":[]") == std::string::npos) told = line;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto after = Clock::now() - started;
+    game.KillAt(Clock::now());
+    ASSERT_FALSE(told.empty()) << ReadFile(folder / "long.txt");
+    EXPECT_EQ(json::parse(told).at("notices"), json::array({kLocked}));
+    EXPECT_GE(after, std::chrono::seconds(4)) << "a lock of a moment is not worth a notice";
+    EXPECT_NE(ReadFile(folder / "long.txt").find("another program has kept it locked"), std::string::npos)
+        << ReadFile(folder / "long.txt");
+
+    const Played ended = Play(save, "set MOEDAS 508\nframes 10\n", folder.path.string());
+    EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 1) << ended.errors;
+    EXPECT_NE(ended.errors.find("changed settings could not be saved to " + save), std::string::npos) << ended.errors;
+    other.Release();
+    Store kept(save);
+    EXPECT_EQ(kept.Get("MOEDAS"), 500);
+    EXPECT_FALSE(kept.Has("LEVEL2"));
 }
 
 // Only a regular file is ever a save: anything else is left as it is, the game starts at once

@@ -402,14 +402,22 @@ TEST_F(ScriptTest, ScreenshotWritesAPictureOrFails) {
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
     std::remove(path.c_str());
 
-    // No folder, and a full disk (/dev/full refuses every write with "no space left").
-    for (const char* target : {"/nonexistent/folder/shot.png", "/dev/full"}) {
+    // No folder: it fails as it runs. A device (/dev/full, which refuses every write) is no file
+    // to write a picture into: the script is refused before it runs.
+    struct Case {
+        const char* target;
+        int code;
+        const char* says;
+    };
+    for (const Case& c : {Case{"/nonexistent/folder/shot.png", ScriptRunner::kFailed, "screenshot: could not write "},
+                          Case{"/dev/full", ScriptRunner::kBadScript, "screenshot: "}}) {
         errors.str("");
-        EXPECT_EQ(Run(std::string("screenshot ") + target + "\nframes 1\n"), ScriptRunner::kFailed) << target;
-        EXPECT_NE(errors.str().find(std::string("test.script:1: screenshot: could not write ") + target), std::string::npos)
+        EXPECT_EQ(Run(std::string("screenshot ") + c.target + "\nframes 1\n"), c.code) << c.target;
+        EXPECT_NE(errors.str().find(std::string("test.script:1: ") + c.says + c.target), std::string::npos)
             << errors.str();
     }
-    EXPECT_EQ(engine.frameCount(), 1u) << "nothing runs after a failed screenshot";
+    EXPECT_NE(errors.str().find("it is a character device, not a regular file"), std::string::npos) << errors.str();
+    EXPECT_EQ(engine.frameCount(), 1u) << "nothing runs after a failed or refused screenshot";
 }
 
 TEST_F(ScriptTest, ADumpThatCannotBeWrittenFails) {

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/SaveLock.h"
 #include "tests/ScratchDisk.h"
 #include "tests/TempFolder.h"
 
@@ -574,22 +575,6 @@ const WhileLocked kWhileLocked[] = {
     {"SetThenErase", [](Store& s) { s.Set("waiting", 2), s.EraseAll(); }, {}},
 };
 
-// Holds the write lock of a save, as another program writing to it would.
-struct Locker {
-    sqlite3* db = nullptr;
-    explicit Locker(const std::string& path, const char* begin = "BEGIN IMMEDIATE") {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, begin, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    }
-    void Release() {
-        if (!db) return;
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        db = nullptr;
-    }
-    ~Locker() { Release(); }
-};
-
 class LockedStore : public testing::TestWithParam<WhileLocked> {};
 
 TEST_P(LockedStore, KeepsTheWritesTillTheLockGoesThenSavesThem) {
@@ -650,6 +635,28 @@ TEST(Store, WritesThatWaitAreTriedAgainWithoutALaterWrite) {
         testing::internal::GetCapturedStderr();
     }
     EXPECT_EQ(Store(path).All(), (Settings{{"closing", 2}, {"retried", 1}}));
+}
+
+// A write that finds the save locked only tries, so the frame it is made in goes on at once; the
+// last try as the game ends waits a while for the lock, and says so when it still cannot save.
+TEST(Store, AWriteToALockedSaveNeverWaitsForTheLock) {
+    TempFolder folder;
+    const std::string path = folder / "save.db";
+    Store store(path);
+    store.Set("first", 1);
+    Locker other(path);
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    store.Set("waiting", 2);
+    store.Set("waiting", 3);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(store.unsaved(), 1u);
+    EXPECT_LT(took, std::chrono::milliseconds(500)) << "a write waited for the lock";
+    EXPECT_FALSE(store.Finish());
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("1 changed settings could not be saved to " + path), std::string::npos) << printed;
+    other.Release();
+    EXPECT_EQ(Store(path).Get("waiting"), 0);
 }
 
 // SQLite does not ask its busy handler at every step of opening a file: the open itself waits
