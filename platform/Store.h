@@ -50,6 +50,16 @@ public:
     // Called after each write that reached the file (a web page copies it to the browser's storage).
     std::function<void()> saved;
 
+    // In a browser the file lives in the page's memory and the page keeps its bytes in the
+    // browser's storage; what that storage says of the save, the store tells the player.
+    enum class Keeper {
+        Unavailable,  // no storage at all: play goes on unsaved
+        InUse,        // another tab holds the save: play goes on unsaved, that tab's save untouched
+        Full,         // a copy was refused: the settings are kept here and copied again later
+        Damaged,      // the save could not be read back: the page moved it aside, this one is fresh
+    };
+    void KeeperSays(Keeper what);
+
     const std::string& path() const { return path_; }
     bool persistent() const { return persistent_; }          // false once writes stay in memory
     size_t unsaved() const { return waiting_.size() + (eraseWaits_ ? 1 : 0); }  // writes that wait
