@@ -1,6 +1,7 @@
 #pragma once
-// The player's saved settings: named 32-bit integers kept in a SQLite file (WAL mode), each
-// write durable when the call returns if the file can take it. Problems go to stderr, what the
+// The player's saved settings: named 32-bit integers kept in a SQLite file (WAL mode; in a
+// browser, whose page copies the file alone after each write, a rollback journal), each write
+// durable when the call returns if the file can take it. Problems go to stderr, what the
 // player should hear to TakeNotices(); nothing throws.
 //
 // - A damaged file is moved aside and replaced by an empty one.

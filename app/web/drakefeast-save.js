@@ -20,6 +20,7 @@ function drakefeastSaves(file) {
   const LOCK_WAIT_MS = 1500;
   const RETRY_MS = 3000;    // a refused copy is tried again this often, and with every write
   const SETTLE_MS = 3000;   // a restart waits at most this long for the last copy
+  const START_MS = 10000;   // storage that has not answered by then is taken as not there
 
   let holder = false;       // this tab holds the save
   let usable = false;       // IndexedDB opened
@@ -31,6 +32,7 @@ function drakefeastSaves(file) {
   let full = false;         // the last copy was refused for want of room
   let problem = "";         // the last other refusal, said once
   let listening = false;    // the game's store is there to be told
+  let late = false;         // the game started without waiting any longer for the storage
   const told = [], kept = new Set(), waiting = [];
 
   const warn = (text) => console.warn("drakefeast: " + text);
@@ -132,7 +134,7 @@ function drakefeastSaves(file) {
       const names = [file, file + "-wal"];
       const entries = await Promise.all(names.map((name) => result(files.get(name))));
       entries.forEach((entry, i) => {
-        if (entry && entry.contents instanceof Uint8Array) FS.writeFile(names[i], entry.contents);
+        if (!late && entry && entry.contents instanceof Uint8Array) FS.writeFile(names[i], entry.contents);
       });
     } catch (e) {
       warn(`the save an earlier version kept could not be read (${e}); starting a fresh save`);
@@ -150,7 +152,7 @@ function drakefeastSaves(file) {
     }
     if (value === undefined) return readFolder();
     if (value instanceof Uint8Array) {
-      FS.writeFile(file, value);
+      if (!late) FS.writeFile(file, value);
       return;
     }
     return damaged(value, `it holds ${Object.prototype.toString.call(value)}, not a file's bytes`);
@@ -165,7 +167,7 @@ function drakefeastSaves(file) {
     }
     try {
       await connect();
-      usable = true;
+      usable = !late;
     } catch (e) {
       warn(`the browser's storage is not available (${e}); this game is not kept`);
       tell(Keeper.Unavailable);
@@ -250,8 +252,19 @@ function drakefeastSaves(file) {
     // Before the game runs (emscripten's preRun): the save read back, or the reason it is not.
     start() {
       Module.addRunDependency("saves");
-      begin().catch((e) => warn(`the save could not be read (${e}); starting a fresh save`))
-             .finally(() => Module.removeRunDependency("saves"));
+      const timeout = new Promise((ok) => setTimeout(ok, START_MS, "timeout"));
+      Promise.race([begin(), timeout]).then((how) => {
+        if (how !== "timeout") return;
+        late = true;
+        usable = false;
+        warn("the browser's storage did not answer; this game is not kept");
+        tell(Keeper.Unavailable);
+      }, (e) => {
+        usable = false;
+        warn(`the save could not be read (${e}); this game is not kept`);
+        tell(Keeper.Unavailable);
+      })
+        .finally(() => Module.removeRunDependency("saves"));
     },
     // The game's store is there: it hears what happened before, and the save as it opened it
     // (fresh, from an earlier version, in place of a damaged one) is kept from now on.

@@ -77,8 +77,12 @@ const records = (page) => page.evaluate(() => new Promise((ok, fail) => {
   const request = indexedDB.open("drakefeast");
   request.onerror = () => fail(request.error);
   request.onsuccess = () => {
-    const keys = request.result.transaction("saves").objectStore("saves").getAllKeys();
-    keys.onsuccess = () => { request.result.close(); ok(keys.result); };
+    try {
+      const keys = request.result.transaction("saves").objectStore("saves").getAllKeys();
+      keys.onsuccess = () => { request.result.close(); ok(keys.result); };
+    } catch (e) {
+      fail(e);
+    }
   };
 }));
 
@@ -100,10 +104,14 @@ function spoil(page, how) {
     const request = indexedDB.open("drakefeast");
     request.onerror = () => fail(request.error);
     request.onsuccess = () => {
-      const tx = request.result.transaction("saves", "readwrite");
-      tx.objectStore("saves").put(how === "bytes" ? new Uint8Array(3000).fill(7) : { contents: null }, "save.db");
-      tx.oncomplete = () => { request.result.close(); ok(); };
-      tx.onabort = () => fail(tx.error);
+      try {
+        const tx = request.result.transaction("saves", "readwrite");
+        tx.objectStore("saves").put(how === "bytes" ? new Uint8Array(3000).fill(7) : { contents: null }, "save.db");
+        tx.oncomplete = () => { request.result.close(); ok(); };
+        tx.onabort = () => fail(tx.error);
+      } catch (e) {
+        fail(e);
+      }
     };
   }), how);
 }
@@ -118,7 +126,9 @@ try {
       await pause(50);
       await page.reload();
       await page.waitForFunction(() => document.getElementById("loading").style.display === "none", { timeout: 60000 });
-      if (effects(await h.dump(page)) === now) ++kept;
+      const d = await h.dump(page);
+      if (effects(d) === now) ++kept;
+      assert.deepEqual(d.notices, [], "the reloaded page holds the save");
     }
     assert.ok(kept >= 19, `${kept} of ${trials} writes survived a reload 50 ms after them`);
     clean(page, "reloads");
@@ -229,6 +239,44 @@ try {
     browser = await killed(browser, profile);
     set(browser);
     assert.equal(effects(await h.dump(await open(browser))), now, "the write after the storage was cleared");
+  });
+
+  await withProfile("a save an earlier page kept as a folder is read and kept", async (profile, browser, set) => {
+    let page = await open(browser);
+    assert.equal(await toggle(page), 0);
+    await pause(300);
+    // The same file as emscripten's file system kept the save folder in IndexedDB before.
+    await page.evaluate(() => new Promise((ok, fail) => {
+      const request = indexedDB.open("drakefeast");
+      request.onerror = () => fail(request.error);
+      request.onsuccess = () => {
+        const get = request.result.transaction("saves").objectStore("saves").get("save.db");
+        get.onsuccess = () => {
+          request.result.close();
+          const gone = indexedDB.deleteDatabase("drakefeast");
+          gone.onerror = () => fail(gone.error);
+          gone.onsuccess = () => {
+            const old = indexedDB.open("/save", 21);
+            old.onupgradeneeded = () => old.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp");
+            old.onsuccess = () => {
+              const tx = old.result.transaction("FILE_DATA", "readwrite");
+              tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 0o100644, contents: get.result }, "/save/save.db");
+              tx.oncomplete = () => { old.result.close(); ok(); };
+              tx.onabort = () => fail(tx.error);
+            };
+          };
+        };
+      };
+    }));
+    browser = await killed(browser, profile);
+    set(browser);
+    page = await open(browser);
+    const d = await h.dump(page);
+    assert.equal(effects(d), 0, "the save kept the old way is read");
+    assert.deepEqual(d.notices, [], "without a word");
+    await pause(300);
+    assert.deepEqual(await records(page), ["save.db"], "and kept the new way");
+    clean(page, "the save kept the old way");
   });
 
   await withProfile("no IndexedDB at all", async (profile, browser) => {
