@@ -550,6 +550,7 @@ void Store::KeeperSays(Keeper what) {
         Tell(Trouble::Full);
         break;
     case Keeper::Damaged: Tell(Trouble::Damaged); break;
+    case Keeper::Failing: Tell(Trouble::Other); break;
     }
 }
 

@@ -58,6 +58,7 @@ public:
         InUse,        // another tab holds the save: play goes on unsaved, that tab's save untouched
         Full,         // a copy was refused: the settings are kept here and copied again later
         Damaged,      // the save could not be read back: the page moved it aside, this one is fresh
+        Failing,      // copies fail again and again (not for room): kept here, tried again later
     };
     void KeeperSays(Keeper what);
 

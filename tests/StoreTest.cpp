@@ -911,6 +911,7 @@ TEST(Store, TellsWhatItsKeeperSays) {
         {Store::Keeper::InUse, "Your progress can't be saved: another Drakefeast is using the save.", false},
         {Store::Keeper::Full, "Your progress can't be saved: the disk is full.", true},
         {Store::Keeper::Damaged, "Your save was damaged, so a new one was started.", true},
+        {Store::Keeper::Failing, "Your progress can't be saved.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice);

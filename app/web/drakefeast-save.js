@@ -14,7 +14,7 @@ function drakefeastSaves(file) {
   const folder = file.slice(0, file.lastIndexOf("/"));
   const NAME = file.slice(folder.length + 1);
   // Store::Keeper's values, in its order.
-  const Keeper = { Unavailable: 0, InUse: 1, Full: 2, Damaged: 3 };
+  const Keeper = { Unavailable: 0, InUse: 1, Full: 2, Damaged: 3, Failing: 4 };
   // A tab that finds the save held waits this long for it: a reload's last page lets go of it
   // only a moment after the new one starts.
   const LOCK_WAIT_MS = 1500;
@@ -31,6 +31,7 @@ function drakefeastSaves(file) {
   let retry = null;
   let full = false;         // the last copy was refused for want of room
   let problem = "";         // the last other refusal, said once
+  let failures = 0;         // other refusals in a row
   let listening = false;    // the game's store is there to be told
   let late = false;         // the game started without waiting any longer for the storage
   const told = [], kept = new Set(), waiting = [];
@@ -200,6 +201,8 @@ function drakefeastSaves(file) {
       if (text !== problem) warn(`could not keep the save in the browser's storage (${text}); trying again`);
       problem = text;
       drop();  // the next copy opens the storage again
+      // Once is a moment (a connection closed under the page); again, the player hears of it.
+      if (++failures === 2) tell(Keeper.Failing);
     }
     clearTimeout(retry);
     retry = setTimeout(copy, RETRY_MS);
@@ -242,6 +245,7 @@ function drakefeastSaves(file) {
       if (full || problem) warn("the save is kept in the browser's storage again");
       full = false;
       problem = "";
+      failures = 0;
       settle();
     };
     tx.onabort = () => refused(tx.error, mine);

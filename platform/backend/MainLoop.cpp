@@ -57,7 +57,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_covered(int covered) {
 
 // What the browser's storage, which keeps the save for the page, says of it (Store::Keeper).
 extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_storage(int what) {
-    if (loop.engine && what >= 0 && what <= static_cast<int>(Store::Keeper::Damaged))
+    if (loop.engine && what >= 0 && what <= static_cast<int>(Store::Keeper::Failing))
         loop.engine->store().KeeperSays(static_cast<Store::Keeper>(what));
 }
 

@@ -202,6 +202,32 @@ try {
     assert.equal(effects(await h.dump(await open(browser))), now, "the write made while storage was refused");
   });
 
+  await withProfile("storage failing again and again: told, saved when it works", async (profile, browser, set) => {
+    const page = await h.phonePage(browser);
+    // A storage that fails every write while the test says so, as a broken disk under it would.
+    await page.evaluateOnNewDocument(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.drakefeastBrokenStorage) throw new DOMException("the disk broke", "UnknownError");
+        return put.apply(this, args);
+      };
+    });
+    await h.openGame(page, base + "index.html");
+    await page.evaluate(() => { window.drakefeastBrokenStorage = true; });
+    const now = await toggle(page);
+    await h.waitFor(page, (d) => d.notices.includes(UNSAVED), "the notice that progress can't be saved", 10);
+    await page.evaluate(() => { window.drakefeastBrokenStorage = false; });
+    const end = Date.now() + 10000;
+    while (!page.log.lines.some((l) => l.includes("kept in the browser's storage again"))) {
+      assert.ok(Date.now() < end, "the save was not kept again once storage worked");
+      await pause(100);
+    }
+    clean(page, "the failing storage");
+    browser = await killed(browser, profile);
+    set(browser);
+    assert.equal(effects(await h.dump(await open(browser))), now, "the write made while storage failed");
+  });
+
   for (const how of ["bytes", "record"]) {
     await withProfile(`a damaged save (${how}) is moved aside, a fresh one kept`, async (profile, browser, set) => {
       let page = await open(browser);
