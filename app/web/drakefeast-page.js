@@ -1,6 +1,6 @@
 // The page around the game: its arguments from the address, the save kept in the browser's
-// IndexedDB (drakefeast-save.js), the loading bar, the back gesture, the phone held upright, and the page's
-// view of the game for tests.
+// IndexedDB (drakefeast-save.js), the loading bar, the back gesture, the phone held upright, and
+// the page's view of the game for tests.
 "use strict";
 
 var Module = (function () {
@@ -16,10 +16,10 @@ var Module = (function () {
   const scriptOk = script !== null && /^[A-Za-z0-9_.-]+$/.test(script) && !script.startsWith(".");
 
   // The save, kept in the browser's storage (drakefeast-save.js); a script plays on a store of its
-  // own and leaves it alone.
+  // own and leaves it alone (one that cannot be had leaves the game to play as usual, saved).
   const saves = drakefeastSaves(saveDir + "/save.db");
   function readSaves() {
-    if (script === null) saves.start();
+    if (!scriptOk) saves.start();
   }
 
   function fetchScript() {
@@ -39,6 +39,7 @@ var Module = (function () {
       args.splice(0, args.length, "--data", "/data", "--headless", "--save", ":memory:", "--script", "/scripts/" + script);
     }, (e) => {
       console.error("drakefeast: script " + script + ": " + e.message);
+      saves.start();
     }).finally(() => Module.removeRunDependency("script"));
   }
 

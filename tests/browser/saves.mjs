@@ -305,6 +305,16 @@ try {
     clean(page, "the save kept the old way");
   });
 
+  await withProfile("a page whose script cannot be had plays as usual, saved", async (profile, browser) => {
+    const page = await h.phonePage(browser);
+    await h.openGame(page, base + "index.html?script=missing.script");
+    const now = await toggle(page);
+    assert.deepEqual((await h.dump(page)).notices, []);
+    await pause(300);
+    await h.openGame(page, base + "index.html");
+    assert.equal(effects(await h.dump(page)), now, "the write is kept");
+  });
+
   await withProfile("no IndexedDB at all", async (profile, browser) => {
     const page = await h.phonePage(browser);
     await page.evaluateOnNewDocument(() => {
