@@ -131,6 +131,7 @@ try {
       assert.deepEqual(d.notices, [], "the reloaded page holds the save");
     }
     assert.ok(kept >= 19, `${kept} of ${trials} writes survived a reload 50 ms after them`);
+    console.log(`browser saves: ${kept} of ${trials} writes kept through a reload 50 ms after them`);
     clean(page, "reloads");
   });
 
