@@ -39,6 +39,14 @@ constexpr auto kOpenPause = std::chrono::milliseconds(50);
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page copies the file alone to the browser's storage after each write: every
+// commit has to be whole in it, not in a -wal beside it.
+constexpr const char* kJournal = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL";
+#endif
+
 // The files SQLite keeps beside a database; they belong to it wherever it goes.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -277,7 +285,7 @@ Store::Outcome Store::Attach(std::string& problem) {
     if (const Outcome outcome = Inspect(problem); outcome != Outcome::Ready) return outcome;
 
     Rows rows;
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    for (const char* sql : {kJournal, "PRAGMA synchronous=FULL", kSchema}) {
         if (const int step = Query(sql, rows, problem); step != SQLITE_DONE) return Judge(step);
     }
     if (!Prepare()) {
@@ -540,6 +548,24 @@ int Store::Flush(std::string& problem, int& error, int waitMilliseconds) {
 
 void Store::Retry() {
     if (persistent_ && behind_ && Clock::now() - lastTry_ >= kRetryInterval) Save();
+}
+
+void Store::KeeperSays(Keeper what) {
+    const std::string cannot = "cannot save settings to " + path_ + ": ";
+    switch (what) {
+    case Keeper::Unavailable:
+        if (persistent_) PlayUnsaved(cannot + "the browser's storage is not available", Trouble::Other);
+        break;
+    case Keeper::InUse:
+        if (persistent_) PlayUnsaved(cannot + "another Drakefeast is using the save", Trouble::InUse);
+        break;
+    case Keeper::Full:
+        WarnOnce(fullWarned_, cannot + "the browser's storage is full; the changes wait till it can take them");
+        Tell(Trouble::Full);
+        break;
+    case Keeper::Damaged: Tell(Trouble::Damaged); break;
+    case Keeper::Failing: Tell(Trouble::Other); break;
+    }
 }
 
 void Store::Tell(Trouble trouble) {

@@ -1,6 +1,7 @@
 #pragma once
-// The player's saved settings: named 32-bit integers kept in a SQLite file (WAL mode), each
-// write durable when the call returns if the file can take it. Problems go to stderr, what the
+// The player's saved settings: named 32-bit integers kept in a SQLite file (WAL mode; in a
+// browser, whose page copies the file alone after each write, a rollback journal), each write
+// durable when the call returns if the file can take it. Problems go to stderr, what the
 // player should hear to TakeNotices(); nothing throws.
 //
 // - A damaged file is moved aside and replaced by an empty one.
@@ -53,6 +54,17 @@ public:
 
     // Called after each write that reached the file (a web page copies it to the browser's storage).
     std::function<void()> saved;
+
+    // In a browser the file lives in the page's memory and the page keeps its bytes in the
+    // browser's storage; what that storage says of the save, the store tells the player.
+    enum class Keeper {
+        Unavailable,  // no storage at all: play goes on unsaved
+        InUse,        // another tab holds the save: play goes on unsaved, that tab's save untouched
+        Full,         // a copy was refused: the settings are kept here and copied again later
+        Damaged,      // the save could not be read back: the page moved it aside, this one is fresh
+        Failing,      // copies fail again and again (not for room): kept here, tried again later
+    };
+    void KeeperSays(Keeper what);
 
     const std::string& path() const { return path_; }
     bool persistent() const { return persistent_; }          // false once writes stay in memory

@@ -905,6 +905,46 @@ TEST(Store, AFullDiskKeepsTheWritesTillThereIsRoomAgain) {
     EXPECT_EQ(Store(path).All(), expected);
 }
 
+// What a browser page's storage says of the save (its keeper): each told once, on screen; a save
+// in use elsewhere or with no storage at all is played unsaved and its file never changes again.
+TEST(Store, TellsWhatItsKeeperSays) {
+    struct Case {
+        Store::Keeper what;
+        const char* notice;
+        bool savesOn;
+    };
+    const Case cases[] = {
+        {Store::Keeper::Unavailable, "Your progress can't be saved.", false},
+        {Store::Keeper::InUse, "Your progress can't be saved: another Drakefeast is using the save.", false},
+        {Store::Keeper::Full, "Your progress can't be saved: the disk is full.", true},
+        {Store::Keeper::Damaged, "Your save was damaged, so a new one was started.", true},
+        {Store::Keeper::Failing, "Your progress can't be saved.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        TempFolder folder;
+        const std::string path = folder / "save.db";
+        int saves = 0;
+        {
+            Store store(path);
+            store.saved = [&saves] { ++saves; };
+            store.Set("before", 1);
+            testing::internal::CaptureStderr();
+            store.KeeperSays(c.what);
+            store.KeeperSays(c.what);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(store.TakeNotices(), (std::vector<std::string>{c.notice}));
+            store.Set("after", 2);
+            EXPECT_EQ(store.Get("before"), 1);
+            EXPECT_EQ(store.Get("after"), 2);
+            EXPECT_EQ(store.persistent(), c.savesOn);
+            EXPECT_EQ(saves, c.savesOn ? 2 : 1);
+        }
+        const Settings kept = c.savesOn ? Settings{{"after", 2}, {"before", 1}} : Settings{{"before", 1}};
+        EXPECT_EQ(Store(path).All(), kept);
+    }
+}
+
 TEST(Store, DefaultPathFollowsTheEnvironment) {
     struct Case {
         const char* xdg;  // null: unset

@@ -1,6 +1,6 @@
-// The page around the game: its arguments from the address, the save folder kept in the
-// browser's IndexedDB, the loading bar, the back gesture, the phone held upright, and the page's
-// view of the game for tests.
+// The page around the game: its arguments from the address, the save kept in the browser's
+// IndexedDB (drakefeast-save.js), the loading bar, the back gesture, the phone held upright, and
+// the page's view of the game for tests.
 "use strict";
 
 var Module = (function () {
@@ -15,40 +15,11 @@ var Module = (function () {
   const script = params.get("script");
   const scriptOk = script !== null && /^[A-Za-z0-9_.-]+$/.test(script) && !script.startsWith(".");
 
-  let syncing = false, again = false, storageOk = true, afterSync = [];
-
-  // Writes the save folder to IndexedDB; a write made while one is under way is synced after it.
-  // `then` runs once everything written so far is there (or storage failed).
-  function syncSaves(then) {
-    if (typeof then === "function") afterSync.push(then);
-    if (!storageOk) { afterSync.splice(0).forEach((f) => f()); return; }
-    if (syncing) { again = true; return; }
-    syncing = true;
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) console.warn("drakefeast: could not keep the save in the browser's storage: " + err);
-      if (again) { again = false; syncSaves(); return; }
-      afterSync.splice(0).forEach((f) => f());
-    });
-  }
-
-  function mountSaves() {
-    FS.mkdir(saveDir);
-    try {
-      FS.mount(IDBFS, {}, saveDir);
-    } catch (e) {
-      storageOk = false;
-      console.warn("drakefeast: the browser's storage is not available; this game is not kept");
-      return;
-    }
-    Module.addRunDependency("saves");
-    FS.syncfs(true, (err) => {
-      if (err) {
-        storageOk = false;
-        console.warn("drakefeast: the browser's storage could not be read; starting a fresh game");
-      }
-      Module.removeRunDependency("saves");
-    });
+  // The save, kept in the browser's storage (drakefeast-save.js); a script plays on a store of its
+  // own and leaves it alone (one that cannot be had leaves the game to play as usual, saved).
+  const saves = drakefeastSaves(saveDir + "/save.db");
+  function readSaves() {
+    if (!scriptOk) saves.start();
   }
 
   function fetchScript() {
@@ -68,6 +39,7 @@ var Module = (function () {
       args.splice(0, args.length, "--data", "/data", "--headless", "--save", ":memory:", "--script", "/scripts/" + script);
     }, (e) => {
       console.error("drakefeast: script " + script + ": " + e.message);
+      saves.start();
     }).finally(() => Module.removeRunDependency("script"));
   }
 
@@ -94,23 +66,26 @@ var Module = (function () {
   }
   upright.addEventListener("change", covered);
 
-  document.addEventListener("visibilitychange", () => { if (document.hidden) syncSaves(); });
-  window.addEventListener("pagehide", syncSaves);
+  // A tab hidden, left or frozen (and perhaps discarded after) keeps its last write.
+  document.addEventListener("visibilitychange", () => { if (document.hidden) saves.flush(); });
+  window.addEventListener("pagehide", saves.flush);
+  document.addEventListener("freeze", saves.flush);
 
   return {
     canvas: canvas,
     arguments: args,
-    preRun: [mountSaves, fetchScript],
+    preRun: [readSaves, fetchScript],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (status) => {
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(status);
       if (m) fill.style.width = (100 * m[1] / m[3]) + "%";
     },
-    // Called by the game: after each write to its store, when its first frame is drawn, and where
-    // the desktop game would quit (the page starts it again at the title).
-    drakefeastSaved: syncSaves,
-    drakefeastRestart: () => syncSaves(() => location.reload()),
+    // Called by the game: when its store is ready and after each write to it, when its first
+    // frame is drawn, and where the desktop game would quit (the page starts it again at the title).
+    drakefeastListening: saves.listen,
+    drakefeastSaved: saves.written,
+    drakefeastRestart: () => saves.settled(() => location.reload()),
     drakefeastShown: () => { loading.style.display = "none"; covered(); },
     // The program ended: a script's result, or a start that failed (broken data, say).
     drakefeastEnded: (code) => {

@@ -19,7 +19,7 @@ const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const say = (text) => process.stderr.write(`measure: ${text}\n`);
 
 const TARGETS = { transferBytes: 4e6, firstFrameMs: 1500, fps: 58, heapBytes: 64 * 2 ** 20 };
-const PARTS = ["index.html", "drakefeast-page.js", "drakefeast.js", "drakefeast.wasm", "drakefeast.data"];
+const PARTS = ["index.html", "drakefeast-save.js", "drakefeast-page.js", "drakefeast.js", "drakefeast.wasm", "drakefeast.data"];
 // The tutorial hand's gesture on level 1 (canvas pixels), as tests/browser/play.mjs throws.
 const HAND_FROM = [265.6, 316.8], HAND_TO = [147.6, 203.8], HAND_SECONDS = 0.8;
 

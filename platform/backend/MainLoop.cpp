@@ -55,12 +55,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_covered(int covered) {
     if (loop.engine) loop.engine->backend().SetCovered(*loop.engine, covered != 0);
 }
 
+// What the browser's storage, which keeps the save for the page, says of it (Store::Keeper).
+extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_storage(int what) {
+    if (loop.engine && what >= 0 && what <= static_cast<int>(Store::Keeper::Failing))
+        loop.engine->store().KeeperSays(static_cast<Store::Keeper>(what));
+}
+
 int RunMainLoop(Engine& engine, int64_t frames) {
     // Without a window (the command-line game under node) nothing waits on a page to draw.
     if (!engine.backend().windowed()) return engine.Run(frames);
     loop = {&engine, frames, 0};
     // Every write the store made goes on to the browser's storage.
     engine.store().saved = [] { EM_ASM(Module.drakefeastSaved();); };
+    // The page tells the store now what its storage said before the game was there to hear.
+    EM_ASM(Module.drakefeastListening(););
     // A phone's browser buzzes; one without a vibrator (or a desktop's) has no navigator.vibrate.
     engine.vibrates = [](int milliseconds) {
         EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
