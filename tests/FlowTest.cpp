@@ -393,6 +393,16 @@ struct EndPanelTest : FlowTest {
         }
         return {lit, sounds};
     }
+    // Level 6 lost with these catches still lacking, looked at in the frame its panel shows: no
+    // frame, and no tap, finds a button where it stood before.
+    void LoseLevel6(int32_t left1, int32_t left2) {
+        Load("LEVEL6");
+        StartPlay();
+        Game().desafioNum1 = left1;
+        Game().desafioNum2 = left2;
+        Game().numJogadas = 0;
+        for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
+    }
 };
 
 // The bot wins level 1 through the pointer; the panel then lights this play's stars one at a time,
@@ -456,13 +466,7 @@ TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
     const Case cases[] = {{2, 1}, {3, 0}, {-1, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left1) + "," + std::to_string(c.left2));
-        Load("LEVEL6");
-        StartPlay();
-        Game().desafioNum1 = c.left1;
-        Game().desafioNum2 = c.left2;
-        Game().numJogadas = 0;
-        // Looked at in the frame the panel shows: no frame, and no tap, finds a button where it stood.
-        for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
+        LoseLevel6(c.left1, c.left2);
         ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
         const std::pair<const char*, const char*> foods[] = {{"FOOD_SIMPLES", "1"}, {"FOOD_ESPECIAL", "2"}};
         const int32_t left[] = {c.left1, c.left2};
@@ -635,13 +639,7 @@ TEST_F(EndPanelTest, ALossPanelCentresTheRowsItShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left1) + "," + std::to_string(c.left2));
-        Load("LEVEL6");
-        StartPlay();
-        Game().desafioNum1 = c.left1;
-        Game().desafioNum2 = c.left2;
-        Game().numJogadas = 0;
-        // Looked at in the frame the panel shows: no frame, and no tap, finds a button where it stood.
-        for (int frame = 0; frame < 120 && !Shown("TELA_WL"); ++frame) Frames(1);
+        LoseLevel6(c.left1, c.left2);
         ASSERT_EQ(Binder().txtWL->text, "NOT COMPLETED");
         float left = 1e9f, right = -1e9f;
         for (const char* tag : {"IMG_FALTA1_WL", "TXT_FALTA1_WL", "IMG_FALTA2_WL", "TXT_FALTA2_WL"}) {
