@@ -286,8 +286,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(const Options& o) {
 bool OutputsAllowed(const Options& o) {
     const std::string save = o.save.empty() ? df::Store::DefaultPath() : o.save;
     for (const auto& [option, path] : Outputs(o)) {
-        std::string why = df::SaveFile::Covers(save, path) ? "it is the save " + save + " (or one of its files)"
-                                                           : df::WhyNotAFile(path);
+        const std::string why = df::SaveFile::WhyNotAnOutput(save, path);
         if (why.empty()) continue;
         std::fprintf(stderr, "drakefeast: %s: will not write %s: %s\n", option.c_str(), path.c_str(), why.c_str());
         return false;

@@ -53,6 +53,11 @@ Claim* Find(dev_t device, ino_t inode) {
 
 }  // namespace
 
+std::string SaveFile::WhyNotAnOutput(const std::string& save, const std::string& path) {
+    if (Covers(save, path)) return "it is the save " + save + " (or one of its files), which is never written over";
+    return WhyNotAFile(path);
+}
+
 bool SaveFile::Covers(const std::string& save, const std::string& path) {
     if (save.empty() || save == ":memory:" || path.empty()) return false;
     std::error_code ec;

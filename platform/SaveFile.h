@@ -29,6 +29,9 @@ public:
     // Whether writing `path` would write the save at `save` or one of its companions: the same
     // file under any name or link, or the name it would have. ":memory:" has none.
     static bool Covers(const std::string& save, const std::string& path);
+    // Why the game may not write `path` by name: it is the save at `save` (or a companion), or no
+    // regular file; empty when it may.
+    static std::string WhyNotAnOutput(const std::string& save, const std::string& path);
 
     explicit SaveFile(const std::string& path);
     ~SaveFile();

@@ -599,9 +599,7 @@ private:
 std::string RefusedOutput(Engine& engine, const Command& command) {
     if (command.op != Op::Screenshot) return "";
     const std::string& path = command.words[0].text;
-    if (SaveFile::Covers(engine.store().path(), path))
-        return "screenshot: " + path + " is the save (or one of its files); it is never written over";
-    const std::string why = WhyNotAFile(path);
+    const std::string why = SaveFile::WhyNotAnOutput(engine.store().path(), path);
     return why.empty() ? "" : "screenshot: " + path + ": " + why;
 }
 
