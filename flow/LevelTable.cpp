@@ -24,6 +24,10 @@ const char* const kRequired[] = {"level", "theme", "challenge", "dragons", "spaw
 constexpr float kMinPatrol = 0.5f;
 // Far above the shipped rows (two at most); each obstacle is a sprite and a static collider.
 constexpr size_t kMaxObstacles = 16;
+// From this level on a catch counts only for the challenge that names its food (before it, every
+// catch counts for the first).
+constexpr int kNamedFoodsLevel = 4;
+const std::string kFirstFood = "Food(Clone)";  // every level starts with it in hand
 
 [[noreturn]] void Fail(const Json& at, const std::string& path, const std::string& what) {
     throw DataError(at.Where() + ": " + (path.empty() ? "" : path + ": ") + what);
@@ -78,6 +82,7 @@ public:
     void All() {
         Theme();
         Challenge();
+        FirstThrow();
         Limits();
         Spawn();
         Dragons();
@@ -120,7 +125,7 @@ private:
             if (count < 0)
                 Fail(field(key), at + "." + key, "expected 0 or more catches, got " + std::to_string(count));
         // From level 4 a food named by both challenges counts for the first only.
-        if (r_.level >= 4 && c.desafio1Simples == c.desafio2Especial && c.desafioInt2Qtd > 0)
+        if (r_.level >= kNamedFoodsLevel && c.desafio1Simples == c.desafio2Especial && c.desafioInt2Qtd > 0)
             Fail(field("desafio2Especial"), at + ".desafio2Especial",
                  "expected a food other than challenge 1's: from level 4 its catches count for challenge 1 "
                  "only, so challenge 2 could never be met, got " + QuoteJson(c.desafio2Especial));
@@ -129,6 +134,20 @@ private:
             Fail(field("numeroJogadas"), at + ".numeroJogadas",
                  "expected at least 1 throw and at least the catches needed (" + std::to_string(needed) +
                      "), got " + std::to_string(c.numeroJogadas));
+    }
+
+    // The first food is in hand before the selector can be touched: where no challenge wants it,
+    // that throw is spent, and the level gives one throw more than its catches.
+    void FirstThrow() {
+        const DesafiosTxt& c = r_.challenge;
+        const bool wanted = r_.level < kNamedFoodsLevel || (c.desafio1Simples == kFirstFood && c.desafioInt1Qtd > 0) ||
+                            (c.desafio2Especial == kFirstFood && c.desafioInt2Qtd > 0);
+        const int64_t needed = int64_t{c.desafioInt1Qtd} + c.desafioInt2Qtd + 1;
+        if (!wanted && c.numeroJogadas < needed)
+            Fail(Member(At("challenge"), "numeroJogadas"), Path("challenge") + ".numeroJogadas",
+                 "expected at least " + std::to_string(needed) + " throws: no challenge names the first food, " +
+                     QuoteJson(kFirstFood) + ", so its throw is spent, besides the " + std::to_string(needed - 1) +
+                     " catches; got " + std::to_string(c.numeroJogadas));
     }
 
     void Limits() {

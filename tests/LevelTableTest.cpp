@@ -95,6 +95,8 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
          "[6].dragons: expected one or two dragons, got an empty list"},
         {7, "\"numeroJogadas\": 6", "\"numeroJogadas\": 1", "[6].challenge.numeroJogadas: expected at least 1 throw and at least the catches needed (2), got 1"},
         {7, "\"numeroJogadas\": 6", "\"numeroJogadas\": 0", "[6].challenge.numeroJogadas: expected at least 1 throw"},
+        // Level 12 names neither challenge after the plain food it starts with: that throw is spent.
+        {12, "\"numeroJogadas\": 6", "\"numeroJogadas\": 4", "[11].challenge.numeroJogadas: expected at least 5 throws: no challenge names the first food"},
         {7, "\"desafioInt1Qtd\": 1", "\"desafioInt1Qtd\": -1", "[6].challenge.desafioInt1Qtd: expected 0 or more catches, got -1"},
         {7, "\"ondeEstou\": 9", "\"ondeEstou\": 7", "[6].challenge.ondeEstou: expected the build index of level 7, 9, got 7"},
         {7, "\"Food1(Clone)\"", "\"Food53(Clone)\"", "[6].challenge.desafio2Especial: expected a food as its copies are named"},
