@@ -21,6 +21,8 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Physics.h"
 #include "platform/SceneData.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
@@ -122,6 +124,11 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {1, "\"food\": [-5.2, -0.6]", "\"food\": [0, -1.0]", "[0].food: expected a point of the spawn rectangle, got [0, -1]"},
         {7, "\"sky\": 4.4, ", "", "[6]: expected a \"sky\" member"},
         {7, "\"camera\": 6", "\"camra\": 6", "[6].camra: unknown field; expected one of level, theme, challenge,"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"wind\": 4.5", "[6].wind: expected a wind from -4 (to the left) to 4 (to the right) units/s^2, got 4.5"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"wind\": -5", "[6].wind: expected a wind from -4"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": 2", "[6].gravity: expected a downward pull from 3 to 9.81 units/s^2, got 2"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": 12", "[6].gravity: expected a downward pull from 3 to 9.81"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": \"low\"", "[6].gravity: expected a number, got \"low\""},
     };
     const std::vector<std::string> shipped = Lines(ShippedText());
     for (const auto& c : cases) {
@@ -412,6 +419,39 @@ TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
         }
         EXPECT_EQ(engine.Find("Obstacle" + std::to_string(r.obstacles.size() + 1)), nullptr);
         EXPECT_EQ(engine.Find("Tutorial") != nullptr, r.tutorial);
+    }
+}
+
+TEST_F(BuiltLevel, ItsWeatherIsTheWorldsPullAndShowsWhichWayAndHowHard) {
+    struct Case { int level; Vec2 gravity; };
+    // No weather (the pull stays exactly the usual), winds either way, a light pull, both.
+    const Case cases[] = {{2, Physics::kDefaultGravity}, {161, {2.5f, -9.81f}}, {179, {-4, -9.81f}},
+                          {181, {0, -5}}, {199, {-2.5f, -3.5f}}};
+    float lastLength = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("LEVEL" + std::to_string(c.level));
+        const LevelRow& r = Shipped().Row(c.level);
+        EXPECT_EQ((Vec2{r.wind, -r.gravity}), c.gravity) << "the shipped row";
+        Load("LEVEL" + std::to_string(c.level));
+        EXPECT_EQ(engine.physics().gravity(), c.gravity);
+        GameObject* windsock = engine.Find("Windsock");
+        GameObject* streaks = engine.Find("WindStreaks");
+        EXPECT_EQ(windsock != nullptr, c.gravity.x != 0);
+        EXPECT_EQ(streaks != nullptr, c.gravity.x != 0);
+        EXPECT_EQ(engine.Find("Feathers") != nullptr, c.gravity.y != Physics::kDefaultGravity.y);
+        if (!windsock || !streaks) continue;
+        // The sock and the streaks go downwind; a stronger wind stands the sock out longer.
+        GameObject* sock = windsock->FindChild("Sock");
+        ASSERT_NE(sock, nullptr);
+        const float length = sock->transform.lossyScale().x;
+        EXPECT_GT(length * c.gravity.x, 0);
+        EXPECT_GT(sock->transform.position().x * c.gravity.x, windsock->transform.position().x * c.gravity.x);
+        if (c.level == 179) EXPECT_GT(-length, lastLength);
+        lastLength = std::fabs(length);
+        auto* emitter = streaks->GetComponent<ParticleEmitter>();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_FLOAT_EQ(emitter->burst.direction, c.gravity.x > 0 ? 0 : 180);
+        EXPECT_GT(emitter->every, 0);
     }
 }
 
