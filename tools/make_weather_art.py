@@ -121,7 +121,7 @@ def hint_weight():
     food(s, 70, 160, "#3aa83a")
     s.circle(84, 148, 9, "#f2913a", "#ffffff", 2)
     arrow(s, 70, 160, 18, 196)
-    dots(s, 70, 160, 190, -200, 380, 8)
+    dots(s, 70, 160, 110, -150, 380, 7)
     return s
 
 
