@@ -89,6 +89,7 @@ public:
         PatrolsApart();
         Obstacles();
         Food();
+        Weather();
     }
 
 private:
@@ -286,6 +287,17 @@ private:
         }
     }
 
+    void Weather() {
+        if (!(std::fabs(r_.wind) <= LevelTable::kMaxWind))
+            Fail(At("wind"), Path("wind"),
+                 "expected a wind from " + Shown(-LevelTable::kMaxWind) + " (to the left) to " +
+                     Shown(LevelTable::kMaxWind) + " (to the right) units/s^2, got " + Shown(r_.wind));
+        if (!(r_.gravity >= LevelTable::kMinGravity && r_.gravity <= LevelRow::kDefaultFall))
+            Fail(At("gravity"), Path("gravity"),
+                 "expected a downward pull from " + Shown(LevelTable::kMinGravity) + " to " +
+                     Shown(LevelRow::kDefaultFall) + " units/s^2, got " + Shown(r_.gravity));
+    }
+
     const LevelRow& r_;
     std::string path_;
 };
@@ -442,7 +454,65 @@ Json LevelTable::BuildScene(int level) const {
         Maker at(Member(row, "tutorial"));
         objects.items().push_back(at.Object({{"template", at.Str("Tutorial")}}));
     }
-    return m.Object({{"extends", m.Str("levels/base.json")}, {"overrides", overrides}, {"objects", objects}});
+    Json scene = m.Object({{"extends", m.Str("levels/base.json")}, {"overrides", overrides}, {"objects", objects}});
+    if (r.hasWeather()) AddWeather(r, scene);
+    return scene;
+}
+
+void LevelTable::AddWeather(const LevelRow& r, Json& scene) {
+    Maker m(r.json), wind(Member(r.json, "wind")), fall(Member(r.json, "gravity"));
+    // The world's pull, which the flight, the dots and the bot's aim all read.
+    scene.Set("settings", m.Obj({{"gravity", m.Vec({r.wind, -r.gravity})}}));
+    Json& objects = *scene.Find("objects");
+    const std::string art = "themes/" + r.theme + "/";
+    const float middle = r.camera / 2;
+    auto burst = [&](const Maker& at, const char* sprite, float life, float speed, float direction, float spread,
+                     float size, float spin, Vec2 area) {
+        return at.Obj({{"sprites", at.List({at.Str(art + sprite)})}, {"count", at.Num(1)}, {"life", at.Num(life)},
+                       {"lifeSpread", at.Num(life * 0.25f)}, {"speed", at.Num(speed)},
+                       {"speedSpread", at.Num(speed * 0.25f)}, {"direction", at.Num(direction)},
+                       {"spread", at.Num(spread)}, {"size", at.Num(size)}, {"endSize", at.Num(size)},
+                       {"spin", at.Num(spin)}, {"fadeAfter", at.Num(0.6)}, {"area", at.Vec(area)},
+                       {"alongPath", Json::Bool(spin == 0, r.json)}});
+    };
+    if (r.wind != 0) {
+        const float side = r.wind > 0 ? 1.0f : -1.0f, strength = std::fabs(r.wind) / kMaxWind;
+        // The sock hangs from the pole's top, droops in a breeze and stands out in a gale, its
+        // length growing with the wind.
+        const float kPi = 3.14159265f, droop = (1 - strength) * 55 * kPi / 180, length = 0.55f + 0.45f * strength;
+        const Vec2 top{0, kWindsockHeight / 2 - 0.1f};
+        const Vec2 centre = top + Vec2{side * std::cos(droop), -std::sin(droop)} * (kSockLength * length / 2);
+        Json sock = wind.Object({{"name", wind.Str("Sock")},
+                                 {"position", wind.Vec(centre)},
+                                 {"scale", wind.List({wind.Num(side * length), wind.Num(1), wind.Num(1)})},
+                                 {"rotation", wind.Num(-side * droop * 180 / kPi)}},
+                                {wind.Component("SpriteRenderer", {{"sprite", wind.Str(art + "sock.svg")},
+                                                                   {"size", wind.Vec({kSockLength, 0.5f})},
+                                                                   {"sortingOrder", wind.Num(-1)}})});
+        Json windsock = wind.Object({{"name", wind.Str("Windsock")},
+                                     {"position", wind.Vec(kWindsockAt + Vec2{0, kWindsockHeight / 2})}},
+                                    {wind.Component("SpriteRenderer", {{"sprite", wind.Str(art + "windsock.svg")},
+                                                                       {"size", wind.Vec({0.3f, kWindsockHeight})},
+                                                                       {"sortingOrder", wind.Num(-1)}})});
+        windsock.Set("children", wind.List({sock}));
+        objects.items().push_back(windsock);
+        // Streaks blow across the whole level, faster in a stronger wind.
+        objects.items().push_back(wind.Object(
+            {{"name", wind.Str("WindStreaks")}, {"position", wind.Vec({middle, 0.6f})}},
+            {wind.Component("ParticleEmitter",
+                            {{"burst", burst(wind, "streak.svg", 2.2f, 2 + 2.5f * std::fabs(r.wind), side > 0 ? 0 : 180, 4,
+                                             1.1f, 0, {r.camera + 24, 7})},
+                             {"every", wind.Num(0.12f / (0.4f + strength))}})}));
+    }
+    if (r.gravity != LevelRow::kDefaultFall) {
+        // Feathers drift down from the top, the slower the lighter the pull.
+        objects.items().push_back(fall.Object(
+            {{"name", fall.Str("Feathers")}, {"position", fall.Vec({middle, 4.6f})}},
+            {fall.Component("ParticleEmitter",
+                            {{"burst", burst(fall, "feather.svg", 7, 0.25f * r.gravity, 270 + r.wind * 8, 30, 0.7f, 50,
+                                             {r.camera + 24, 1})},
+                             {"every", fall.Num(0.35f)}})}));
+    }
 }
 
 namespace {

@@ -42,7 +42,12 @@ struct LevelRow {
     std::vector<LevelObstacle> obstacles;
     bool tutorial = false;                     // shows the hand that teaches the throw
     std::vector<float> food;                   // [x, y] of a first food lying in the scene, or []
-    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food)
+    float wind = 0;                            // the world's sideways pull, units/s^2, + to the right
+    float gravity = kDefaultFall;              // the world's downward pull, units/s^2
+    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food, wind, gravity)
+
+    static constexpr float kDefaultFall = 9.81f;
+    bool hasWeather() const { return wind != 0 || gravity != kDefaultFall; }
 
     Json json;                                 // the row as written: built values keep its place
 };
@@ -70,6 +75,8 @@ public:
     // The floor's sprite reaches this far beyond the camera's bounds: past the sides of a 21:9 screen.
     static constexpr float kFloorDrawnBeyond = 12;
     static constexpr float kFoodRadius = 0.4f;
+    static constexpr float kMaxWind = 4;          // a wind pulls the food at most this hard sideways
+    static constexpr float kMinGravity = 3;       // a world's pull: floaty down to here, no stronger than usual
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".
     // `file` names the table in messages and must outlive the table.
@@ -81,10 +88,16 @@ public:
     const LevelRow& Row(int level) const;  // level from..to
 
     // The scene document of a level: the level base with the row's dragons, theme, spawn,
-    // camera, sky zone, obstacles, tutorial and first food.
+    // camera, sky zone, obstacles, tutorial, first food and weather (its gravity, a windsock and streaks
+    // for a wind, drifting feathers for a light pull).
     Json BuildScene(int level) const;
 
 private:
+    static constexpr Vec2 kWindsockAt{-3.4f, kFloorTop};  // the pole's foot, right of the food
+    static constexpr float kWindsockHeight = 2.2f;
+    static constexpr float kSockLength = 1.4f;            // in a full gale
+    static void AddWeather(const LevelRow& r, Json& scene);
+
     std::vector<LevelRow> rows_;
     int from_ = 1;
 };

@@ -21,10 +21,15 @@ bool OnACanvas(const GameObject& object) {
 
 }  // namespace
 
-void ParticleEmitter::CheckFields(const FieldLimits& limits) const { burst.CheckFields(limits.Record("burst")); }
+void ParticleEmitter::CheckFields(const FieldLimits& limits) const {
+    burst.CheckFields(limits.Record("burst"));
+    // A burst a frame at most: the pool fills with nothing but this.
+    if (every != 0) limits.Within("every", every, 0.02f, 3600);
+}
 
 void ParticleEmitter::Start() {
     if (emitOnStart) Emit();
+    nextIn_ = every;
 }
 
 void ParticleEmitter::Emit() {
@@ -54,6 +59,10 @@ void ParticleEmitter::Emit() {
 }
 
 void ParticleEmitter::Update() {
+    if (every > 0 && (nextIn_ -= engine().deltaTime()) <= 0) {
+        nextIn_ += every;
+        Emit();
+    }
     if (landsIn_ < 0) return;
     landsIn_ -= engine().deltaTime();
     if (landsIn_ >= 0) return;

@@ -50,6 +50,7 @@ void Particles::Burst(const ParticleBurst& burst, Vec2 at, const Vec2* target) {
         p.size = burst.size;
         p.endSize = burst.endSize;
         p.angle = random_.Range(0.0f, 360.0f);
+        if (burst.alongPath) p.angle = angle / kDegrees;
         p.spin = burst.spin * (random_.Range(0, 2) == 0 ? -1 : 1);
         p.gravity = burst.gravity;
         p.fadeAfter = p.homing ? 1.0f : burst.fadeAfter;  // a flying coin shows till it lands

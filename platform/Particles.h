@@ -36,8 +36,9 @@ struct ParticleBurst {
     float fadeAfter = 0.6f;       // the part of its life after which a particle fades out
     Vec2 area;                    // born anywhere in a rectangle this size about the point
     bool screen = false;          // canvas pixels, drawn over the canvases; else world units
+    bool alongPath = false;       // born turned the way it sets off (a streak of wind), else any way
     DF_RECORD(sprites, count, life, lifeSpread, speed, speedSpread, direction, spread, gravity, size, endSize, spin,
-              fadeAfter, area, screen)
+              fadeAfter, area, screen, alongPath)
     void CheckFields(const FieldLimits& limits) const;
 };
 

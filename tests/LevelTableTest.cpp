@@ -21,6 +21,9 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/SceneData.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
@@ -124,6 +127,11 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {1, "\"food\": [-5.2, -0.6]", "\"food\": [0, -1.0]", "[0].food: expected a point of the spawn rectangle, got [0, -1]"},
         {7, "\"sky\": 4.4, ", "", "[6]: expected a \"sky\" member"},
         {7, "\"camera\": 6", "\"camra\": 6", "[6].camra: unknown field; expected one of level, theme, challenge,"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"wind\": 4.5", "[6].wind: expected a wind from -4 (to the left) to 4 (to the right) units/s^2, got 4.5"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"wind\": -5", "[6].wind: expected a wind from -4"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": 2", "[6].gravity: expected a downward pull from 3 to 9.81 units/s^2, got 2"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": 12", "[6].gravity: expected a downward pull from 3 to 9.81"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": \"low\"", "[6].gravity: expected a number, got \"low\""},
     };
     const std::vector<std::string> shipped = Lines(ShippedText());
     for (const auto& c : cases) {
@@ -250,8 +258,9 @@ TEST(LevelTable, TheShippedTableValidates) {
 // The geometry of a throw: a food of radius 0.4 leaves the middle of the spawn rectangle and
 // flies under gravity until it reaches the mouth, touching neither the floor nor an obstacle.
 struct Throw {
-    static constexpr float kGravity = -9.81f;
-    static constexpr float kMaxSpeed = 20;  // units per second each way: a drag of 500 canvas pixels
+    // Units per second each way that a drag of 500 canvas pixels gives a food of mass 1; a
+    // heavier one gets less, a lighter one more.
+    static constexpr float kMaxSpeed = 20;
 
     static bool Clear(Vec2 p, const std::vector<LevelObstacle>& obstacles) {
         if (p.y - LevelTable::kFoodRadius < LevelTable::kFloorTop) return false;
@@ -261,15 +270,17 @@ struct Throw {
                 return false;
         return true;
     }
-    static bool Reaches(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles) {
+    // With the world's pull `g` (its wind and its gravity), a food of `mass`.
+    static bool Reaches(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles, Vec2 g, float mass) {
+        const float most = kMaxSpeed / mass;
         for (int k = 6; k < 60; ++k) {
             float t = k * 0.05f;
-            Vec2 v{(to.x - from.x) / t, (to.y - from.y - 0.5f * kGravity * t * t) / t};
-            if (std::fabs(v.x) > kMaxSpeed || std::fabs(v.y) > kMaxSpeed) continue;
+            Vec2 v = (to - from - g * (0.5f * t * t)) * (1 / t);
+            if (std::fabs(v.x) > most || std::fabs(v.y) > most) continue;
             bool clear = true;
             // Up to the mouth's edge: the food is caught once it is in.
             for (float s = 0.01f; s < t - 0.08f && clear; s += 0.01f)
-                clear = Clear(from + v * s + Vec2{0, 0.5f * kGravity * s * s}, obstacles);
+                clear = Clear(from + v * s + g * (0.5f * s * s), obstacles);
             if (clear) return true;
         }
         return false;
@@ -277,7 +288,8 @@ struct Throw {
 };
 
 struct MouthGeometry : GameFixture {
-    Vec2 mouth;  // from a dragon's feet, facing the food
+    Vec2 mouth;                // from a dragon's feet, facing the food
+    std::vector<float> masses;  // of each food, by its number
     void SetUp() override {
         Load("LEVEL1");
         GameObject* dragon = engine.Find("Dragon1");
@@ -285,20 +297,35 @@ struct MouthGeometry : GameFixture {
         GameObject* m = dragon->FindChild("Mouth");
         ASSERT_NE(m, nullptr);
         mouth = m->transform.localPosition.xy();
+        for (int k = 0; k < 53; ++k) {
+            Template t = engine.scenes().FindTemplate(k == 0 ? "Food" : "Food" + std::to_string(k));
+            ASSERT_TRUE(t) << k;
+            GameObject& food = engine.Instantiate(t, {-20, 0, 0});
+            auto* body = food.GetComponent<Rigidbody2D>();
+            ASSERT_NE(body, nullptr);
+            masses.push_back(body->mass);
+            engine.Destroy(food);
+        }
     }
 };
 
-TEST_F(MouthGeometry, EveryMouthCanBeReachedAndSeenFromTheFood) {
+TEST_F(MouthGeometry, EveryMouthCanBeReachedByEachChallengeFoodAndSeenFromTheFood) {
     const float viewRight = 5.0f * 16 / 9;  // the camera at rest, at x 0
     for (const LevelRow& r : Shipped().rows()) {
         Vec2 from{(r.spawn[0] + r.spawn[2]) / 2, (r.spawn[1] + r.spawn[3]) / 2};
+        const Vec2 g{r.wind, -r.gravity};
+        // The foods the level asks to be caught, and the first food, the apple.
+        std::set<int32_t> foods{0};
+        if (r.challenge.desafioInt1Qtd > 0) foods.insert(FoodPictureNumber(r.challenge.desafio1Simples));
+        if (r.challenge.desafioInt2Qtd > 0) foods.insert(FoodPictureNumber(r.challenge.desafio2Especial));
         for (const LevelDragon& d : r.dragons)
             for (Vec2 end : {d.a, d.b})
                 for (float side : {-1.0f, 1.0f}) {  // walking away, and back towards the food
                     Vec2 at{end.x + side * mouth.x, end.y + mouth.y};
-                    EXPECT_TRUE(Throw::Reaches(from, at, r.obstacles))
-                        << "level " << r.level << ", dragon slot " << d.slot << ": no throw reaches [" << at.x << ", "
-                        << at.y << "]";
+                    for (int32_t food : foods)
+                        EXPECT_TRUE(Throw::Reaches(from, at, r.obstacles, g, masses[static_cast<size_t>(food)]))
+                            << "level " << r.level << ", dragon slot " << d.slot << ", food " << food
+                            << ": no throw reaches [" << at.x << ", " << at.y << "]";
                     EXPECT_LT(at.x, viewRight) << "level " << r.level << ": a mouth out of sight at [" << at.x
                                                << ", " << at.y << "]";
                 }
@@ -414,6 +441,39 @@ TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
         }
         EXPECT_EQ(engine.Find("Obstacle" + std::to_string(r.obstacles.size() + 1)), nullptr);
         EXPECT_EQ(engine.Find("Tutorial") != nullptr, r.tutorial);
+    }
+}
+
+TEST_F(BuiltLevel, ItsWeatherIsTheWorldsPullAndShowsWhichWayAndHowHard) {
+    struct Case { int level; Vec2 gravity; };
+    // No weather (the pull stays exactly the usual), winds either way, a light pull, both.
+    const Case cases[] = {{2, Physics::kDefaultGravity}, {161, {2.5f, -9.81f}}, {179, {-4, -9.81f}},
+                          {181, {0, -5}}, {199, {-2.5f, -3.5f}}};
+    float lastLength = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("LEVEL" + std::to_string(c.level));
+        const LevelRow& r = Shipped().Row(c.level);
+        EXPECT_EQ((Vec2{r.wind, -r.gravity}), c.gravity) << "the shipped row";
+        Load("LEVEL" + std::to_string(c.level));
+        EXPECT_EQ(engine.physics().gravity(), c.gravity);
+        GameObject* windsock = engine.Find("Windsock");
+        GameObject* streaks = engine.Find("WindStreaks");
+        EXPECT_EQ(windsock != nullptr, c.gravity.x != 0);
+        EXPECT_EQ(streaks != nullptr, c.gravity.x != 0);
+        EXPECT_EQ(engine.Find("Feathers") != nullptr, c.gravity.y != Physics::kDefaultGravity.y);
+        if (!windsock || !streaks) continue;
+        // The sock and the streaks go downwind; a stronger wind stands the sock out longer.
+        GameObject* sock = windsock->FindChild("Sock");
+        ASSERT_NE(sock, nullptr);
+        const float length = sock->transform.lossyScale().x;
+        EXPECT_GT(length * c.gravity.x, 0);
+        EXPECT_GT(sock->transform.position().x * c.gravity.x, windsock->transform.position().x * c.gravity.x);
+        if (c.level == 179) EXPECT_GT(-length, lastLength);
+        lastLength = std::fabs(length);
+        auto* emitter = streaks->GetComponent<ParticleEmitter>();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_FLOAT_EQ(emitter->burst.direction, c.gravity.x > 0 ? 0 : 180);
+        EXPECT_GT(emitter->every, 0);
     }
 }
 

@@ -138,6 +138,28 @@ TEST(ParticlesTest, AnEmitterFliesItsBurstToItsTargetWhichPopsAsItLands) {
     EXPECT_FLOAT_EQ(counter.transform.localScale.x, 1) << "and came back to rest";
 }
 
+// Weather: an emitter with `every` lets its burst go again and again in game time, and a burst
+// along its path shows each particle turned the way it flies (a streak of wind).
+TEST(ParticlesTest, AnEmitterWithAPeriodKeepsEmittingInGameTimeEachAlongItsPath) {
+    Engine engine;
+    GameObject& from = engine.CreateObject("WindStreaks");
+    auto& emitter = from.AddComponent<ParticleEmitter>();
+    emitter.burst = Spark(2);
+    emitter.burst.life = 10;
+    emitter.burst.direction = 180;
+    emitter.burst.spread = 0;
+    emitter.burst.alongPath = true;
+    emitter.every = 0.5f;
+    engine.Frame(0.02f);  // Start: the first burst
+    EXPECT_EQ(engine.particles().live(), 2u);
+    for (int i = 0; i < 50; ++i) engine.Frame(0.02f);  // one second more: two bursts more
+    EXPECT_EQ(engine.particles().live(), 6u);
+    for (const ParticleView& p : Seen(engine.particles(), false)) EXPECT_NEAR(std::fmod(p.degrees + 360, 360), 180, 1e-3f);
+    engine.SetGamePaused(true);
+    for (int i = 0; i < 50; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(engine.particles().live(), 6u) << "no weather while the game is paused";
+}
+
 TEST(PulseTest, APopReachesItsPeakAndComesBackToTheScaleItStartedFrom) {
     Engine engine;
     GameObject& head = engine.CreateObject("Head");

@@ -866,6 +866,44 @@ TEST_F(ThrowingTest, TheFlightFollowsTheDots) {
     }
 }
 
+// The shipped foods of each nature, in the worlds of each weather: the same drag launches a light
+// food faster and a heavy one slower, a wind bends the dots sideways, a light pull drops them
+// less, and the food flies along them all the same.
+TEST_F(ThrowingTest, TheFlightFollowsTheDotsForEveryFoodAndWeather) {
+    struct Case { const char* level; const char* food; float mass; };
+    const Case cases[] = {{"LEVEL2", "Food", 1},      {"LEVEL2", "Food7", 0.6f},  {"LEVEL2", "Food6", 1.6f},
+                          {"LEVEL161", "Food", 1},    {"LEVEL175", "Food6", 1.6f}, {"LEVEL181", "Food7", 0.6f},
+                          {"LEVEL199", "Food", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.food);
+        Load(c.level);
+        const Vec2 g = engine.physics().gravity();
+        Shoot_Script& food = NewFood({-4, 1, 0}, c.food);
+        Hold(kFree);
+        Steps();
+        const Vec2 release = kFree - Vec2{100, 60};
+        Hold(release);
+        Steps();
+        std::vector<Vec2> dots;
+        for (const auto& dot : food.caminho) dots.push_back(dot->transform.position().xy());
+        ASSERT_GE(dots.size(), 9u);
+        // The drag's launch, divided by the food's own mass; the dots bend with the world's pull.
+        const Vec2 launch = (dots[2] - dots[0] - g * (0.5f * 0.1f * 0.1f)) * 10.0f;
+        EXPECT_NEAR(launch.x, 200 * kStep / c.mass, 1e-3f);
+        const Vec2 bend = dots[8] - dots[4] * 2 + dots[0];
+        ExpectNear(bend, g * (0.2f * 0.2f), 1e-3f);
+        Release(release);
+        int stepsFlown = 0;
+        for (size_t i = 2; i < dots.size(); i += 2) {
+            int due = static_cast<int>(i) * 5 / 2;
+            Steps(due - stepsFlown);
+            stepsFlown = due;
+            SCOPED_TRACE(i);
+            ExpectNear(Where(food), dots[i], 0.12f);
+        }
+    }
+}
+
 // An aim that can no longer end in a throw leaves no dots behind the end panel: the last food
 // dropping at its time-up lands while aimed, or the level is won mid-aim.
 TEST_F(ThrowingTest, NoDotsAreLeftShownOnceTheLevelIsOver) {

@@ -20,7 +20,7 @@ from generated import JSON_NOTE, ROOT, SVG_NOTE
 
 TOOLS = ROOT / "tools"
 GENERATORS = ["make_scenes.py", "make_dragons.py", "make_food_art.py", "make_theme_art.py", "make_demo_tone.py",
-              "make_ui_art.py"]
+              "make_ui_art.py", "make_weather_art.py"]
 CHECKED = ["scenes", "assets"]
 SVG_MARK = SVG_NOTE.split("{}")[0]
 

@@ -11,6 +11,7 @@ import math
 import artsvg  # the script's own folder is on the path
 from artcolours import dark, light
 from artsvg import num
+from food_natures import nature
 from generated import Output
 
 FOLDER = "assets/food"
@@ -821,6 +822,32 @@ FIT = {"banana": (3, 0, 1), "watermelon": (6, 5, 1), "lemon": (0, 0, 1.1), "carr
        "pretzel": (0, -3, 0.88), "sausage": (0, 0, 0.9)}
 
 
+# ---- the nature badge: how the food flies, in the icon's corner ----
+
+BADGE = (105, 105, 17)  # centre and radius, clear of the icon's transparent corner
+
+
+def light_badge(s):
+    """A white feather on sky blue: flies far on a short pull."""
+    x, y, r = BADGE
+    s.add(circle(x, y, r, s.ball("#5cb8f2", 35, 30, 80), "#ffffff", 3.5))
+    s.add(path(f"M{x - 9} {y + 10}C{x - 8} {y - 2} {x - 2} {y - 10} {x + 10} {y - 11}C{x + 8} {y - 1} {x + 1} {y + 6}"
+               f" {x - 9} {y + 10}Z", "#ffffff", "#1e5a8c", 2))
+    s.add(path(f"M{x - 11} {y + 12}L{x + 4} {y - 4}", stroke="#1e5a8c", w=2))
+
+
+def heavy_badge(s):
+    """An iron weight on orange: needs a long pull."""
+    x, y, r = BADGE
+    s.add(circle(x, y, r, s.ball("#f2913a", 35, 30, 80), "#ffffff", 3.5))
+    s.add(path(f"M{x - 5} {y - 4}C{x - 5} {y - 13} {x + 5} {y - 13} {x + 5} {y - 4}", stroke="#2a2a34", w=3.5))
+    s.add(path(f"M{x - 7} {y - 5}L{x + 7} {y - 5}L{x + 11} {y + 9}L{x - 11} {y + 9}Z", "#3a3a48", "#16161e", 2))
+    s.add(path(f"M{x - 5} {y - 1}L{x - 7} {y + 5}", stroke="#8a8aa0", w=2))
+
+
+BADGES = {"light": light_badge, "heavy": heavy_badge}
+
+
 def main():
     out = Output(__file__)
     drawings = [(f"food{i}", draw) for i, draw in enumerate(FOODS)] + [("unknown", unknown)]
@@ -831,6 +858,8 @@ def main():
             dx, dy, k = FIT[draw.__name__]
             icon.parts = [group(icon.parts, transform=f"translate({num(64 + dx)} {num(64 + dy)}) scale({k:g})"
                                 f" translate(-64 -64)")]
+        if name.startswith("food") and nature(int(name[4:])) in BADGES:
+            BADGES[nature(int(name[4:]))](icon)
         text = out.svg_text(icon)
         if len(text) >= 4096:
             raise SystemExit(f"{name}.svg ({draw.__name__}) is {len(text)} bytes; keep it under 4 KB")

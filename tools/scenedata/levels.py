@@ -8,6 +8,7 @@ import os
 
 from scenedata.common import *  # noqa: F401,F403
 from make_ui_art import RING_FRAMES  # the throw timer's ring, as drawn
+import food_natures
 from scenedata.menus import tutorial_objects
 
 FLOOR_TOP = -3.4
@@ -296,7 +297,8 @@ def food_templates():
             "tag": "FOOD",
             "components": [
                 {"type": "SpriteRenderer", "sprite": "food/food%d.svg" % k, "size": [0.9, 0.9], "sortingOrder": 2},
-                {"type": "Rigidbody2D", "mass": 1, "gravityScale": 1, "linearDrag": 0},
+                # Gravity scale 1 and no drag: the flight is the dots' parabola for any mass.
+                {"type": "Rigidbody2D", "mass": food_natures.mass(k), "gravityScale": 1, "linearDrag": 0},
                 {"type": "CircleCollider2D", "radius": 0.4},
                 {"type": "Shoot_Script", "efeitoFxCeu": "efeitoFxCeu"},
                 {"type": "FoodMorte_Script"},
