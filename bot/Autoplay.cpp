@@ -172,6 +172,23 @@ Vec2 Autoplay::FingerSlip(float sigma) {
     return {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))};
 }
 
+Vec2 Autoplay::SlippedRelease(Vec2 aim, float sigma) {
+    // A slip out of reach is drawn again, never forgiven: a hand that lets go exactly where it
+    // aimed whenever it would have missed the screen would aim better the worse it is.
+    constexpr int kDraws = 8, kPullSteps = 16;
+    Vec2 slip;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        slip = FingerSlip(sigma);
+        if (FreePoint(aim + slip)) return aim + slip;
+    }
+    // Still out: the last slip pulled back toward the aim, as little as it takes.
+    for (int step = kPullSteps - 1; step > 0; --step) {
+        const Vec2 at = aim + slip * (static_cast<float>(step) / kPullSteps);
+        if (FreePoint(at)) return at;
+    }
+    return aim;
+}
+
 bool Autoplay::FreePoint(Vec2 canvas) {
     if (!InsideReach(canvas) || engine_.ui().ButtonAt(canvas)) return false;
     Camera* camera = engine_.mainCamera();
@@ -468,8 +485,7 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
         // The finger lets go a little off, the more so the longer the drag.
         const Vec2 drag = end - start;
         const float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
-        const Vec2 slipped = end + FingerSlip(fingerError * (0.5f + length / 400));
-        if (FreePoint(slipped)) end = slipped;
+        end = SlippedRelease(end, fingerError * (0.5f + length / 400));
     }
     if (!Frame(true, end) || !Frame(true, end)) return false;
     // Let go; the launch comes with the next physics step.

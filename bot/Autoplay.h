@@ -82,6 +82,8 @@ private:
     bool FreeCell(Vec2 canvas);  // FreePoint at the centre of the point's cell, remembered
     double FingerUniform();      // in [0, 1)
     Vec2 FingerSlip(float sigma);
+    // Where a release aimed at `aim` lets go with a slip of about `sigma`: on a free point.
+    Vec2 SlippedRelease(Vec2 aim, float sigma);
 
     Engine& engine_;
     PointerFrame frame_;

@@ -286,27 +286,28 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
     for (const AttemptResult& r : results) byLevel[r.level].push_back(r);
 
     std::ostringstream csv;
-    csv << "level,attempts,wins,win_rate,median_throws,median_stars\n";
+    csv << "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n";
     table << "finger: " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)") << '\n';
-    table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(15) << "median throws"
-          << "median stars\n";
+    table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(10) << "3 stars"
+          << std::setw(15) << "median throws" << "median stars\n";
     std::vector<double> xs, rates, throwsMedian;
     std::vector<int> neverWon;
     for (auto& [level, list] : byLevel) {
-        int wins = 0;
+        int wins = 0, stars3 = 0;
         std::vector<int> throws, stars;
         for (const AttemptResult& r : list) {
             wins += r.won;
+            stars3 += r.won && r.stars >= 3;
             throws.push_back(r.throws);
             stars.push_back(r.stars);
         }
         const double rate = list.empty() ? 0 : static_cast<double>(wins) / list.size();
         if (wins == 0) neverWon.push_back(level);
-        std::ostringstream rateText;
-        rateText << wins << '/' << list.size();
-        table << std::setw(7) << level << std::setw(10) << rateText.str() << std::setw(15) << Median(throws) << Median(stars)
-              << '\n';
-        csv << level << ',' << list.size() << ',' << wins << ',' << rate << ',' << Median(throws) << ',' << Median(stars) << '\n';
+        const std::string of = '/' + std::to_string(list.size());
+        table << std::setw(7) << level << std::setw(10) << std::to_string(wins) + of << std::setw(10)
+              << std::to_string(stars3) + of << std::setw(15) << Median(throws) << Median(stars) << '\n';
+        csv << level << ',' << list.size() << ',' << wins << ',' << stars3 << ',' << rate << ',' << Median(throws) << ','
+            << Median(stars) << '\n';
         xs.push_back(level);
         rates.push_back(rate);
         throwsMedian.push_back(Median(throws));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ads/AdsZarvo_Script.h"
@@ -295,6 +296,16 @@ TEST(BotFingerTest, AFingerMissesTheReleaseByASeededError) {
         << "another game slips otherwise";
 }
 
+// A slip that would let go out of reach is drawn again, never turned into the exact aim: a shaky
+// hand is never the perfect one.
+TEST(BotFingerTest, AShakyFingerNeverLetsGoWhereThePerfectOneDoes) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        const FirstThrow perfect = ThrowOnce(seed, 0), shaky = ThrowOnce(seed, 100);
+        EXPECT_GT(std::hypot(shaky.release.x - perfect.release.x, shaky.release.y - perfect.release.y), 0.5f)
+            << "seed " << seed << ": let go at " << shaky.release.x << ", " << shaky.release.y;
+    }
+}
+
 // ---- the script command ----
 
 struct BotScriptTest : GameFixture {
@@ -330,6 +341,28 @@ TEST_F(BotScriptTest, ABadArgumentNamesTheLineAndNothingRuns) {
 
 // ---- the verifier ----
 
+// The verifier's CSV: a row per level, by column name.
+std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::map<std::string, std::string>> rows;
+    std::string line;
+    std::vector<std::string> names;
+    auto cells = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string cell; std::getline(in, cell, ',');) out.push_back(cell);
+        return out;
+    };
+    if (std::getline(file, line)) names = cells(line);
+    while (std::getline(file, line)) {
+        const std::vector<std::string> values = cells(line);
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < names.size() && i < values.size(); ++i) row[names[i]] = values[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 struct VerifierTest : ::testing::Test {
     std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "verify-levels-test";
     VerifyOptions Options(int level) {
@@ -347,11 +380,14 @@ TEST_F(VerifierTest, AWonLevelPassesAndIsWrittenAsCsvAndPlot) {
     std::ostringstream table, progress;
     EXPECT_EQ(VerifyLevels(Options(1), table, progress), 0) << table.str() << progress.str();
     std::ifstream csv(out / "verify-levels.csv");
-    std::string header, row;
+    std::string header;
     std::getline(csv, header);
-    std::getline(csv, row);
-    EXPECT_EQ(header, "level,attempts,wins,win_rate,median_throws,median_stars");
-    EXPECT_EQ(row.rfind("1,1,1,1,", 0), 0u) << row;
+    EXPECT_EQ(header, "level,attempts,wins,stars3,win_rate,median_throws,median_stars");
+    const auto rows = ReadCsv(out / "verify-levels.csv");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("level"), "1");
+    EXPECT_EQ(rows[0].at("wins"), "1");
+    EXPECT_EQ(rows[0].at("win_rate"), "1");
     std::ifstream svg(out / "verify-levels.svg");
     std::stringstream plot;
     plot << svg.rdbuf();
@@ -386,6 +422,52 @@ TEST_F(VerifierTest, OutputThatCannotBeWrittenFailsNamingTheFile) {
         EXPECT_EQ(VerifyLevels(o, table, progress), 1) << c.outDir;
         for (const std::string& says : c.says) EXPECT_NE(progress.str().find(says), std::string::npos) << progress.str();
     }
+}
+
+// Wins over attempts, from the CSV's columns.
+struct Share {
+    int won = 0, of = 0;
+    // Smoothed, so that a share of all or none still has some noise.
+    double rate() const { return (won + 1.0) / (of + 2.0); }
+};
+
+Share SumOf(const std::vector<std::map<std::string, std::string>>& rows, const std::string& column) {
+    Share share;
+    for (const auto& row : rows) {
+        share.won += std::stoi(row.at(column));
+        share.of += std::stoi(row.at("attempts"));
+    }
+    return share;
+}
+
+// Two standard errors of the difference of two shares.
+double Noise(Share a, Share b) {
+    return 2 * std::sqrt(a.rate() * (1 - a.rate()) / a.of + b.rate() * (1 - b.rate()) / b.of);
+}
+
+// A worse hand never wins more: over the first 40 levels the win rate does not rise with the
+// finger beyond the attempts' noise, and a hand that slips twice as far as a poor one loses more.
+TEST_F(VerifierTest, AShakierFingerNeverWinsMore) {
+    const float fingers[] = {0, 12, 25, 50, 100};
+    std::vector<Share> wins;
+    for (float finger : fingers) {
+        VerifyOptions o = Options(1);
+        o.levels.clear();
+        for (int level = 1; level <= 40; ++level) o.levels.push_back(level);
+        o.attempts = 2;
+        o.finger = finger;
+        o.outDir = (out / ("finger" + std::to_string(static_cast<int>(finger)))).string();
+        std::ostringstream table, progress;
+        VerifyLevels(o, table, progress);  // a shaky hand may never win some level: that fails the run, not this
+        wins.push_back(SumOf(ReadCsv(std::filesystem::path(o.outDir) / "verify-levels.csv"), "wins"));
+        ASSERT_EQ(wins.back().of, 80) << progress.str();
+    }
+    for (size_t i = 1; i < wins.size(); ++i)
+        EXPECT_LE(wins[i].rate(), wins[i - 1].rate() + Noise(wins[i], wins[i - 1]))
+            << "finger " << fingers[i] << " px won " << wins[i].won << "/80, finger " << fingers[i - 1] << " px "
+            << wins[i - 1].won << "/80";
+    EXPECT_LT(wins[4].rate(), wins[3].rate() - Noise(wins[4], wins[3]))
+        << "finger 100 px won " << wins[4].won << "/80, finger 50 px " << wins[3].won << "/80";
 }
 
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
