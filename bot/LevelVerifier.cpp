@@ -29,6 +29,15 @@ namespace df {
 
 namespace {
 
+// The table's first line and the plot's title say how the bot played.
+std::string HowPlayed(const VerifyOptions& o) {
+    if (o.blind) return "blind swipes (one per attempt, no aiming)";
+    std::ostringstream text;
+    text << "finger " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)");
+    if (o.sky) text << ", aiming for the sky bonus";
+    return text.str();
+}
+
 uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
     return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
 }
@@ -128,7 +137,10 @@ bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int work
             finger << o.finger;
             const std::string fingerText = finger.str();
             std::vector<const char*> argv = {o.exe.c_str(), "--verify-worker", list.c_str(), "--data", o.dataDir.c_str(),
-                                             "--seed", seed.c_str(), "--finger", fingerText.c_str(), nullptr};
+                                             "--seed", seed.c_str(), "--finger", fingerText.c_str()};
+            if (o.sky) argv.push_back("--sky");
+            if (o.blind) argv.push_back("--blind");
+            argv.push_back(nullptr);
             execv(o.exe.c_str(), const_cast<char* const*>(argv.data()));
             std::fprintf(stderr, "drakefeast: cannot start the worker %s\n", o.exe.c_str());
             _exit(127);
@@ -179,7 +191,7 @@ bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int work
 }  // namespace
 
 AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
-                          float finger, const LevelChange& change) {
+                          const Hand& hand, const LevelChange& change) {
     AttemptResult r;
     r.level = level;
     r.attempt = attempt;
@@ -193,7 +205,9 @@ AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, ui
             if (change) change(engine);
             Autoplay bot(engine, Autoplay::DirectFrames(engine));
             bot.levelTimeLimit = 300;
-            bot.fingerError = finger;
+            bot.fingerError = hand.finger;
+            bot.aimForSky = hand.sky;
+            bot.blind = hand.blind;
             LevelOutcome outcome = bot.PlayLevel();
             r.won = outcome.ended && outcome.won;
             r.throws = outcome.throws;
@@ -221,7 +235,7 @@ bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::str
     return true;
 }
 
-int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const std::string& jobs, std::ostream& out) {
+int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, const std::string& jobs, std::ostream& out) {
     std::vector<ChallengeRow> rows = ReadChallengeRows(dataDir);
     std::istringstream list(jobs);
     std::string item;
@@ -233,7 +247,7 @@ int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const 
             std::cerr << "drakefeast: --verify-worker: \"" << item << "\" is not LEVEL:ATTEMPT\n";
             return 2;
         }
-        AttemptResult r = PlayAttempt(dataDir, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), finger);
+        AttemptResult r = PlayAttempt(dataDir, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), hand);
         out << ResultLine(r) << '\n' << std::flush;
     }
     return 0;
@@ -266,7 +280,7 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
         std::vector<ChallengeRow> rows = ReadChallengeRows(o.dataDir);
         for (const Job& job : jobs) {
             results.push_back(PlayAttempt(o.dataDir, job.level, job.attempt, AttemptSeed(o.seed, job.level, job.attempt),
-                                          LastFoodOf(rows, job.level), o.finger, o.change));
+                                          LastFoodOf(rows, job.level), Hand{o.finger, o.sky, o.blind}, o.change));
             bar.Done(results.size());
         }
     } else {
@@ -287,7 +301,7 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
 
     std::ostringstream csv;
     csv << "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n";
-    table << "finger: " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)") << '\n';
+    table << HowPlayed(o) << '\n';
     table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(10) << "3 stars"
           << std::setw(15) << "median throws" << "median stars\n";
     std::vector<double> xs, rates, throwsMedian;
@@ -313,7 +327,7 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
         throwsMedian.push_back(Median(throws));
     }
     std::ostringstream title;
-    title << "Levels played by the bot: " << o.attempts << " attempts each, finger " << o.finger << " px";
+    title << "Levels played by the bot: " << o.attempts << " attempts each, " << HowPlayed(o);
     SvgPlot plot(title.str(), "level");
     plot.AddSeries("win rate", "#1f77b4", xs, rates, 1);
     double top = 1;
