@@ -7,10 +7,12 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -61,6 +63,24 @@ TEST(BotFlightTest, ThePlannedLaunchLandsWhereThePhysicsTakesTheFood) {
     }
     EXPECT_NEAR(food.transform.position().x, target.x, 1e-3);
     EXPECT_NEAR(food.transform.position().y, target.y, 1e-3);
+}
+
+// The sky zone arms its bonus when the food leaves it: a flight must come into the box and out again
+// in time, and only a box it reaches counts.
+TEST(BotFlightTest, AFlightPassesAZoneWhenItComesInAndGoesOutInTime) {
+    const Flight flight{{0, 0}, {0, -10}, 0.02f};
+    const float radius = 0.45f;
+    const Zone band{{0, 4.4f}, {20, 0.6f}}, narrow{{10, 4.4f}, {1, 0.6f}};
+    struct Case { const char* what; Zone zone; Vec2 u; int steps; bool passes; };
+    const Case cases[] = {
+        {"up through the band and out above it", band, {2, 12}, 60, true},
+        {"up into the band and out below it, falling", band, {2, 9}, 150, true},
+        {"into the band, but the flight ends inside", band, {2, 9}, 50, false},
+        {"short of the band", band, {2, 7}, 150, false},
+        {"under a narrow zone far to the right", narrow, {2, 12}, 150, false},
+        {"through a narrow zone it reaches", narrow, {22, 12}, 150, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.zone.EnteredAndLeft(flight, c.u, c.steps, radius), c.passes) << c.what;
 }
 
 TEST(BotFlightTest, SolidStillShapesBlockThePathAndNothingElseDoes) {
@@ -250,36 +270,43 @@ TEST_F(BotAdsTest, ClosesAnInterstitialLeftOverTheNextLevelAndPlaysIt) {
     EXPECT_GT(engine.time() - start, LocalAds::kVideoClosableAfter - 0.1) << "it waited until the Close button worked";
 }
 
-// The first throw of LEVEL1 from a fresh game: where the pointer let go after its drag.
+// A throw from a fresh game: where the pointer pressed, and let go after its drag.
 struct FirstThrow {
     Vec2 press, release;
     int pressFrame = -1;
 };
 
-FirstThrow ThrowOnce(uint64_t seed, float finger) {
+// The drags of the bot's first `throws` throws of a level (a click is no drag).
+std::vector<FirstThrow> Drags(uint64_t seed, int level, int throws, const std::function<void(Autoplay&)>& hand) {
     ResetClassWideFields();
-    FirstThrow out;
+    std::vector<FirstThrow> out;
     {
         Engine engine(FreshGameOptions(DRAKEFEAST_SOURCE_DATA, seed));
-        EXPECT_TRUE(OpenLevel(engine, 1));
+        EXPECT_TRUE(OpenLevel(engine, level));
         PointerFrame direct = Autoplay::DirectFrames(engine);
         int frame = 0, heldFor = 0;
-        bool thrown = false;
+        FirstThrow drag;
         Vec2 last;
         Autoplay bot(engine, [&](bool held, Vec2 at) {
             ++frame;
-            if (held && heldFor++ == 0 && !thrown) out.press = at, out.pressFrame = frame;
-            if (!held && heldFor > 2 && !thrown) out.release = last, thrown = true;  // a drag, not a click
+            if (held && heldFor++ == 0) drag.press = at, drag.pressFrame = frame;
+            if (!held && heldFor > 2) drag.release = last, out.push_back(drag);
             if (!held) heldFor = 0;
             last = at;
             return direct(held, at);
         });
-        bot.fingerError = finger;
-        bot.PlayLevel(1);
-        EXPECT_TRUE(thrown);
+        hand(bot);
+        bot.PlayLevel(throws);
     }
     ResetClassWideFields();
+    EXPECT_GE(static_cast<int>(out.size()), throws) << "seed " << seed << ", LEVEL" << level;
     return out;
+}
+
+// The first throw of LEVEL1.
+FirstThrow ThrowOnce(uint64_t seed, float finger) {
+    std::vector<FirstThrow> drags = Drags(seed, 1, 1, [finger](Autoplay& bot) { bot.fingerError = finger; });
+    return drags.empty() ? FirstThrow{} : drags.front();
 }
 
 TEST(BotFingerTest, AFingerMissesTheReleaseByASeededError) {
@@ -304,6 +331,28 @@ TEST(BotFingerTest, AShakyFingerNeverLetsGoWhereThePerfectOneDoes) {
         EXPECT_GT(std::hypot(shaky.release.x - perfect.release.x, shaky.release.y - perfect.release.y), 0.5f)
             << "seed " << seed << ": let go at " << shaky.release.x << ", " << shaky.release.y;
     }
+}
+
+// A blind player presses and lets go at the same points every throw of an attempt: a swipe a
+// player might try (80 to 400 px, up and right at 15 to 75 degrees), another in another game.
+TEST(BotBlindTest, RepeatsOneSwipeOfItsSeedEveryThrow) {
+    std::vector<Vec2> swipes;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        const std::vector<FirstThrow> drags = Drags(seed, 12, 3, [](Autoplay& bot) { bot.blind = true; });
+        ASSERT_GE(drags.size(), 3u) << "seed " << seed;
+        for (const FirstThrow& drag : drags) {
+            EXPECT_EQ(drag.press, drags.front().press) << "seed " << seed;
+            EXPECT_EQ(drag.release, drags.front().release) << "seed " << seed;
+        }
+        const Vec2 swipe = drags.front().press - drags.front().release;  // the way the food flies
+        const float length = std::hypot(swipe.x, swipe.y);
+        const float degrees = std::atan2(swipe.y, swipe.x) * 180 / 3.14159265f;
+        EXPECT_TRUE(length > 79 && length < 401) << "seed " << seed << ": " << length << " px";
+        EXPECT_TRUE(degrees > 14 && degrees < 76) << "seed " << seed << ": " << degrees << " degrees";
+        swipes.push_back(swipe);
+    }
+    EXPECT_TRUE(std::any_of(swipes.begin(), swipes.end(), [&](Vec2 s) { return !(s == swipes.front()); }))
+        << "every game swiped the same";
 }
 
 // ---- the script command ----
@@ -470,6 +519,23 @@ TEST_F(VerifierTest, AShakierFingerNeverWinsMore) {
         << "finger 100 px won " << wins[4].won << "/80, finger 50 px " << wins[3].won << "/80";
 }
 
+// Aiming for the sky, the perfect bot wins the third star of the levels it wins with two.
+TEST_F(VerifierTest, AimingForTheSkyWinsTheThirdStar) {
+    for (bool sky : {false, true}) {
+        VerifyOptions o = Options(2);
+        o.levels = {2, 3};
+        o.attempts = 2;
+        o.finger = 0;
+        o.sky = sky;
+        std::ostringstream table, progress;
+        EXPECT_EQ(VerifyLevels(o, table, progress), 0) << table.str() << progress.str();
+        const auto rows = ReadCsv(out / "verify-levels.csv");
+        EXPECT_EQ(SumOf(rows, "wins").won, 4) << table.str();
+        EXPECT_EQ(SumOf(rows, "stars3").won, sky ? 4 : 0) << table.str();
+        if (sky) EXPECT_NE(table.str().find("aiming for the sky bonus"), std::string::npos) << table.str();
+    }
+}
+
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
     AttemptResult first = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
     AttemptResult again = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
@@ -542,11 +608,25 @@ TEST(BotCommandLineTest, VerifierWorkersReportEveryAttempt) {
     EXPECT_TRUE(std::filesystem::exists(out + "/verify-levels.csv"));
 }
 
+// The workers play as the verifier was told to: aiming for the sky, or blind.
+TEST(BotCommandLineTest, VerifierWorkersPlayTheWayAsked) {
+    const std::string out = (std::filesystem::path(::testing::TempDir()) / "verify-levels-exe-hand").string();
+    GameRun sky = RunGame("--verify-levels 2 --attempts 2 --jobs 2 --finger 0 --sky --out " + out);
+    EXPECT_EQ(sky.code, 0) << sky.output;
+    EXPECT_NE(sky.output.find("\n2      2/2       2/2"), std::string::npos) << "both won with three stars: " << sky.output;
+    GameRun blind = RunGame("--verify-levels 2 --attempts 2 --jobs 2 --blind --out " + out);
+    EXPECT_NE(blind.output.find("blind swipes"), std::string::npos) << blind.output;
+    EXPECT_EQ(blind.output.find("\n2      2/2       2/2"), std::string::npos) << "a blind swipe is no aim: " << blind.output;
+}
+
 TEST(BotCommandLineTest, BadVerifierInputExitsTwoSayingWhy) {
     struct Case { const char* arguments; const char* says; };
     for (Case c : {Case{"--verify-levels 5-2", "\"5-2\" is not a level range"},
                    Case{"--verify-levels 198-200", "there is no scene LEVEL200"},
-                   Case{"--verify-levels 1 --attempts 0", "--attempts"}, Case{"--attempts 3", "--verify-levels"}}) {
+                   Case{"--verify-levels 1 --attempts 0", "--attempts"}, Case{"--attempts 3", "--verify-levels"},
+                   Case{"--sky", "--sky goes with --verify-levels, --autoplay or --campaign"},
+                   Case{"--blind --autoplay", "--blind goes with --verify-levels"},
+                   Case{"--verify-levels 1 --sky --blind", "--sky excludes --blind"}}) {
         GameRun r = RunGame(c.arguments);
         EXPECT_EQ(r.code, 2) << c.arguments << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << ": " << r.output;
