@@ -61,6 +61,9 @@ struct Options {
     float finger = -1;  // unset: the verifier's player's finger, elsewhere the perfect bot
     bool sky = false;
     bool blind = false;
+    std::string plotLevels;
+    std::vector<std::string> series;
+    int window = 1;
     std::string record;
     std::string replay;
     std::string screen;  // WIDTHxHEIGHT; empty: the canvas's own
@@ -174,9 +177,22 @@ int Verify(const Options& o, const char* argv0) {
     v.liveProgress = isatty(STDERR_FILENO);
     return df::VerifyLevels(v, std::cout, std::cerr);
 }
+
+int Plot(const Options& o) {
+    if (o.series.empty()) {
+        std::fprintf(stderr, "drakefeast: --plot-levels: no --series to draw\n");
+        return 2;
+    }
+    return df::PlotLevels(df::PlotOptions{o.plotLevels, o.series, o.window}, std::cerr);
+}
 #else
 int Verify(const Options&, const char*) {
     std::fprintf(stderr, "drakefeast: --verify-levels: this build has no level verifier (it plays in worker processes)\n");
+    return 2;
+}
+
+int Plot(const Options&) {
+    std::fprintf(stderr, "drakefeast: --plot-levels: this build has no level verifier\n");
     return 2;
 }
 #endif
@@ -284,6 +300,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(const Options& o) {
     if (!o.verifyLevels.empty())
         for (const char* name : {"verify-levels.csv", "verify-levels.svg"})
             outputs.emplace_back("--out", (fs::path(o.out) / name).string());
+    if (!o.plotLevels.empty()) outputs.emplace_back("--plot-levels", o.plotLevels);
     return outputs;
 }
 
@@ -379,6 +396,21 @@ int Main(int argc, char** argv) {
                                "With --verify-levels: each attempt a blind player repeats one swipe (80-400 px, "
                                "15-75 degrees up and right, chosen from the seed) every throw, without aiming")
                       ->excludes(sky);
+    auto* plot = app.add_option("--plot-levels", o.plotLevels,
+                                "Draw the --series of verifier runs (their verify-levels.csv) into one SVG file")
+                     ->excludes(verify)
+                     ->excludes(autoplay)
+                     ->excludes(campaign)
+                     ->excludes(sky)
+                     ->excludes(blind);
+    app.add_option("--series", o.series,
+                   "With --plot-levels: COLUMN:LABEL=CSV, COLUMN wins or stars3 (three stars), as a share of the "
+                   "attempts; again for more")
+        ->needs(plot);
+    app.add_option("--window", o.window, "With --plot-levels: each level drawn as the mean of N levels around it")
+        ->check(atLeastOne)
+        ->capture_default_str()
+        ->needs(plot);
     // Named files, not folders; the folder must be there (a recording is written at the end).
     const CLI::Validator recordFile(
         [](std::string& path) {
@@ -458,6 +490,7 @@ int Main(int argc, char** argv) {
             return df::VerifyWorker(o.data, o.seed, df::Hand{std::max(o.finger, 0.0f), o.sky, o.blind}, o.verifyWorker, std::cout);
 #endif
         if (!o.verifyLevels.empty() || !o.verifyWorker.empty()) return Verify(o, argv[0]);
+        if (!o.plotLevels.empty()) return Plot(o);
         if (o.campaign) return Campaign(o);
         if (!o.replay.empty()) return Replay(o);
         return Play(o);

@@ -304,7 +304,7 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
     table << HowPlayed(o) << '\n';
     table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(10) << "3 stars"
           << std::setw(15) << "median throws" << "median stars\n";
-    std::vector<double> xs, rates, throwsMedian;
+    std::vector<double> xs, rates, threeStars, throwsMedian;
     std::vector<int> neverWon;
     for (auto& [level, list] : byLevel) {
         int wins = 0, stars3 = 0;
@@ -324,15 +324,17 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
             << Median(stars) << '\n';
         xs.push_back(level);
         rates.push_back(rate);
+        threeStars.push_back(list.empty() ? 0 : static_cast<double>(stars3) / list.size());
         throwsMedian.push_back(Median(throws));
     }
     std::ostringstream title;
     title << "Levels played by the bot: " << o.attempts << " attempts each, " << HowPlayed(o);
     SvgPlot plot(title.str(), "level");
     plot.AddSeries("win rate", "#1f77b4", xs, rates, 1);
+    plot.AddSeries("won with three stars", "#2ca02c", xs, threeStars, 1, {.dashed = true});
     double top = 1;
     for (double t : throwsMedian) top = std::max(top, t);
-    plot.AddSeries("median throws used", "#d62728", xs, throwsMedian, std::ceil(top));
+    plot.AddSeries("median throws used", "#d62728", xs, throwsMedian, std::ceil(top), {.right = true});
 
     if (!neverWon.empty()) {
         table << "never won:";
@@ -348,6 +350,94 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
         written = false;
     }
     return neverWon.empty() && fine && written ? 0 : 1;
+}
+
+namespace {
+
+// One column of a verifier CSV as a share of the attempts, by level.
+struct Shares {
+    std::vector<int> levels, counts, attempts;
+};
+
+bool ReadShares(const std::string& path, const std::string& column, Shares& out, std::ostream& errors) {
+    std::string text, why;
+    if (!ReadWholeFile(path, text, why)) {
+        errors << "drakefeast: --plot-levels: cannot read " << path << " (" << why << ")\n";
+        return false;
+    }
+    std::istringstream in(text);
+    std::string line;
+    auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        std::istringstream cellsIn(row);
+        for (std::string cell; std::getline(cellsIn, cell, ',');) out.push_back(cell);
+        return out;
+    };
+    std::getline(in, line);
+    const std::vector<std::string> names = cells(line);
+    auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const size_t level = at("level"), attempts = at("attempts"), count = at(column);
+    if (level == names.size() || attempts == names.size() || count == names.size()) {
+        errors << path << ":1: expected a verify-levels.csv header with level, attempts and " << column << ", got \"" << line
+               << "\"\n";
+        return false;
+    }
+    for (int number = 2; std::getline(in, line); ++number) {
+        if (line.empty()) continue;
+        const std::vector<std::string> row = cells(line);
+        int values[3];
+        const size_t columns[3] = {level, attempts, count};
+        for (int i = 0; i < 3; ++i)
+            if (columns[i] >= row.size() || !ParseWhole(row[columns[i]], values[i]) || values[i] < 0) {
+                errors << path << ':' << number << ": expected a whole number in " << names[columns[i]] << ", got \""
+                       << line << "\"\n";
+                return false;
+            }
+        out.levels.push_back(values[0]);
+        out.attempts.push_back(values[1]);
+        out.counts.push_back(values[2]);
+    }
+    return true;
+}
+
+}  // namespace
+
+int PlotLevels(const PlotOptions& o, std::ostream& errors) {
+    static const char* const kColours[] = {"#1f77b4", "#ff7f0e", "#d62728", "#9467bd", "#2ca02c", "#8c564b", "#17becf", "#7f7f7f"};
+    const int half = std::max(o.window, 1) / 2;
+    std::ostringstream title;
+    title << "Share of the attempts by level";
+    if (half > 0) title << ", the mean of " << 2 * half + 1 << " levels around each";
+    SvgPlot plot(title.str(), "level");
+    size_t k = 0;
+    for (const std::string& spec : o.series) {
+        const size_t colon = spec.find(':'), equals = spec.rfind('=');
+        const std::string column = spec.substr(0, std::min(colon, spec.size()));
+        if (colon == std::string::npos || equals == std::string::npos || equals < colon || (column != "wins" && column != "stars3")) {
+            errors << "drakefeast: --series \"" << spec << "\": expected COLUMN:LABEL=CSV, COLUMN wins or stars3\n";
+            return 2;
+        }
+        Shares shares;
+        if (!ReadShares(spec.substr(equals + 1), column, shares, errors)) return 2;
+        std::vector<double> xs, ys;
+        for (size_t i = 0; i < shares.levels.size(); ++i) {
+            int counted = 0, of = 0;
+            for (size_t j = i >= static_cast<size_t>(half) ? i - half : 0; j <= i + half && j < shares.levels.size(); ++j) {
+                counted += shares.counts[j];
+                of += shares.attempts[j];
+            }
+            xs.push_back(shares.levels[i]);
+            ys.push_back(of ? static_cast<double>(counted) / of : 0);
+        }
+        plot.AddSeries(spec.substr(colon + 1, equals - colon - 1), kColours[k++ % std::size(kColours)], xs, ys, 1,
+                       {.dashed = column == "stars3"});
+    }
+    std::string why;
+    if (!WriteWholeFile(o.out, plot.Render(), why)) {
+        errors << "drakefeast: --plot-levels: cannot write " << o.out << " (" << why << ")\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace df

@@ -4,7 +4,8 @@
 // processes, with a player's finger unless told otherwise (or aiming for the sky bonus, or as a
 // blind player repeating one swipe); prints a table (how the bot played, then win rate, wins with
 // three stars, median throws used, median stars by level), writes it as CSV and as an SVG plot, and
-// fails when some level was never won or a file could not be written.
+// fails when some level was never won or a file could not be written. Several runs' CSVs make one
+// picture (PlotLevels).
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -60,6 +61,18 @@ bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::str
 // Returns 0 when every level was won at least once, 1 when one was never won or the folder or a
 // file of `outDir` could not be written (said on `progress`), 2 on bad input.
 int VerifyLevels(const VerifyOptions& options, std::ostream& table, std::ostream& progress);
+
+// A picture of several verifier runs: each series a column of a run's CSV ("wins" or "stars3"),
+// as a share of the attempts by level, averaged over `window` levels around each.
+struct PlotOptions {
+    std::string out;                  // the SVG file
+    std::vector<std::string> series;  // "COLUMN:LABEL=CSV", e.g. "wins:finger 12 px=out/f12/verify-levels.csv"
+    int window = 1;
+};
+
+// Returns 0 when written, 1 when the file could not be written, 2 on bad input (said on `errors`,
+// naming the file and line).
+int PlotLevels(const PlotOptions& options, std::ostream& errors);
 
 // A worker: plays the attempts "LEVEL:ATTEMPT,..." and prints one result line for each.
 int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, const std::string& jobs, std::ostream& out);
