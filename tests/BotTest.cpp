@@ -536,6 +536,81 @@ TEST_F(VerifierTest, AimingForTheSkyWinsTheThirdStar) {
     }
 }
 
+// ---- the picture of several runs ----
+
+struct VerifierPlotTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "verify-levels-plot";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    std::string Csv(const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Svg() {
+        std::ifstream file(dir / "plot.svg");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // The heights of the points of the picture's n-th line.
+    std::vector<double> Heights(const std::string& svg, int n) {
+        size_t at = 0;
+        for (int i = 0; i <= n; ++i) at = svg.find("<polyline", at + 1);
+        const size_t from = svg.find("points=\"", at) + 8, to = svg.find('"', from);
+        std::vector<double> ys;
+        std::istringstream points(svg.substr(from, to - from));
+        for (std::string point; points >> point;) ys.push_back(std::stod(point.substr(point.find(',') + 1)));
+        return ys;
+    }
+};
+
+TEST_F(VerifierPlotTest, DrawsEachRunAsAShareOfItsAttemptsAveragedOverTheWindow) {
+    const std::string run = Csv("run.csv",
+                                "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n"
+                                "1,4,4,2,1,3,3\n2,4,0,0,0,5,0\n3,4,4,4,1,3,3\n");
+    PlotOptions o{(dir / "plot.svg").string(), {"wins:won=" + run, "stars3:three stars=" + run}, 1};
+    std::ostringstream errors;
+    ASSERT_EQ(PlotLevels(o, errors), 0) << errors.str();
+    const std::string one = Svg();
+    EXPECT_NE(one.find(">won</text>"), std::string::npos);
+    EXPECT_NE(one.find(">three stars</text>"), std::string::npos);
+    const std::vector<double> wins = Heights(one, 0), stars = Heights(one, 1);
+    ASSERT_EQ(wins.size(), 3u);
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_EQ(wins[0], wins[2]) << "all won";
+    EXPECT_GT(wins[1], wins[0]) << "none won, lower down";
+    EXPECT_NEAR(stars[0], (wins[0] + wins[1]) / 2, 0.1) << "half the attempts";
+    EXPECT_EQ(stars[2], wins[2]);
+    EXPECT_NE(one.find("stroke-dasharray"), std::string::npos) << "the three-star line is dashed";
+
+    o.window = 3;
+    ASSERT_EQ(PlotLevels(o, errors), 0) << errors.str();
+    const std::vector<double> mean = Heights(Svg(), 0);
+    ASSERT_EQ(mean.size(), 3u);
+    EXPECT_NEAR(mean[0], (wins[0] + wins[1]) / 2, 0.1) << "levels 1 and 2";
+    EXPECT_NEAR(mean[1], (2 * wins[0] + wins[1]) / 3, 0.1) << "levels 1 to 3";
+}
+
+TEST_F(VerifierPlotTest, BadInputNamesTheFileAndLine) {
+    const std::string old = Csv("old.csv", "level,attempts,wins,win_rate,median_throws,median_stars\n1,2,2,1,1,2\n");
+    const std::string broken =
+        Csv("broken.csv", "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n1,2,2,0,1,1,2\n2,2,x,0,1,1,2\n");
+    struct Case { std::string series, says; };
+    const Case cases[] = {
+        {"wins:no file named", "expected COLUMN:LABEL=CSV"},
+        {"median_throws:throws=" + old, "expected COLUMN:LABEL=CSV, COLUMN wins or stars3"},
+        {"stars3:three stars=" + old, old + ":1: expected a verify-levels.csv header with level, attempts and stars3"},
+        {"wins:won=" + broken, broken + ":3: expected a whole number in wins"},
+        {"wins:won=" + (dir / "missing.csv").string(), "cannot read " + (dir / "missing.csv").string()},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream errors;
+        EXPECT_EQ(PlotLevels(PlotOptions{(dir / "bad.svg").string(), {c.series}, 1}, errors), 2) << c.series;
+        EXPECT_NE(errors.str().find(c.says), std::string::npos) << errors.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.svg")) << "nothing drawn";
+}
+
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
     AttemptResult first = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
     AttemptResult again = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
