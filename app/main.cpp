@@ -426,7 +426,8 @@ int Main(int argc, char** argv) {
     auto* record = app.add_option("--record", o.record, "Record the session into FILE (for a bug report: see --replay)")
                        ->check(recordFile)
                        ->excludes(verify)
-                       ->excludes(campaign);
+                       ->excludes(campaign)
+                       ->excludes(plot);
     app.add_option("--replay", o.replay, "Play a recorded session back (headless with --headless) and check it ends the same")
         ->check(replayFile)
         ->excludes(record)
@@ -442,7 +443,8 @@ int Main(int argc, char** argv) {
         ->excludes(adGameId)
         ->excludes(finger)
         ->excludes(sky)
-        ->excludes(blind);
+        ->excludes(blind)
+        ->excludes(plot);
     const CLI::Validator screenSize(
         [](std::string& text) {
             const size_t x = text.find('x');
