@@ -6,7 +6,8 @@
 // force rule (force = 2 per pixel of drag, held for one physics step), aiming where the mouth will
 // be when the food gets there along a path that clears the obstacles. An advertisement over the
 // game it closes at its Close button once that works, as a player does. It never touches game
-// state: every act is a pointer frame. With a finger error it plays like a player's hand.
+// state: every act is a pointer frame. With a finger error it plays like a player's hand; told to,
+// it goes for the sky bonus too, or plays as a blind player who repeats one swipe.
 #include <cstdint>
 #include <functional>
 #include <string>
