@@ -59,6 +59,11 @@ struct Options {
     int campaignLast = 199;
     std::string verifyWorker;
     float finger = -1;  // unset: the verifier's player's finger, elsewhere the perfect bot
+    bool sky = false;
+    bool blind = false;
+    std::string plotLevels;
+    std::vector<std::string> series;
+    int window = 1;
     std::string record;
     std::string replay;
     std::string screen;  // WIDTHxHEIGHT; empty: the canvas's own
@@ -104,7 +109,7 @@ bool InstallWindow(df::Engine& engine) {
 }
 
 // The bot plays the start scene's level (LEVEL1 when the start scene is no level) till the end panel.
-int Autoplay(df::Engine& engine, int index, float finger, df::Recorder* recorder) {
+int Autoplay(df::Engine& engine, int index, const Options& o, df::Recorder* recorder) {
     const int firstLevel = engine.scenes().IndexOf("LEVEL1");
     if (firstLevel < 0) {
         std::fprintf(stderr, "drakefeast: --autoplay: the build list has no LEVEL1\n");
@@ -123,7 +128,8 @@ int Autoplay(df::Engine& engine, int index, float finger, df::Recorder* recorder
     };
     frame(false, {640, 360});
     df::Autoplay bot(engine, frame);
-    bot.fingerError = std::max(finger, 0.0f);
+    bot.fingerError = std::max(o.finger, 0.0f);
+    bot.aimForSky = o.sky;
     df::LevelOutcome outcome = bot.PlayLevel();
     const std::string& name = engine.activeSceneName();
     if (bot.stopped()) return 0;
@@ -165,13 +171,28 @@ int Verify(const Options& o, const char* argv0) {
     v.dataDir = o.data;
     v.seed = o.seed;
     if (o.finger >= 0) v.finger = o.finger;
+    v.sky = o.sky;
+    v.blind = o.blind;
     v.exe = ExePath(argv0);
     v.liveProgress = isatty(STDERR_FILENO);
     return df::VerifyLevels(v, std::cout, std::cerr);
 }
+
+int Plot(const Options& o) {
+    if (o.series.empty()) {
+        std::fprintf(stderr, "drakefeast: --plot-levels: no --series to draw\n");
+        return 2;
+    }
+    return df::PlotLevels(df::PlotOptions{o.plotLevels, o.series, o.window}, std::cerr);
+}
 #else
 int Verify(const Options&, const char*) {
     std::fprintf(stderr, "drakefeast: --verify-levels: this build has no level verifier (it plays in worker processes)\n");
+    return 2;
+}
+
+int Plot(const Options&) {
+    std::fprintf(stderr, "drakefeast: --plot-levels: this build has no level verifier\n");
     return 2;
 }
 #endif
@@ -182,6 +203,7 @@ int Campaign(const Options& o) {
     c.seed = o.seed;
     c.lastLevel = o.campaignLast;
     c.finger = std::max(o.finger, 0.0f);
+    c.sky = o.sky;
     df::CampaignReport report = df::PlayCampaign(c, std::cerr);
     df::PrintCampaign(report, std::cout);
     return report.finished ? 0 : 1;
@@ -189,7 +211,7 @@ int Campaign(const Options& o) {
 
 // The session itself: the bot, the frames, the script or the player, from the start scene on.
 int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* recorder) {
-    if (o.autoplay) return Autoplay(engine, index, o.finger, recorder);
+    if (o.autoplay) return Autoplay(engine, index, o, recorder);
     if (!OpenStartScene(engine, index)) return 2;
     if (recorder) recorder->Start();
 
@@ -278,6 +300,7 @@ std::vector<std::pair<std::string, std::string>> Outputs(const Options& o) {
     if (!o.verifyLevels.empty())
         for (const char* name : {"verify-levels.csv", "verify-levels.svg"})
             outputs.emplace_back("--out", (fs::path(o.out) / name).string());
+    if (!o.plotLevels.empty()) outputs.emplace_back("--plot-levels", o.plotLevels);
     return outputs;
 }
 
@@ -366,6 +389,28 @@ int Main(int argc, char** argv) {
                 return !text.empty() && end == text.c_str() + text.size() && inRange ? "" : "needs a number from 0 to 100";
             },
             "0..100"));
+    auto* sky = app.add_flag("--sky", o.sky,
+                             "With --verify-levels, --autoplay or --campaign: the bot aims every throw for the sky "
+                             "bonus where one can be had");
+    auto* blind = app.add_flag("--blind", o.blind,
+                               "With --verify-levels: each attempt a blind player repeats one swipe (80-400 px, "
+                               "15-75 degrees up and right, chosen from the seed) every throw, without aiming")
+                      ->excludes(sky);
+    auto* plot = app.add_option("--plot-levels", o.plotLevels,
+                                "Draw the --series of verifier runs (their verify-levels.csv) into one SVG file")
+                     ->excludes(verify)
+                     ->excludes(autoplay)
+                     ->excludes(campaign)
+                     ->excludes(sky)
+                     ->excludes(blind);
+    app.add_option("--series", o.series,
+                   "With --plot-levels: COLUMN:LABEL=CSV, COLUMN wins or stars3 (three stars), as a share of the "
+                   "attempts; again for more")
+        ->needs(plot);
+    app.add_option("--window", o.window, "With --plot-levels: each level drawn as the mean of N levels around it")
+        ->check(atLeastOne)
+        ->capture_default_str()
+        ->needs(plot);
     // Named files, not folders; the folder must be there (a recording is written at the end).
     const CLI::Validator recordFile(
         [](std::string& path) {
@@ -381,7 +426,8 @@ int Main(int argc, char** argv) {
     auto* record = app.add_option("--record", o.record, "Record the session into FILE (for a bug report: see --replay)")
                        ->check(recordFile)
                        ->excludes(verify)
-                       ->excludes(campaign);
+                       ->excludes(campaign)
+                       ->excludes(plot);
     app.add_option("--replay", o.replay, "Play a recorded session back (headless with --headless) and check it ends the same")
         ->check(replayFile)
         ->excludes(record)
@@ -395,7 +441,10 @@ int Main(int argc, char** argv) {
         ->excludes(scene)
         ->excludes(ads)
         ->excludes(adGameId)
-        ->excludes(finger);
+        ->excludes(finger)
+        ->excludes(sky)
+        ->excludes(blind)
+        ->excludes(plot);
     const CLI::Validator screenSize(
         [](std::string& text) {
             const size_t x = text.find('x');
@@ -424,14 +473,26 @@ int Main(int argc, char** argv) {
         int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    // Not CLI11's needs: a worker is started with them too, and --sky goes with any of three.
+    const bool verifying = !o.verifyLevels.empty() || !o.verifyWorker.empty();
+    if (o.sky && !verifying && !o.autoplay && !o.campaign) {
+        std::fprintf(stderr, "drakefeast: --sky goes with --verify-levels, --autoplay or --campaign\n");
+        return 2;
+    }
+    if (o.blind && !verifying) {
+        std::fprintf(stderr, "drakefeast: --blind goes with --verify-levels\n");
+        return 2;
+    }
     if (o.data.empty()) o.data = DefaultDataDir(argv[0]);
     if (!OutputsAllowed(o)) return 2;
 
     try {
 #if DRAKEFEAST_VERIFIER
-        if (!o.verifyWorker.empty()) return df::VerifyWorker(o.data, o.seed, std::max(o.finger, 0.0f), o.verifyWorker, std::cout);
+        if (!o.verifyWorker.empty())
+            return df::VerifyWorker(o.data, o.seed, df::Hand{std::max(o.finger, 0.0f), o.sky, o.blind}, o.verifyWorker, std::cout);
 #endif
         if (!o.verifyLevels.empty() || !o.verifyWorker.empty()) return Verify(o, argv[0]);
+        if (!o.plotLevels.empty()) return Plot(o);
         if (o.campaign) return Campaign(o);
         if (!o.replay.empty()) return Replay(o);
         return Play(o);

@@ -26,12 +26,18 @@ constexpr int kMaxSteps = 110;        // the longest
 constexpr int kDragFrames = 9;        // frames from the plan to the launch
 constexpr int kLateFrames = 3;        // frames from the last correction to the launch
 constexpr float kDotSpacing = 0.05f;  // seconds of flight between two preview dots
+constexpr int kShortTime = 6;         // seconds left to throw when any clear path will do
+constexpr int kSkyLead = 3;           // steps before the mouth by which the food has left the sky
 const std::string kWon = "YOU WIN - GO NEXT";
 
 // Where the pointer may act without touching the HUD's buttons and corners.
 constexpr float kLeft = 140, kRight = 1140, kBottom = 100, kTop = 630;
 
 bool InsideReach(Vec2 p) { return p.x >= kLeft && p.x <= kRight && p.y >= kBottom && p.y <= kTop; }
+
+// Where a drag is centred, the middle of the reach first.
+constexpr Vec2 kCentres[] = {{640, 370}, {640, 300}, {640, 450}, {480, 370}, {800, 370},
+                             {420, 260}, {860, 260}, {420, 480}, {860, 480}};
 
 }  // namespace
 
@@ -42,6 +48,7 @@ struct Autoplay::Plan {
     bool clear = false;
     bool sure = false;  // the mouth is foreseen over ground already watched
     float radius = 0.45f;  // of the food
+    bool sky = false;      // the flight passes through the sky zone
 };
 
 Autoplay::Autoplay(Engine& engine, PointerFrame frame)
@@ -143,6 +150,12 @@ std::string Autoplay::HudPicture(std::string_view tag) const {
     return image ? image->sprite.path() : std::string();
 }
 
+Color Autoplay::CoinsColour() const {
+    GameObject* o = engine_.FindWithTag("COIN_UI");
+    auto* text = o ? o->GetComponent<Text>() : nullptr;
+    return text ? text->color : Color{};
+}
+
 bool Autoplay::EndPanelShows() const {
     GameObject* panel = engine_.FindWithTag("TELA_WL");
     return panel && panel->activeInHierarchy();
@@ -170,6 +183,23 @@ Vec2 Autoplay::FingerSlip(float sigma) {
     const double radius = std::sqrt(-2 * std::log(1 - FingerUniform())) * sigma;
     const double angle = 2 * 3.14159265358979323846 * FingerUniform();
     return {static_cast<float>(radius * std::cos(angle)), static_cast<float>(radius * std::sin(angle))};
+}
+
+Vec2 Autoplay::SlippedRelease(Vec2 aim, float sigma) {
+    // A slip out of reach is drawn again, never forgiven: a hand that lets go exactly where it
+    // aimed whenever it would have missed the screen would aim better the worse it is.
+    constexpr int kDraws = 8, kPullSteps = 16;
+    Vec2 slip;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        slip = FingerSlip(sigma);
+        if (FreePoint(aim + slip)) return aim + slip;
+    }
+    // Still out: the last slip pulled back toward the aim, as little as it takes.
+    for (int step = kPullSteps - 1; step > 0; --step) {
+        const Vec2 at = aim + slip * (static_cast<float>(step) / kPullSteps);
+        if (FreePoint(at)) return at;
+    }
+    return aim;
 }
 
 bool Autoplay::FreePoint(Vec2 canvas) {
@@ -237,6 +267,8 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
         return out;
     }
     obstacles_.Collect(engine_);
+    sky_ = aimForSky ? TriggerZones(engine_, "SKY") : std::vector<Zone>();
+    coinsLook_ = CoinsColour();
     Idle();  // a first look at how the dragons move
 
     const double until = engine_.time() + levelTimeLimit;
@@ -271,16 +303,23 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
             ChooseNextFood(*food);
             decided = food->Handle();
             // A player takes a moment between seeing the shot and pressing.
-            reactionFrames_ = fingerError > 0 ? 9 + static_cast<int>(FingerUniform() * 10) : 0;
+            reactionFrames_ = fingerError > 0 || blind ? 9 + static_cast<int>(FingerUniform() * 10) : 0;
             continue;
         }
-        // Patience while there is time to throw: a mouth whose way is known, on a clear path; with
-        // less time a clear path; with the time nearly up any mouth, which may open on the way.
+        // Once the coins turn the bonus's colour the sky has paid: its star is won.
+        if (!sky_.empty() && !(CoinsColour() == coinsLook_)) sky_.clear();
+        // Patience while there is time to throw: a mouth whose way is known, on a clear path (through
+        // the sky, when looking for it); with less time a clear path; with the time nearly up any
+        // mouth, which may open on the way. A blind player throws its swipe.
         const int timeLeft = HudNumber("TXT_TEMPOJOGAR", 99);
         const bool hurry = timeLeft <= 1;
+        const bool skyFirst = !sky_.empty() && timeLeft > kShortTime;
         Plan plan;
-        if (PlanThrow(*food, hurry, plan) && (hurry || (plan.clear && (plan.sure || timeLeft <= 6))) &&
-            FreePoint(plan.start) && FreePoint(plan.end)) {
+        if (blind ? BlindSwipe(plan)
+                  : PlanThrow(*food, hurry, plan) &&
+                        (skyFirst ? plan.sky && plan.clear && plan.sure
+                                  : hurry || (plan.clear && (plan.sure || timeLeft <= kShortTime))) &&
+                        FreePoint(plan.start) && FreePoint(plan.end)) {
             if (Throw(*food, plan)) {
                 ++out.throws;
                 thrown = food->Handle();
@@ -369,8 +408,10 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
     Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
     const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
     const float lead = static_cast<float>(kDragFrames + reactionFrames_) / 60.0f;
-    // Better plans first: an open mouth on a clear path to a place already watched.
-    auto quality = [](const Plan& p, bool open) { return (p.clear ? 4 : 0) + (p.sure ? 2 : 0) + (open ? 1 : 0); };
+    // Better plans first: an open mouth on a clear path (through the sky) to a place already watched.
+    auto quality = [](const Plan& p, bool open) {
+        return (p.clear ? 8 : 0) + (p.sky ? 4 : 0) + (p.sure ? 2 : 0) + (open ? 1 : 0);
+    };
 
     bool found = false;
     int bestQuality = -1;
@@ -385,8 +426,6 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
             const Vec2 drag = u * pixelsPerVelocity;  // from the release back to the press
             Vec2 start, end;
             bool fits = false;
-            static constexpr Vec2 kCentres[] = {{640, 370}, {640, 300}, {640, 450}, {480, 370}, {800, 370},
-                                                {420, 260}, {860, 260}, {420, 480}, {860, 480}};
             for (Vec2 centre : kCentres) {
                 start = centre + drag * 0.5f;
                 end = centre - drag * 0.5f;
@@ -396,7 +435,7 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
                 }
             }
             if (!fits) continue;
-            Plan candidate{i, n, start, end, true, sure, radius};
+            Plan candidate{i, n, start, end, true, sure, radius, PassesSky(flight, u, n, radius)};
             if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
             candidate.clear = !obstacles_.Blocks(flight, u, n, radius);
             const int q = quality(candidate, open);
@@ -405,10 +444,39 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
                 bestQuality = q;
                 found = true;
             }
-            if (candidate.clear && candidate.sure) break;  // nothing longer beats it for this dragon
+            // Nothing longer beats it for this dragon.
+            if (candidate.clear && candidate.sure && (candidate.sky || sky_.empty())) break;
         }
     }
     return found;
+}
+
+bool Autoplay::PassesSky(const Flight& flight, Vec2 u, int steps, float radius) const {
+    for (const Zone& zone : sky_)
+        if (zone.EnteredAndLeft(flight, u, steps - kSkyLead, radius)) return true;
+    return false;
+}
+
+bool Autoplay::BlindSwipe(Plan& plan) {
+    if (swipe_.x == 0 && swipe_.y == 0) {
+        constexpr float kLengths[] = {80, 160, 240, 320, 400}, kDegrees[] = {15, 30, 45, 60, 75};
+        const float length = kLengths[std::min<size_t>(static_cast<size_t>(FingerUniform() * 5), 4)];
+        const float angle = kDegrees[std::min<size_t>(static_cast<size_t>(FingerUniform() * 5), 4)] * 3.14159265f / 180;
+        // Pulled back down and left, so that the food flies up and right.
+        swipe_ = Vec2{std::cos(angle), std::sin(angle)} * length;
+        swipeCentre_ = Vec2{-1, -1};
+    }
+    if (swipeCentre_.x < 0) {
+        for (Vec2 centre : kCentres)
+            if (FreePoint(centre + swipe_ * 0.5f) && FreePoint(centre - swipe_ * 0.5f)) {
+                swipeCentre_ = centre;
+                break;
+            }
+        if (swipeCentre_.x < 0) return false;
+    }
+    plan.start = swipeCentre_ + swipe_ * 0.5f;
+    plan.end = swipeCentre_ - swipe_ * 0.5f;
+    return FreePoint(plan.start) && FreePoint(plan.end);
 }
 
 bool Autoplay::Throw(GameObject& food, Plan plan) {
@@ -453,23 +521,28 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     // mouth: it keeps the throw it began).
     Vec2 launch = aim(plan.steps);
     Vec2 release = releaseFor(launch);
-    if (fingerError <= 0 && plan.clear && (obstacles_.Blocks(flight, launch, plan.steps, plan.radius) || !FreePoint(release))) {
-        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
-            const Vec2 u = aim(n);
-            const Vec2 r = releaseFor(u);
-            if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius)) {
-                release = r;
-                break;
+    bool found = false;
+    if (fingerError <= 0 && !blind && plan.clear &&
+        (obstacles_.Blocks(flight, launch, plan.steps, plan.radius) || !FreePoint(release))) {
+        // Through the sky still when the plan went that way, else any clear path.
+        for (int pass = plan.sky ? 0 : 1; pass < 2 && !found; ++pass)
+            for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+                const Vec2 u = aim(n);
+                const Vec2 r = releaseFor(u);
+                if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius) &&
+                    (pass == 1 || PassesSky(flight, u, n, plan.radius))) {
+                    release = r;
+                    found = true;
+                    break;
+                }
             }
-        }
     }
-    if (FreePoint(release)) end = release;
-    if (fingerError > 0) {
+    if (!blind && FreePoint(release)) end = release;
+    if (fingerError > 0 && !blind) {
         // The finger lets go a little off, the more so the longer the drag.
         const Vec2 drag = end - start;
         const float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
-        const Vec2 slipped = end + FingerSlip(fingerError * (0.5f + length / 400));
-        if (FreePoint(slipped)) end = slipped;
+        end = SlippedRelease(end, fingerError * (0.5f + length / 400));
     }
     if (!Frame(true, end) || !Frame(true, end)) return false;
     // Let go; the launch comes with the next physics step.

@@ -6,7 +6,8 @@
 // force rule (force = 2 per pixel of drag, held for one physics step), aiming where the mouth will
 // be when the food gets there along a path that clears the obstacles. An advertisement over the
 // game it closes at its Close button once that works, as a player does. It never touches game
-// state: every act is a pointer frame. With a finger error it plays like a player's hand.
+// state: every act is a pointer frame. With a finger error it plays like a player's hand; told to,
+// it goes for the sky bonus too, or plays as a blind player who repeats one swipe.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,13 @@ public:
     // much (more on long drags), each throw waits a reaction time, and a drag once begun keeps its
     // flight time. 0: the perfect hand. Its randomness comes from the game's seed.
     float fingerError = 0;
+    // Prefer throws whose flight passes through the sky zone (the trigger box tagged "SKY", on
+    // the screen for a player to see) and leaves it before the mouth: the sky bonus, until the
+    // coin count takes the bonus's colour. With the throw's time running short it throws as without.
+    bool aimForSky = false;
+    // A blind player: one swipe, chosen from the seed (80 to 400 px long, 15 to 75 degrees up and
+    // right), pressed and let go at the same points every throw, without aiming.
+    bool blind = false;
 
 private:
     struct Plan;
@@ -72,16 +80,21 @@ private:
     std::string Hud(std::string_view tag) const;
     int HudNumber(std::string_view tag, int otherwise) const;
     std::string HudPicture(std::string_view tag) const;
+    Color CoinsColour() const;  // the coin count's, which the sky bonus changes
     bool EndPanelShows() const;
     void ChooseNextFood(GameObject& food);
     bool StepSelectorTo(const std::string& picture);
     bool PlanThrow(GameObject& food, bool anyMouth, Plan& plan);
     bool Throw(GameObject& food, Plan plan);
+    bool PassesSky(const Flight& flight, Vec2 u, int steps, float radius) const;
+    bool BlindSwipe(Plan& plan);  // the blind player's swipe, when it can be pressed now
     // Where the pointer may press or let go: within reach, on no button, over no solid collider.
     bool FreePoint(Vec2 canvas);
     bool FreeCell(Vec2 canvas);  // FreePoint at the centre of the point's cell, remembered
     double FingerUniform();      // in [0, 1)
     Vec2 FingerSlip(float sigma);
+    // Where a release aimed at `aim` lets go with a slip of about `sigma`: on a free point.
+    Vec2 SlippedRelease(Vec2 aim, float sigma);
 
     Engine& engine_;
     PointerFrame frame_;
@@ -89,6 +102,10 @@ private:
     Vec2 rest_{640, 360};
     std::vector<DragonWatcher> dragons_;
     Obstacles obstacles_;
+    std::vector<Zone> sky_;       // empty once the sky bonus has been paid
+    Color coinsLook_;
+    Vec2 swipe_;                  // the blind player's, from the release to the press; 0 until chosen
+    Vec2 swipeCentre_;
     int level_ = 0;
     std::vector<std::string> selector_;  // the pictures seen at each selector position
     size_t selectorAt_ = 0;

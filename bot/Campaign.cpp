@@ -93,6 +93,7 @@ CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
             ++entry.attempts;
             Autoplay bot(engine, Autoplay::DirectFrames(engine));
             bot.fingerError = o.finger;
+            bot.aimForSky = o.sky;
             LevelOutcome outcome = bot.PlayLevel();
             if (!outcome.why.empty()) log << LevelName(level) << ": " << outcome.why << '\n';
             if (outcome.won) break;
@@ -125,6 +126,7 @@ CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
                 ++entry.replaysForCoins;
                 Autoplay bot(engine, Autoplay::DirectFrames(engine));
                 bot.fingerError = o.finger;
+                bot.aimForSky = o.sky;
                 LevelOutcome outcome = bot.PlayLevel();
                 if (!outcome.ended) break;
             }

@@ -19,6 +19,7 @@ struct CampaignOptions {
     int attemptsPerLevel = 12;   // then the campaign stops at that level
     int replaysForCoins = 40;    // the most replays of a level to afford the next foods
     float finger = 0;            // the bot's finger error in canvas pixels; 0: the perfect bot
+    bool sky = false;            // the bot aims for the sky bonus
 };
 
 struct CampaignLevel {

@@ -65,6 +65,34 @@ void Obstacles::Collect(Engine& engine) {
     }
 }
 
+bool Zone::EnteredAndLeft(const Flight& flight, Vec2 u, int steps, float radius) const {
+    bool entered = false;
+    for (int n = 1; n <= steps; ++n) {
+        const Vec2 d = Abs(flight.At(u, n) - centre);
+        // The circle against the box: the distance from its centre to the box's nearest point.
+        const float dx = std::max(d.x - half.x, 0.0f), dy = std::max(d.y - half.y, 0.0f);
+        const bool inside = dx * dx + dy * dy < radius * radius;
+        if (inside) entered = true;
+        else if (entered) return true;
+    }
+    return false;
+}
+
+std::vector<Zone> TriggerZones(Engine& engine, std::string_view tag) {
+    std::vector<Zone> zones;
+    for (const auto& object : engine.objects()) {
+        if (object->destroyed() || !object->activeInHierarchy() || object->tag != tag) continue;
+        for (const auto& component : object->components()) {
+            auto* box = dynamic_cast<BoxCollider2D*>(component.get());
+            if (!box || !box->enabled || !box->isTrigger) continue;
+            const Vec2 scale = Abs(object->transform.lossyScale().xy());
+            zones.push_back({object->transform.TransformPoint(Vec3(box->offset)).xy(),
+                             {box->size.x * scale.x / 2, box->size.y * scale.y / 2}});
+        }
+    }
+    return zones;
+}
+
 // The segment against the box grown by the radius, in the box's own frame (slab test).
 bool Obstacles::SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const {
     auto local = [&](Vec2 p) {

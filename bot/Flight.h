@@ -2,7 +2,8 @@
 // The flight of a thrown food as the physics steps it: the launch gives velocity u in one fixed
 // step, then every step adds gravity to the velocity and moves by the new velocity. From that,
 // the launch that reaches a point in a given number of steps, and whether the path on the way
-// clears the level's solid shapes.
+// clears the level's solid shapes or passes through a zone.
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -21,6 +22,17 @@ struct Flight {
     // The launch velocity that puts the food at `to` after `n` steps.
     Vec2 LaunchTo(Vec2 to, int n) const;
 };
+
+// A trigger box a food may fly through (the sky zone), upright, in world units.
+struct Zone {
+    Vec2 centre, half;
+    // Does a circle of `radius` on the flight overlap the box after some step and no longer after
+    // a later one, both within `steps` steps? (The bonus arms when the food leaves the zone.)
+    bool EnteredAndLeft(const Flight& flight, Vec2 u, int steps, float radius) const;
+};
+
+// The enabled trigger boxes of the active objects tagged `tag`.
+std::vector<Zone> TriggerZones(Engine& engine, std::string_view tag);
 
 // The solid shapes a food can hit: enabled, non-trigger colliders that no dynamic body carries,
 // outside the camera's own interface areas, as turned boxes (circles by their bounds).

@@ -29,6 +29,15 @@ namespace df {
 
 namespace {
 
+// The table's first line and the plot's title say how the bot played.
+std::string HowPlayed(const VerifyOptions& o) {
+    if (o.blind) return "blind swipes (one per attempt, no aiming)";
+    std::ostringstream text;
+    text << "finger " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)");
+    if (o.sky) text << ", aiming for the sky bonus";
+    return text.str();
+}
+
 uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
     return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
 }
@@ -128,7 +137,10 @@ bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int work
             finger << o.finger;
             const std::string fingerText = finger.str();
             std::vector<const char*> argv = {o.exe.c_str(), "--verify-worker", list.c_str(), "--data", o.dataDir.c_str(),
-                                             "--seed", seed.c_str(), "--finger", fingerText.c_str(), nullptr};
+                                             "--seed", seed.c_str(), "--finger", fingerText.c_str()};
+            if (o.sky) argv.push_back("--sky");
+            if (o.blind) argv.push_back("--blind");
+            argv.push_back(nullptr);
             execv(o.exe.c_str(), const_cast<char* const*>(argv.data()));
             std::fprintf(stderr, "drakefeast: cannot start the worker %s\n", o.exe.c_str());
             _exit(127);
@@ -179,7 +191,7 @@ bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int work
 }  // namespace
 
 AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
-                          float finger, const LevelChange& change) {
+                          const Hand& hand, const LevelChange& change) {
     AttemptResult r;
     r.level = level;
     r.attempt = attempt;
@@ -193,7 +205,9 @@ AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, ui
             if (change) change(engine);
             Autoplay bot(engine, Autoplay::DirectFrames(engine));
             bot.levelTimeLimit = 300;
-            bot.fingerError = finger;
+            bot.fingerError = hand.finger;
+            bot.aimForSky = hand.sky;
+            bot.blind = hand.blind;
             LevelOutcome outcome = bot.PlayLevel();
             r.won = outcome.ended && outcome.won;
             r.throws = outcome.throws;
@@ -221,7 +235,7 @@ bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::str
     return true;
 }
 
-int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const std::string& jobs, std::ostream& out) {
+int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, const std::string& jobs, std::ostream& out) {
     std::vector<ChallengeRow> rows = ReadChallengeRows(dataDir);
     std::istringstream list(jobs);
     std::string item;
@@ -233,7 +247,7 @@ int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const 
             std::cerr << "drakefeast: --verify-worker: \"" << item << "\" is not LEVEL:ATTEMPT\n";
             return 2;
         }
-        AttemptResult r = PlayAttempt(dataDir, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), finger);
+        AttemptResult r = PlayAttempt(dataDir, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), hand);
         out << ResultLine(r) << '\n' << std::flush;
     }
     return 0;
@@ -266,7 +280,7 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
         std::vector<ChallengeRow> rows = ReadChallengeRows(o.dataDir);
         for (const Job& job : jobs) {
             results.push_back(PlayAttempt(o.dataDir, job.level, job.attempt, AttemptSeed(o.seed, job.level, job.attempt),
-                                          LastFoodOf(rows, job.level), o.finger, o.change));
+                                          LastFoodOf(rows, job.level), Hand{o.finger, o.sky, o.blind}, o.change));
             bar.Done(results.size());
         }
     } else {
@@ -286,38 +300,41 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
     for (const AttemptResult& r : results) byLevel[r.level].push_back(r);
 
     std::ostringstream csv;
-    csv << "level,attempts,wins,win_rate,median_throws,median_stars\n";
-    table << "finger: " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)") << '\n';
-    table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(15) << "median throws"
-          << "median stars\n";
-    std::vector<double> xs, rates, throwsMedian;
+    csv << "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n";
+    table << HowPlayed(o) << '\n';
+    table << std::left << std::setw(7) << "level" << std::setw(10) << "win rate" << std::setw(10) << "3 stars"
+          << std::setw(15) << "median throws" << "median stars\n";
+    std::vector<double> xs, rates, threeStars, throwsMedian;
     std::vector<int> neverWon;
     for (auto& [level, list] : byLevel) {
-        int wins = 0;
+        int wins = 0, stars3 = 0;
         std::vector<int> throws, stars;
         for (const AttemptResult& r : list) {
             wins += r.won;
+            stars3 += r.won && r.stars >= 3;
             throws.push_back(r.throws);
             stars.push_back(r.stars);
         }
         const double rate = list.empty() ? 0 : static_cast<double>(wins) / list.size();
         if (wins == 0) neverWon.push_back(level);
-        std::ostringstream rateText;
-        rateText << wins << '/' << list.size();
-        table << std::setw(7) << level << std::setw(10) << rateText.str() << std::setw(15) << Median(throws) << Median(stars)
-              << '\n';
-        csv << level << ',' << list.size() << ',' << wins << ',' << rate << ',' << Median(throws) << ',' << Median(stars) << '\n';
+        const std::string of = '/' + std::to_string(list.size());
+        table << std::setw(7) << level << std::setw(10) << std::to_string(wins) + of << std::setw(10)
+              << std::to_string(stars3) + of << std::setw(15) << Median(throws) << Median(stars) << '\n';
+        csv << level << ',' << list.size() << ',' << wins << ',' << stars3 << ',' << rate << ',' << Median(throws) << ','
+            << Median(stars) << '\n';
         xs.push_back(level);
         rates.push_back(rate);
+        threeStars.push_back(list.empty() ? 0 : static_cast<double>(stars3) / list.size());
         throwsMedian.push_back(Median(throws));
     }
     std::ostringstream title;
-    title << "Levels played by the bot: " << o.attempts << " attempts each, finger " << o.finger << " px";
+    title << "Levels played by the bot: " << o.attempts << " attempts each, " << HowPlayed(o);
     SvgPlot plot(title.str(), "level");
     plot.AddSeries("win rate", "#1f77b4", xs, rates, 1);
+    plot.AddSeries("won with three stars", "#2ca02c", xs, threeStars, 1, {.dashed = true});
     double top = 1;
     for (double t : throwsMedian) top = std::max(top, t);
-    plot.AddSeries("median throws used", "#d62728", xs, throwsMedian, std::ceil(top));
+    plot.AddSeries("median throws used", "#d62728", xs, throwsMedian, std::ceil(top), {.right = true});
 
     if (!neverWon.empty()) {
         table << "never won:";
@@ -333,6 +350,94 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
         written = false;
     }
     return neverWon.empty() && fine && written ? 0 : 1;
+}
+
+namespace {
+
+// One column of a verifier CSV as a share of the attempts, by level.
+struct Shares {
+    std::vector<int> levels, counts, attempts;
+};
+
+bool ReadShares(const std::string& path, const std::string& column, Shares& out, std::ostream& errors) {
+    std::string text, why;
+    if (!ReadWholeFile(path, text, why)) {
+        errors << "drakefeast: --plot-levels: cannot read " << path << " (" << why << ")\n";
+        return false;
+    }
+    std::istringstream in(text);
+    std::string line;
+    auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        std::istringstream cellsIn(row);
+        for (std::string cell; std::getline(cellsIn, cell, ',');) out.push_back(cell);
+        return out;
+    };
+    std::getline(in, line);
+    const std::vector<std::string> names = cells(line);
+    auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const size_t level = at("level"), attempts = at("attempts"), count = at(column);
+    if (level == names.size() || attempts == names.size() || count == names.size()) {
+        errors << path << ":1: expected a verify-levels.csv header with level, attempts and " << column << ", got \"" << line
+               << "\"\n";
+        return false;
+    }
+    for (int number = 2; std::getline(in, line); ++number) {
+        if (line.empty()) continue;
+        const std::vector<std::string> row = cells(line);
+        int values[3];
+        const size_t columns[3] = {level, attempts, count};
+        for (int i = 0; i < 3; ++i)
+            if (columns[i] >= row.size() || !ParseWhole(row[columns[i]], values[i]) || values[i] < 0) {
+                errors << path << ':' << number << ": expected a whole number in " << names[columns[i]] << ", got \""
+                       << line << "\"\n";
+                return false;
+            }
+        out.levels.push_back(values[0]);
+        out.attempts.push_back(values[1]);
+        out.counts.push_back(values[2]);
+    }
+    return true;
+}
+
+}  // namespace
+
+int PlotLevels(const PlotOptions& o, std::ostream& errors) {
+    static const char* const kColours[] = {"#1f77b4", "#ff7f0e", "#d62728", "#9467bd", "#2ca02c", "#8c564b", "#17becf", "#7f7f7f"};
+    const int half = std::max(o.window, 1) / 2;
+    std::ostringstream title;
+    title << "Share of the attempts by level";
+    if (half > 0) title << ", the mean of " << 2 * half + 1 << " levels around each";
+    SvgPlot plot(title.str(), "level");
+    size_t k = 0;
+    for (const std::string& spec : o.series) {
+        const size_t colon = spec.find(':'), equals = spec.rfind('=');
+        const std::string column = spec.substr(0, std::min(colon, spec.size()));
+        if (colon == std::string::npos || equals == std::string::npos || equals < colon || (column != "wins" && column != "stars3")) {
+            errors << "drakefeast: --series \"" << spec << "\": expected COLUMN:LABEL=CSV, COLUMN wins or stars3\n";
+            return 2;
+        }
+        Shares shares;
+        if (!ReadShares(spec.substr(equals + 1), column, shares, errors)) return 2;
+        std::vector<double> xs, ys;
+        for (size_t i = 0; i < shares.levels.size(); ++i) {
+            int counted = 0, of = 0;
+            for (size_t j = i >= static_cast<size_t>(half) ? i - half : 0; j <= i + half && j < shares.levels.size(); ++j) {
+                counted += shares.counts[j];
+                of += shares.attempts[j];
+            }
+            xs.push_back(shares.levels[i]);
+            ys.push_back(of ? static_cast<double>(counted) / of : 0);
+        }
+        plot.AddSeries(spec.substr(colon + 1, equals - colon - 1), kColours[k++ % std::size(kColours)], xs, ys, 1,
+                       {.dashed = column == "stars3"});
+    }
+    std::string why;
+    if (!WriteWholeFile(o.out, plot.Render(), why)) {
+        errors << "drakefeast: --plot-levels: cannot write " << o.out << " (" << why << ")\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace df

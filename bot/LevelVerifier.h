@@ -1,9 +1,11 @@
 #pragma once
 // The level verifier: plays each level of a range several times with the bot, each attempt from a
 // fresh in-memory game that owns the foods the level's challenge row names, across worker
-// processes, with a player's finger unless told otherwise; prints a table (the finger, then win
-// rate, median throws used, median stars by level), writes it as CSV and as an SVG plot, and
-// fails when some level was never won or a file could not be written.
+// processes, with a player's finger unless told otherwise (or aiming for the sky bonus, or as a
+// blind player repeating one swipe); prints a table (how the bot played, then win rate, wins with
+// three stars, median throws used, median stars by level), writes it as CSV and as an SVG plot, and
+// fails when some level was never won or a file could not be written. Several runs' CSVs make one
+// picture (PlotLevels).
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -28,8 +30,15 @@ using LevelChange = std::function<void(Engine&)>;
 // player's hand, so that the win rates show how hard the levels are.
 constexpr float kPlayerFinger = 12;
 
+// How the bot plays an attempt.
+struct Hand {
+    float finger = 0;    // its finger error, canvas pixels; 0: the perfect bot
+    bool sky = false;    // it aims for the sky bonus
+    bool blind = false;  // it repeats one swipe without aiming
+};
+
 AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
-                          float finger = 0, const LevelChange& change = {});
+                          const Hand& hand = {}, const LevelChange& change = {});
 
 struct VerifyOptions {
     std::vector<int> levels;
@@ -39,6 +48,8 @@ struct VerifyOptions {
     std::string dataDir;
     uint64_t seed = 1;
     float finger = kPlayerFinger;  // 0: the perfect bot
+    bool sky = false;        // the bot aims for the sky bonus
+    bool blind = false;      // a blind player: one swipe per attempt, repeated without aiming
     std::string exe;         // the program to start as workers; empty: play in this process
     LevelChange change;      // in this process only
     bool liveProgress = false;  // redraw the progress bar in place (a terminal); else a line per tenth
@@ -51,7 +62,19 @@ bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::str
 // file of `outDir` could not be written (said on `progress`), 2 on bad input.
 int VerifyLevels(const VerifyOptions& options, std::ostream& table, std::ostream& progress);
 
+// A picture of several verifier runs: each series a column of a run's CSV ("wins" or "stars3"),
+// as a share of the attempts by level, averaged over `window` levels around each.
+struct PlotOptions {
+    std::string out;                  // the SVG file
+    std::vector<std::string> series;  // "COLUMN:LABEL=CSV", e.g. "wins:finger 12 px=out/f12/verify-levels.csv"
+    int window = 1;
+};
+
+// Returns 0 when written, 1 when the file could not be written, 2 on bad input (said on `errors`,
+// naming the file and line).
+int PlotLevels(const PlotOptions& options, std::ostream& errors);
+
 // A worker: plays the attempts "LEVEL:ATTEMPT,..." and prints one result line for each.
-int VerifyWorker(const std::string& dataDir, uint64_t seed, float finger, const std::string& jobs, std::ostream& out);
+int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, const std::string& jobs, std::ostream& out);
 
 }  // namespace df

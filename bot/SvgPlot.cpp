@@ -36,8 +36,9 @@ std::string Label(double v) {
 
 }  // namespace
 
-void SvgPlot::AddSeries(std::string name, std::string colour, std::vector<double> x, std::vector<double> y, double top) {
-    series_.push_back({std::move(name), std::move(colour), std::move(x), std::move(y), top > 0 ? top : 1});
+void SvgPlot::AddSeries(std::string name, std::string colour, std::vector<double> x, std::vector<double> y, double top,
+                        PlotStyle style) {
+    series_.push_back({std::move(name), std::move(colour), std::move(x), std::move(y), top > 0 ? top : 1, style});
 }
 
 std::string SvgPlot::Render() const {
@@ -49,9 +50,32 @@ std::string SvgPlot::Render() const {
         }
     if (xMin > xMax) xMin = 0, xMax = 1;
     if (xMax == xMin) xMax = xMin + 1;
-    const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
+    const double plotW = kWidth - kLeft - kRight;
+    // The key above the frame, a sample of each line and its name, in as many rows as it takes.
+    struct KeyEntry {
+        double x;
+        int row;
+    };
+    std::vector<KeyEntry> key;
+    double keyX = kLeft;
+    int row = 0;
+    for (const Series& s : series_) {
+        const double width = 30 + 6.5 * static_cast<double>(s.name.size()) + 18;
+        if (keyX + width > kLeft + plotW && keyX > kLeft) keyX = kLeft, ++row;
+        key.push_back({keyX, row});
+        keyX += width;
+    }
+    constexpr double kKeyRow = 16;
+    const double top = kTop + row * kKeyRow, plotH = kHeight - top - kBottom;
+    // Each axis takes its range from its first series.
+    double axisTop[2] = {0, 0};
+    int onAxis[2] = {0, 0};
+    for (const Series& s : series_) {
+        const int side = s.style.right ? 1 : 0;
+        if (onAxis[side]++ == 0) axisTop[side] = s.top;
+    }
     auto px = [&](double x) { return kLeft + (x - xMin) / (xMax - xMin) * plotW; };
-    auto py = [&](double y, double top) { return kTop + plotH - std::clamp(y / top, 0.0, 1.0) * plotH; };
+    auto py = [&](double y, double range) { return top + plotH - std::clamp(y / range, 0.0, 1.0) * plotH; };
 
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
@@ -59,35 +83,45 @@ std::string SvgPlot::Render() const {
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg << "<text x=\"" << kWidth / 2 << "\" y=\"24\" text-anchor=\"middle\" font-size=\"16\">" << Escape(title_) << "</text>\n";
     // Frame, grid and the x axis.
-    svg << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << plotW << "\" height=\"" << plotH
+    svg << "<rect x=\"" << kLeft << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\"" << plotH
         << "\" fill=\"none\" stroke=\"#444\"/>\n";
     for (int i = 1; i < 4; ++i) {
-        double y = kTop + plotH * i / 4;
+        double y = top + plotH * i / 4;
         svg << "<line x1=\"" << kLeft << "\" y1=\"" << Number(y) << "\" x2=\"" << kLeft + plotW << "\" y2=\"" << Number(y)
             << "\" stroke=\"#ddd\"/>\n";
     }
     const int ticks = 10;
     for (int i = 0; i <= ticks; ++i) {
         double x = xMin + (xMax - xMin) * i / ticks;
-        svg << "<text x=\"" << Number(px(x)) << "\" y=\"" << kTop + plotH + 18 << "\" text-anchor=\"middle\">"
+        svg << "<text x=\"" << Number(px(x)) << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">"
             << Label(static_cast<double>(static_cast<long>(x + 0.5))) << "</text>\n";
     }
     svg << "<text x=\"" << kLeft + plotW / 2 << "\" y=\"" << kHeight - 15 << "\" text-anchor=\"middle\">" << Escape(xLabel_)
         << "</text>\n";
-    // Each series with its axis: the first on the left, the second on the right.
+    // The axes' numbers, in the colour of their series when it is alone there.
+    for (int side = 0; side < 2; ++side) {
+        if (onAxis[side] == 0) continue;
+        const Series& first =
+            *std::find_if(series_.begin(), series_.end(), [&](const Series& s) { return (s.style.right ? 1 : 0) == side; });
+        const double axisX = side ? kLeft + plotW + 8 : kLeft - 8;
+        for (int i = 0; i <= 4; ++i) {
+            double v = axisTop[side] * i / 4;
+            svg << "<text x=\"" << Number(axisX) << "\" y=\"" << Number(py(v, axisTop[side]) + 4) << "\" text-anchor=\""
+                << (side ? "start" : "end") << "\" fill=\"" << (onAxis[side] == 1 ? first.colour : "#444") << "\">" << Label(v)
+                << "</text>\n";
+        }
+    }
     for (size_t k = 0; k < series_.size(); ++k) {
         const Series& s = series_[k];
-        const bool left = k % 2 == 0;
-        const double axisX = left ? kLeft - 8 : kLeft + plotW + 8;
-        for (int i = 0; i <= 4; ++i) {
-            double v = s.top * i / 4;
-            svg << "<text x=\"" << Number(axisX) << "\" y=\"" << Number(py(v, s.top) + 4) << "\" text-anchor=\""
-                << (left ? "end" : "start") << "\" fill=\"" << s.colour << "\">" << Label(v) << "</text>\n";
-        }
-        svg << "<polyline fill=\"none\" stroke=\"" << s.colour << "\" stroke-width=\"1.5\" points=\"";
-        for (size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) svg << Number(px(s.x[i])) << ',' << Number(py(s.y[i], s.top)) << ' ';
+        const double range = axisTop[s.style.right ? 1 : 0];
+        const std::string dash = s.style.dashed ? "\" stroke-dasharray=\"6 3" : "";
+        svg << "<polyline fill=\"none\" stroke=\"" << s.colour << "\" stroke-width=\"1.5" << dash << "\" points=\"";
+        for (size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) svg << Number(px(s.x[i])) << ',' << Number(py(s.y[i], range)) << ' ';
         svg << "\"/>\n";
-        svg << "<text x=\"" << kLeft + 10 + 220 * k << "\" y=\"" << kTop - 8 << "\" fill=\"" << s.colour << "\">" << Escape(s.name)
+        const double y = kTop - 8 + key[k].row * kKeyRow;
+        svg << "<line x1=\"" << Number(key[k].x) << "\" y1=\"" << Number(y - 4) << "\" x2=\"" << Number(key[k].x + 24) << "\" y2=\""
+            << Number(y - 4) << "\" stroke=\"" << s.colour << "\" stroke-width=\"2" << dash << "\"/>\n";
+        svg << "<text x=\"" << Number(key[k].x + 30) << "\" y=\"" << Number(y) << "\" fill=\"" << s.colour << "\">" << Escape(s.name)
             << "</text>\n";
     }
     svg << "</svg>\n";

@@ -7,10 +7,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "ads/AdsZarvo_Script.h"
@@ -60,6 +63,24 @@ TEST(BotFlightTest, ThePlannedLaunchLandsWhereThePhysicsTakesTheFood) {
     }
     EXPECT_NEAR(food.transform.position().x, target.x, 1e-3);
     EXPECT_NEAR(food.transform.position().y, target.y, 1e-3);
+}
+
+// The sky zone arms its bonus when the food leaves it: a flight must come into the box and out again
+// in time, and only a box it reaches counts.
+TEST(BotFlightTest, AFlightPassesAZoneWhenItComesInAndGoesOutInTime) {
+    const Flight flight{{0, 0}, {0, -10}, 0.02f};
+    const float radius = 0.45f;
+    const Zone band{{0, 4.4f}, {20, 0.6f}}, narrow{{10, 4.4f}, {1, 0.6f}};
+    struct Case { const char* what; Zone zone; Vec2 u; int steps; bool passes; };
+    const Case cases[] = {
+        {"up through the band and out above it", band, {2, 12}, 60, true},
+        {"up into the band and out below it, falling", band, {2, 9}, 150, true},
+        {"into the band, but the flight ends inside", band, {2, 9}, 50, false},
+        {"short of the band", band, {2, 7}, 150, false},
+        {"under a narrow zone far to the right", narrow, {2, 12}, 150, false},
+        {"through a narrow zone it reaches", narrow, {22, 12}, 150, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.zone.EnteredAndLeft(flight, c.u, c.steps, radius), c.passes) << c.what;
 }
 
 TEST(BotFlightTest, SolidStillShapesBlockThePathAndNothingElseDoes) {
@@ -249,36 +270,43 @@ TEST_F(BotAdsTest, ClosesAnInterstitialLeftOverTheNextLevelAndPlaysIt) {
     EXPECT_GT(engine.time() - start, LocalAds::kVideoClosableAfter - 0.1) << "it waited until the Close button worked";
 }
 
-// The first throw of LEVEL1 from a fresh game: where the pointer let go after its drag.
+// A throw from a fresh game: where the pointer pressed, and let go after its drag.
 struct FirstThrow {
     Vec2 press, release;
     int pressFrame = -1;
 };
 
-FirstThrow ThrowOnce(uint64_t seed, float finger) {
+// The drags of the bot's first `throws` throws of a level (a click is no drag).
+std::vector<FirstThrow> Drags(uint64_t seed, int level, int throws, const std::function<void(Autoplay&)>& hand) {
     ResetClassWideFields();
-    FirstThrow out;
+    std::vector<FirstThrow> out;
     {
         Engine engine(FreshGameOptions(DRAKEFEAST_SOURCE_DATA, seed));
-        EXPECT_TRUE(OpenLevel(engine, 1));
+        EXPECT_TRUE(OpenLevel(engine, level));
         PointerFrame direct = Autoplay::DirectFrames(engine);
         int frame = 0, heldFor = 0;
-        bool thrown = false;
+        FirstThrow drag;
         Vec2 last;
         Autoplay bot(engine, [&](bool held, Vec2 at) {
             ++frame;
-            if (held && heldFor++ == 0 && !thrown) out.press = at, out.pressFrame = frame;
-            if (!held && heldFor > 2 && !thrown) out.release = last, thrown = true;  // a drag, not a click
+            if (held && heldFor++ == 0) drag.press = at, drag.pressFrame = frame;
+            if (!held && heldFor > 2) drag.release = last, out.push_back(drag);
             if (!held) heldFor = 0;
             last = at;
             return direct(held, at);
         });
-        bot.fingerError = finger;
-        bot.PlayLevel(1);
-        EXPECT_TRUE(thrown);
+        hand(bot);
+        bot.PlayLevel(throws);
     }
     ResetClassWideFields();
+    EXPECT_GE(static_cast<int>(out.size()), throws) << "seed " << seed << ", LEVEL" << level;
     return out;
+}
+
+// The first throw of LEVEL1.
+FirstThrow ThrowOnce(uint64_t seed, float finger) {
+    std::vector<FirstThrow> drags = Drags(seed, 1, 1, [finger](Autoplay& bot) { bot.fingerError = finger; });
+    return drags.empty() ? FirstThrow{} : drags.front();
 }
 
 TEST(BotFingerTest, AFingerMissesTheReleaseByASeededError) {
@@ -293,6 +321,38 @@ TEST(BotFingerTest, AFingerMissesTheReleaseByASeededError) {
     EXPECT_EQ(human.release.y, again.release.y);
     EXPECT_FALSE(otherSeed.release.x == human.release.x && otherSeed.release.y == human.release.y)
         << "another game slips otherwise";
+}
+
+// A slip that would let go out of reach is drawn again, never turned into the exact aim: a shaky
+// hand is never the perfect one.
+TEST(BotFingerTest, AShakyFingerNeverLetsGoWhereThePerfectOneDoes) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        const FirstThrow perfect = ThrowOnce(seed, 0), shaky = ThrowOnce(seed, 100);
+        EXPECT_GT(std::hypot(shaky.release.x - perfect.release.x, shaky.release.y - perfect.release.y), 0.5f)
+            << "seed " << seed << ": let go at " << shaky.release.x << ", " << shaky.release.y;
+    }
+}
+
+// A blind player presses and lets go at the same points every throw of an attempt: a swipe a
+// player might try (80 to 400 px, up and right at 15 to 75 degrees), another in another game.
+TEST(BotBlindTest, RepeatsOneSwipeOfItsSeedEveryThrow) {
+    std::vector<Vec2> swipes;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        const std::vector<FirstThrow> drags = Drags(seed, 12, 3, [](Autoplay& bot) { bot.blind = true; });
+        ASSERT_GE(drags.size(), 3u) << "seed " << seed;
+        for (const FirstThrow& drag : drags) {
+            EXPECT_EQ(drag.press, drags.front().press) << "seed " << seed;
+            EXPECT_EQ(drag.release, drags.front().release) << "seed " << seed;
+        }
+        const Vec2 swipe = drags.front().press - drags.front().release;  // the way the food flies
+        const float length = std::hypot(swipe.x, swipe.y);
+        const float degrees = std::atan2(swipe.y, swipe.x) * 180 / 3.14159265f;
+        EXPECT_TRUE(length > 79 && length < 401) << "seed " << seed << ": " << length << " px";
+        EXPECT_TRUE(degrees > 14 && degrees < 76) << "seed " << seed << ": " << degrees << " degrees";
+        swipes.push_back(swipe);
+    }
+    EXPECT_TRUE(std::any_of(swipes.begin(), swipes.end(), [&](Vec2 s) { return !(s == swipes.front()); }))
+        << "every game swiped the same";
 }
 
 // ---- the script command ----
@@ -330,6 +390,28 @@ TEST_F(BotScriptTest, ABadArgumentNamesTheLineAndNothingRuns) {
 
 // ---- the verifier ----
 
+// The verifier's CSV: a row per level, by column name.
+std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::map<std::string, std::string>> rows;
+    std::string line;
+    std::vector<std::string> names;
+    auto cells = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string cell; std::getline(in, cell, ',');) out.push_back(cell);
+        return out;
+    };
+    if (std::getline(file, line)) names = cells(line);
+    while (std::getline(file, line)) {
+        const std::vector<std::string> values = cells(line);
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < names.size() && i < values.size(); ++i) row[names[i]] = values[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 struct VerifierTest : ::testing::Test {
     std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "verify-levels-test";
     VerifyOptions Options(int level) {
@@ -347,11 +429,14 @@ TEST_F(VerifierTest, AWonLevelPassesAndIsWrittenAsCsvAndPlot) {
     std::ostringstream table, progress;
     EXPECT_EQ(VerifyLevels(Options(1), table, progress), 0) << table.str() << progress.str();
     std::ifstream csv(out / "verify-levels.csv");
-    std::string header, row;
+    std::string header;
     std::getline(csv, header);
-    std::getline(csv, row);
-    EXPECT_EQ(header, "level,attempts,wins,win_rate,median_throws,median_stars");
-    EXPECT_EQ(row.rfind("1,1,1,1,", 0), 0u) << row;
+    EXPECT_EQ(header, "level,attempts,wins,stars3,win_rate,median_throws,median_stars");
+    const auto rows = ReadCsv(out / "verify-levels.csv");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("level"), "1");
+    EXPECT_EQ(rows[0].at("wins"), "1");
+    EXPECT_EQ(rows[0].at("win_rate"), "1");
     std::ifstream svg(out / "verify-levels.svg");
     std::stringstream plot;
     plot << svg.rdbuf();
@@ -386,6 +471,144 @@ TEST_F(VerifierTest, OutputThatCannotBeWrittenFailsNamingTheFile) {
         EXPECT_EQ(VerifyLevels(o, table, progress), 1) << c.outDir;
         for (const std::string& says : c.says) EXPECT_NE(progress.str().find(says), std::string::npos) << progress.str();
     }
+}
+
+// Wins over attempts, from the CSV's columns.
+struct Share {
+    int won = 0, of = 0;
+    // Smoothed, so that a share of all or none still has some noise.
+    double rate() const { return (won + 1.0) / (of + 2.0); }
+};
+
+Share SumOf(const std::vector<std::map<std::string, std::string>>& rows, const std::string& column) {
+    Share share;
+    for (const auto& row : rows) {
+        share.won += std::stoi(row.at(column));
+        share.of += std::stoi(row.at("attempts"));
+    }
+    return share;
+}
+
+// Two standard errors of the difference of two shares.
+double Noise(Share a, Share b) {
+    return 2 * std::sqrt(a.rate() * (1 - a.rate()) / a.of + b.rate() * (1 - b.rate()) / b.of);
+}
+
+// A worse hand never wins more: over the first 40 levels the win rate does not rise with the
+// finger beyond the attempts' noise, and a hand that slips twice as far as a poor one loses more.
+TEST_F(VerifierTest, AShakierFingerNeverWinsMore) {
+    const float fingers[] = {0, 12, 25, 50, 100};
+    std::vector<Share> wins;
+    for (float finger : fingers) {
+        VerifyOptions o = Options(1);
+        o.levels.clear();
+        for (int level = 1; level <= 40; ++level) o.levels.push_back(level);
+        o.attempts = 2;
+        o.finger = finger;
+        o.outDir = (out / ("finger" + std::to_string(static_cast<int>(finger)))).string();
+        std::ostringstream table, progress;
+        VerifyLevels(o, table, progress);  // a shaky hand may never win some level: that fails the run, not this
+        wins.push_back(SumOf(ReadCsv(std::filesystem::path(o.outDir) / "verify-levels.csv"), "wins"));
+        ASSERT_EQ(wins.back().of, 80) << progress.str();
+    }
+    for (size_t i = 1; i < wins.size(); ++i)
+        EXPECT_LE(wins[i].rate(), wins[i - 1].rate() + Noise(wins[i], wins[i - 1]))
+            << "finger " << fingers[i] << " px won " << wins[i].won << "/80, finger " << fingers[i - 1] << " px "
+            << wins[i - 1].won << "/80";
+    EXPECT_LT(wins[4].rate(), wins[3].rate() - Noise(wins[4], wins[3]))
+        << "finger 100 px won " << wins[4].won << "/80, finger 50 px " << wins[3].won << "/80";
+}
+
+// Aiming for the sky, the perfect bot wins the third star of the levels it wins with two.
+TEST_F(VerifierTest, AimingForTheSkyWinsTheThirdStar) {
+    for (bool sky : {false, true}) {
+        VerifyOptions o = Options(2);
+        o.levels = {2, 3};
+        o.attempts = 2;
+        o.finger = 0;
+        o.sky = sky;
+        std::ostringstream table, progress;
+        EXPECT_EQ(VerifyLevels(o, table, progress), 0) << table.str() << progress.str();
+        const auto rows = ReadCsv(out / "verify-levels.csv");
+        EXPECT_EQ(SumOf(rows, "wins").won, 4) << table.str();
+        EXPECT_EQ(SumOf(rows, "stars3").won, sky ? 4 : 0) << table.str();
+        if (sky) EXPECT_NE(table.str().find("aiming for the sky bonus"), std::string::npos) << table.str();
+    }
+}
+
+// ---- the picture of several runs ----
+
+struct VerifierPlotTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "verify-levels-plot";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    std::string Csv(const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Svg() {
+        std::ifstream file(dir / "plot.svg");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // The heights of the points of the picture's n-th line.
+    std::vector<double> Heights(const std::string& svg, int n) {
+        size_t at = 0;
+        for (int i = 0; i <= n; ++i) at = svg.find("<polyline", at + 1);
+        const size_t from = svg.find("points=\"", at) + 8, to = svg.find('"', from);
+        std::vector<double> ys;
+        std::istringstream points(svg.substr(from, to - from));
+        for (std::string point; points >> point;) ys.push_back(std::stod(point.substr(point.find(',') + 1)));
+        return ys;
+    }
+};
+
+TEST_F(VerifierPlotTest, DrawsEachRunAsAShareOfItsAttemptsAveragedOverTheWindow) {
+    const std::string run = Csv("run.csv",
+                                "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n"
+                                "1,4,4,2,1,3,3\n2,4,0,0,0,5,0\n3,4,4,4,1,3,3\n");
+    PlotOptions o{(dir / "plot.svg").string(), {"wins:won=" + run, "stars3:three stars=" + run}, 1};
+    std::ostringstream errors;
+    ASSERT_EQ(PlotLevels(o, errors), 0) << errors.str();
+    const std::string one = Svg();
+    EXPECT_NE(one.find(">won</text>"), std::string::npos);
+    EXPECT_NE(one.find(">three stars</text>"), std::string::npos);
+    const std::vector<double> wins = Heights(one, 0), stars = Heights(one, 1);
+    ASSERT_EQ(wins.size(), 3u);
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_EQ(wins[0], wins[2]) << "all won";
+    EXPECT_GT(wins[1], wins[0]) << "none won, lower down";
+    EXPECT_NEAR(stars[0], (wins[0] + wins[1]) / 2, 0.1) << "half the attempts";
+    EXPECT_EQ(stars[2], wins[2]);
+    EXPECT_NE(one.find("stroke-dasharray"), std::string::npos) << "the three-star line is dashed";
+
+    o.window = 3;
+    ASSERT_EQ(PlotLevels(o, errors), 0) << errors.str();
+    const std::vector<double> mean = Heights(Svg(), 0);
+    ASSERT_EQ(mean.size(), 3u);
+    EXPECT_NEAR(mean[0], (wins[0] + wins[1]) / 2, 0.1) << "levels 1 and 2";
+    EXPECT_NEAR(mean[1], (2 * wins[0] + wins[1]) / 3, 0.1) << "levels 1 to 3";
+}
+
+TEST_F(VerifierPlotTest, BadInputNamesTheFileAndLine) {
+    const std::string old = Csv("old.csv", "level,attempts,wins,win_rate,median_throws,median_stars\n1,2,2,1,1,2\n");
+    const std::string broken =
+        Csv("broken.csv", "level,attempts,wins,stars3,win_rate,median_throws,median_stars\n1,2,2,0,1,1,2\n2,2,x,0,1,1,2\n");
+    struct Case { std::string series, says; };
+    const Case cases[] = {
+        {"wins:no file named", "expected COLUMN:LABEL=CSV"},
+        {"median_throws:throws=" + old, "expected COLUMN:LABEL=CSV, COLUMN wins or stars3"},
+        {"stars3:three stars=" + old, old + ":1: expected a verify-levels.csv header with level, attempts and stars3"},
+        {"wins:won=" + broken, broken + ":3: expected a whole number in wins"},
+        {"wins:won=" + (dir / "missing.csv").string(), "cannot read " + (dir / "missing.csv").string()},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream errors;
+        EXPECT_EQ(PlotLevels(PlotOptions{(dir / "bad.svg").string(), {c.series}, 1}, errors), 2) << c.series;
+        EXPECT_NE(errors.str().find(c.says), std::string::npos) << errors.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.svg")) << "nothing drawn";
 }
 
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
@@ -460,11 +683,25 @@ TEST(BotCommandLineTest, VerifierWorkersReportEveryAttempt) {
     EXPECT_TRUE(std::filesystem::exists(out + "/verify-levels.csv"));
 }
 
+// The workers play as the verifier was told to: aiming for the sky, or blind.
+TEST(BotCommandLineTest, VerifierWorkersPlayTheWayAsked) {
+    const std::string out = (std::filesystem::path(::testing::TempDir()) / "verify-levels-exe-hand").string();
+    GameRun sky = RunGame("--verify-levels 2 --attempts 2 --jobs 2 --finger 0 --sky --out " + out);
+    EXPECT_EQ(sky.code, 0) << sky.output;
+    EXPECT_NE(sky.output.find("\n2      2/2       2/2"), std::string::npos) << "both won with three stars: " << sky.output;
+    GameRun blind = RunGame("--verify-levels 2 --attempts 2 --jobs 2 --blind --out " + out);
+    EXPECT_NE(blind.output.find("blind swipes"), std::string::npos) << blind.output;
+    EXPECT_EQ(blind.output.find("\n2      2/2       2/2"), std::string::npos) << "a blind swipe is no aim: " << blind.output;
+}
+
 TEST(BotCommandLineTest, BadVerifierInputExitsTwoSayingWhy) {
     struct Case { const char* arguments; const char* says; };
     for (Case c : {Case{"--verify-levels 5-2", "\"5-2\" is not a level range"},
                    Case{"--verify-levels 198-200", "there is no scene LEVEL200"},
-                   Case{"--verify-levels 1 --attempts 0", "--attempts"}, Case{"--attempts 3", "--verify-levels"}}) {
+                   Case{"--verify-levels 1 --attempts 0", "--attempts"}, Case{"--attempts 3", "--verify-levels"},
+                   Case{"--sky", "--sky goes with --verify-levels, --autoplay or --campaign"},
+                   Case{"--blind --autoplay", "--blind goes with --verify-levels"},
+                   Case{"--verify-levels 1 --sky --blind", "--sky excludes --blind"}}) {
         GameRun r = RunGame(c.arguments);
         EXPECT_EQ(r.code, 2) << c.arguments << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.arguments << ": " << r.output;
