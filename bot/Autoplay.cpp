@@ -73,6 +73,7 @@ bool Autoplay::Frame(bool held, Vec2 at) {
 void Autoplay::WatchDragons() {
     const float dt = engine_.frameDeltaTime();
     for (DragonWatcher& dragon : dragons_) dragon.Observe(dt);
+    obstacles_.Observe(engine_.time(), dt);
 }
 
 bool Autoplay::Wait(double seconds) {
@@ -398,7 +399,7 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
             if (!fits) continue;
             Plan candidate{i, n, start, end, true, sure, radius};
             if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
-            candidate.clear = !obstacles_.Blocks(flight, u, n, radius);
+            candidate.clear = !obstacles_.Blocks(flight, u, n, radius, lead);
             const int q = quality(candidate, open);
             if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
                 plan = candidate;
@@ -453,11 +454,11 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     // mouth: it keeps the throw it began).
     Vec2 launch = aim(plan.steps);
     Vec2 release = releaseFor(launch);
-    if (fingerError <= 0 && plan.clear && (obstacles_.Blocks(flight, launch, plan.steps, plan.radius) || !FreePoint(release))) {
+    if (fingerError <= 0 && plan.clear && (obstacles_.Blocks(flight, launch, plan.steps, plan.radius, kLateFrames / 60.0f) || !FreePoint(release))) {
         for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
             const Vec2 u = aim(n);
             const Vec2 r = releaseFor(u);
-            if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius)) {
+            if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius, kLateFrames / 60.0f)) {
                 release = r;
                 break;
             }

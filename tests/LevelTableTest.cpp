@@ -112,7 +112,7 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, -2.6]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, 3.4]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
-        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\" or \"platform\", got \"wall\""},
+        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\", \"platform\", \"mover\" or \"gate\", got \"wall\""},
         {7, "\"size\": [0.8, 2.0]", "\"size\": [0, 2.0]", "[6].obstacles[0].size: expected a width and a height above 0"},
         {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", piled.c_str(), "[6].obstacles: expected at most 16 obstacles, got 20000"},
         {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", oneTooMany.c_str(), "[6].obstacles: expected at most 16 obstacles, got 17"},
