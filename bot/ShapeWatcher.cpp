@@ -4,6 +4,7 @@
 
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Rigidbody2D.h"
 
 namespace df {
 
@@ -17,6 +18,9 @@ ShapeWatcher::ShapeWatcher(GameObject& object, Collider2D& collider)
 
 void ShapeWatcher::Observe(double now, float dt) {
     if (!object_) return;
+    // A shape that flies (a thrown food) is no obstacle to watch.
+    if (Rigidbody2D* body = collider_->attachedRigidbody(); body && body->bodyType == BodyType::Dynamic) flies_ = true;
+    if (flies_) return;
     const bool solid = object_->activeInHierarchy() && collider_->enabled;
     const Vec2 centre = object_->transform.TransformPoint(Vec3(offset_)).xy();
     if (seen_ && solid != solid_) {
@@ -39,6 +43,7 @@ void ShapeWatcher::Observe(double now, float dt) {
 
 ShapeWatcher::Foreseen ShapeWatcher::In(float seconds, Vec2* where) const {
     *where = centre_;
+    if (!object_ || flies_) return Foreseen::Open;
     if (switched_) {
         if (onFor_ <= 0 || offFor_ <= 0) return Foreseen::Solid;  // its rhythm is not known yet
         // Where in its cycle it will be, from the last switch seen.

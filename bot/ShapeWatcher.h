@@ -22,7 +22,7 @@ public:
     // Once a frame, with the game's time at the end of that frame and the frame's length.
     void Observe(double now, float dt);
     // Whether it has been seen to move or to switch: else it is a still shape.
-    bool changes() const { return motion_.has_value() || switched_; }
+    bool changes() const { return object_ && !flies_ && (motion_.has_value() || switched_); }
     enum class Foreseen { Open, Solid, Unknown };
     // Solid `seconds` from now? `where` gets the centre of its shape then. Unknown: it slides
     // where it has not been seen to go.
@@ -40,6 +40,7 @@ private:
     double switchedAt_ = -1;  // when it last switched, on or off
     float onFor_ = 0, offFor_ = 0;  // how long it was seen to stay solid and open, 0 till seen whole
     bool switched_ = false;
+    bool flies_ = false;      // seen on a dynamic body: a thrown food, not an obstacle
     std::optional<DragonWatcher> motion_;  // once it has moved while solid
 };
 
