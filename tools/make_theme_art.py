@@ -1439,10 +1439,10 @@ def gate_frame(s, theme, opacity=None):
     s.rect(0, H - 8, W, 8, shade, rx=2, stroke=ink, sw=2, opacity=opacity)  # sill
 
 
-def gate_door(s, theme, opacity=None, glow=False):
+def gate_door(s, theme, opacity=None, glow=None):
     hi, body, shade, ink, accent = MECH[theme]
     W, H = BLOCK_W, BLOCK_H
-    fill = s.linear([(0, accent), (0.5, light(accent, 0.4)), (1, accent)], 0, 0, 100, 0) if glow else \
+    fill = s.linear([(0, glow), (0.5, light(glow, 0.4)), (1, glow)], 0, 0, 100, 0) if glow else \
         s.linear([(0, shade), (0.35, body), (1, dark(body, 0.2))], 0, 0, 100, 0)
     s.rect(6, 10, W - 12, H - 18, fill, rx=3, stroke=ink, sw=2.5, opacity=opacity)
     if theme == "volcano":  # a rock door held by iron bands, lava in its cracks
@@ -1489,8 +1489,10 @@ def gate_warn_art(theme):
     hi, body, shade, ink, accent = MECH[theme]
     s = Svg(BLOCK_W, BLOCK_H)
     W, H = BLOCK_W, BLOCK_H
-    glow(s, W / 2, H / 2, W * 0.7, accent, 0.6)
-    gate_door(s, theme, opacity=0.55, glow=True)
+    # Every world warns in the same warm glow, its own accent mixed in: a door about to shut.
+    warm = mix(accent, "#ff9a2a", 0.7)
+    glow(s, W / 2, H / 2, W * 0.7, warm, 0.7)
+    gate_door(s, theme, opacity=0.6, glow=warm)
     gate_frame(s, theme)
     return s
 
