@@ -80,6 +80,7 @@ bool Autoplay::Frame(bool held, Vec2 at) {
 void Autoplay::WatchDragons() {
     const float dt = engine_.frameDeltaTime();
     for (DragonWatcher& dragon : dragons_) dragon.Observe(dt);
+    obstacles_.Observe(engine_.time(), dt);
 }
 
 bool Autoplay::Wait(double seconds) {
@@ -437,7 +438,7 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
             if (!fits) continue;
             Plan candidate{i, n, start, end, true, sure, radius, PassesSky(flight, u, n, radius)};
             if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
-            candidate.clear = !obstacles_.Blocks(flight, u, n, radius);
+            candidate.clear = !obstacles_.Blocks(flight, u, n, radius, lead);
             const int q = quality(candidate, open);
             if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
                 plan = candidate;
@@ -523,13 +524,13 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     Vec2 release = releaseFor(launch);
     bool found = false;
     if (fingerError <= 0 && !blind && plan.clear &&
-        (obstacles_.Blocks(flight, launch, plan.steps, plan.radius) || !FreePoint(release))) {
+        (obstacles_.Blocks(flight, launch, plan.steps, plan.radius, kLateFrames / 60.0f) || !FreePoint(release))) {
         // Through the sky still when the plan went that way, else any clear path.
         for (int pass = plan.sky ? 0 : 1; pass < 2 && !found; ++pass)
             for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
                 const Vec2 u = aim(n);
                 const Vec2 r = releaseFor(u);
-                if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius) &&
+                if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius, kLateFrames / 60.0f) &&
                     (pass == 1 || PassesSky(flight, u, n, plan.radius))) {
                     release = r;
                     found = true;

@@ -32,17 +32,23 @@ bool UnderCamera(const GameObject& object, const GameObject* camera) {
 
 Vec2 Abs(Vec2 v) { return {std::abs(v.x), std::abs(v.y)}; }
 
+// A shape foreseen from watching it is kept this much farther from the food: the looks it was
+// learnt from come a frame apart.
+constexpr float kForesightMargin = 0.06f;
+
 }  // namespace
 
 void Obstacles::Collect(Engine& engine) {
     boxes_.clear();
+    watchers_.clear();
     Camera* camera = engine.mainCamera();
     const GameObject* cameraObject = camera ? &camera->gameObject() : nullptr;
     for (const auto& object : engine.objects()) {
         if (object->destroyed() || !object->activeInHierarchy() || UnderCamera(*object, cameraObject)) continue;
         for (const auto& component : object->components()) {
             auto* collider = dynamic_cast<Collider2D*>(component.get());
-            if (!collider || !collider->enabled || collider->isTrigger) continue;
+            // A shape switched off now may be a gate standing open: it is watched too.
+            if (!collider || collider->isTrigger) continue;
             if (Rigidbody2D* body = collider->attachedRigidbody(); body && body->bodyType == BodyType::Dynamic) continue;
             const Transform& t = object->transform;
             const Vec2 scale = Abs(t.lossyScale().xy());
@@ -61,6 +67,8 @@ void Obstacles::Collect(Engine& engine) {
                 continue;
             }
             boxes_.push_back(box);
+            watchers_.emplace_back(*object, *collider);
+            watchers_.back().Observe(engine.time(), 0);
         }
     }
 }
@@ -93,6 +101,10 @@ std::vector<Zone> TriggerZones(Engine& engine, std::string_view tag) {
     return zones;
 }
 
+void Obstacles::Observe(double now, float dt) {
+    for (ShapeWatcher& watcher : watchers_) watcher.Observe(now, dt);
+}
+
 // The segment against the box grown by the radius, in the box's own frame (slab test).
 bool Obstacles::SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const {
     auto local = [&](Vec2 p) {
@@ -117,7 +129,7 @@ bool Obstacles::SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const 
     return true;
 }
 
-bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius) const {
+bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, float launchIn) const {
     // The arc's bounds first: x moves one way, y turns at most once.
     const Vec2 last = flight.At(u, steps);
     Vec2 lo{std::min(flight.from.x, last.x), std::min(flight.from.y, last.y)};
@@ -132,7 +144,15 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius) co
         }
     }
     nearby_.clear();
-    for (const Box& box : boxes_) {
+    changing_.clear();
+    Vec2 unused;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& box = boxes_[i];
+        if (watchers_[i].changes()) {
+            changing_.push_back(i);
+            continue;
+        }
+        if (watchers_[i].In(0, &unused) != ShapeWatcher::Foreseen::Solid) continue;
         const float reach = std::abs(box.half.x * box.cosA) + std::abs(box.half.y * box.sinA) + radius;
         const float reachY = std::abs(box.half.x * box.sinA) + std::abs(box.half.y * box.cosA) + radius;
         if (box.centre.x + reach < lo.x || box.centre.x - reach > hi.x || box.centre.y + reachY < lo.y ||
@@ -140,12 +160,22 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius) co
             continue;
         nearby_.push_back(&box);
     }
-    if (nearby_.empty()) return false;
+    if (nearby_.empty() && changing_.empty()) return false;
     Vec2 previous = flight.from;
     for (int n = 1; n <= steps; ++n) {
         const Vec2 next = flight.At(u, n);
         for (const Box* box : nearby_)
             if (SegmentHits(*box, previous, next, radius)) return true;
+        for (size_t i : changing_) {
+            Box then = boxes_[i];
+            switch (watchers_[i].In(launchIn + static_cast<float>(n) * flight.step, &then.centre)) {
+                case ShapeWatcher::Foreseen::Open: break;
+                case ShapeWatcher::Foreseen::Unknown: return true;
+                case ShapeWatcher::Foreseen::Solid:
+                    if (SegmentHits(then, previous, next, radius + kForesightMargin)) return true;
+                    break;
+            }
+        }
         previous = next;
     }
     return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bot/ShapeWatcher.h"
 #include "platform/Math.h"
 
 namespace df {
@@ -34,13 +35,17 @@ struct Zone {
 // The enabled trigger boxes of the active objects tagged `tag`.
 std::vector<Zone> TriggerZones(Engine& engine, std::string_view tag);
 
-// The solid shapes a food can hit: enabled, non-trigger colliders that no dynamic body carries,
-// outside the camera's own interface areas, as turned boxes (circles by their bounds).
+// The solid shapes a food can hit: non-trigger colliders that no dynamic body carries, outside
+// the camera's own interface areas, as turned boxes (circles by their bounds). Each is watched:
+// one that slides or comes and goes is foreseen along the flight (ShapeWatcher).
 class Obstacles {
 public:
     void Collect(Engine& engine);
+    // Once a frame, after it: the game's time and the frame's length.
+    void Observe(double now, float dt);
     // Does a circle of `radius` flying `flight` with launch `u` for `steps` steps touch a shape?
-    bool Blocks(const Flight& flight, Vec2 u, int steps, float radius) const;
+    // The launch comes `launchIn` seconds from now.
+    bool Blocks(const Flight& flight, Vec2 u, int steps, float radius, float launchIn = 0) const;
     size_t size() const { return boxes_.size(); }
 
 private:
@@ -50,7 +55,9 @@ private:
     };
     bool SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const;
     std::vector<Box> boxes_;
-    mutable std::vector<const Box*> nearby_;  // scratch: the boxes near one arc
+    std::vector<ShapeWatcher> watchers_;      // one a box
+    mutable std::vector<const Box*> nearby_;  // scratch: the still boxes near one arc
+    mutable std::vector<size_t> changing_;    // ... and the ones that move or switch
 };
 
 }  // namespace df

@@ -28,6 +28,11 @@ constexpr size_t kMaxObstacles = 16;
 // catch counts for the first).
 constexpr int kNamedFoodsLevel = 4;
 const std::string kFirstFood = "Food(Clone)";  // every level starts with it in hand
+// A mover slower than this looks stuck; one faster than this no eye can time.
+constexpr float kMinMoverSpeed = 0.2f, kMaxMoverSpeed = 8;
+// A gate's open or shut time: shorter than this flickers, too short to read or throw through.
+constexpr float kMinGateTime = 0.5f, kMaxGateTime = 10;
+constexpr float kTrackWidth = 0.36f;  // a mover's track, drawn under it along its way
 
 [[noreturn]] void Fail(const Json& at, const std::string& path, const std::string& what) {
     throw DataError(at.Where() + ": " + (path.empty() ? "" : path + ": ") + what);
@@ -249,25 +254,100 @@ private:
         for (size_t i = 0; i < r_.obstacles.size(); ++i) {
             const LevelObstacle& o = r_.obstacles[i];
             const Json& j = list.items()[i];
-            std::string at = Path("obstacles") + "[" + std::to_string(i) + "]";
-            if (o.kind != "block" && o.kind != "platform")
-                Fail(Member(j, "kind"), at + ".kind", "expected \"block\" or \"platform\", got " + QuoteJson(o.kind));
+            std::string at = ObstaclePath(i);
+            if (o.kind != "block" && o.kind != "platform" && o.kind != "mover" && o.kind != "gate")
+                Fail(Member(j, "kind"), at + ".kind",
+                     "expected \"block\", \"platform\", \"mover\" or \"gate\", got " + QuoteJson(o.kind));
             if (!(o.size.x > 0 && o.size.y > 0 && o.size.x <= 20 && o.size.y <= 20))
                 Fail(Member(j, "size"), at + ".size",
                      "expected a width and a height above 0, up to 20, got " + Shown(o.size));
             Vec2 low = o.at - o.size * 0.5f, high = o.at + o.size * 0.5f;
-            if (!(low.x >= LevelTable::kLeftLimit && high.x <= rightLimit() && low.y >= LevelTable::kFloorTop - 1e-4f &&
-                  high.y <= skyBottom()))
-                Fail(Member(j, "at"), at + ".at",
-                     "expected the box between the limits (x from " + Shown(LevelTable::kLeftLimit) + " to " +
-                         Shown(rightLimit()) + "), on or above the floor top (y from " + Shown(LevelTable::kFloorTop) +
-                         ") and below the sky zone (y up to " + Shown(skyBottom()) + "), got " + Shown(low) + " to " +
-                         Shown(high));
-            auto [left, bottom, right, top] = r_.spawn;
-            float r = LevelTable::kFoodRadius;
-            if (low.x < right + r && high.x > left - r && low.y < top + r && high.y > bottom - r)
-                Fail(Member(j, "at"), at + ".at", "expected the box clear of the food's spawn rectangle, got " +
-                                                      Shown(low) + " to " + Shown(high));
+            BoxInLimits(Member(j, "at"), at + ".at", low, high);
+            BoxClearOfSpawn(Member(j, "at"), at + ".at", low, high);
+        }
+        Movers();
+        Gates();
+    }
+
+    std::string ObstaclePath(size_t i) const { return Path("obstacles") + "[" + std::to_string(i) + "]"; }
+
+    void BoxInLimits(const Json& where, const std::string& path, Vec2 low, Vec2 high) const {
+        if (!(low.x >= LevelTable::kLeftLimit && high.x <= rightLimit() && low.y >= LevelTable::kFloorTop - 1e-4f &&
+              high.y <= skyBottom()))
+            Fail(where, path,
+                 "expected the box between the limits (x from " + Shown(LevelTable::kLeftLimit) + " to " +
+                     Shown(rightLimit()) + "), on or above the floor top (y from " + Shown(LevelTable::kFloorTop) +
+                     ") and below the sky zone (y up to " + Shown(skyBottom()) + "), got " + Shown(low) + " to " +
+                     Shown(high));
+    }
+
+    void BoxClearOfSpawn(const Json& where, const std::string& path, Vec2 low, Vec2 high) const {
+        auto [left, bottom, right, top] = r_.spawn;
+        float r = LevelTable::kFoodRadius;
+        if (low.x < right + r && high.x > left - r && low.y < top + r && high.y > bottom - r)
+            Fail(where, path, "expected the box clear of the food's spawn rectangle, got " + Shown(low) + " to " +
+                                  Shown(high));
+    }
+
+    // Members that only one kind reads: on another they would be a slip that silently does nothing.
+    void OnlyFor(const Json& j, const std::string& at, const LevelObstacle& o, const char* kind,
+                 std::initializer_list<const char*> keys) const {
+        for (const char* key : keys)
+            if (const Json* v = j.Find(key))
+                Fail(*v, at + "." + key, std::string("expected no \"") + key + "\" on a " + QuoteJson(o.kind) +
+                                             ": only a \"" + kind + "\" has one");
+    }
+
+    // A mover slides its box from at to to and back: all of that way lies within the limits and
+    // clear of where the food is made.
+    void Movers() {
+        const Json& list = At("obstacles");
+        for (size_t i = 0; i < r_.obstacles.size(); ++i) {
+            const LevelObstacle& o = r_.obstacles[i];
+            const Json& j = list.items()[i];
+            const std::string at = ObstaclePath(i);
+            if (o.kind != "mover") {
+                OnlyFor(j, at, o, "mover", {"to", "speed"});
+                continue;
+            }
+            if (!j.Find("to")) Fail(j, at, "expected a \"to\" member: the far end of the mover's way");
+            const Json& to = Member(j, "to");
+            if (!((o.to - o.at).Length() >= kMinPatrol))
+                Fail(to, at + ".to",
+                     "expected a far end at least " + Shown(kMinPatrol) + " from at " + Shown(o.at) + ", got " +
+                         Shown(o.to));
+            const Vec2 half = o.size * 0.5f;
+            BoxInLimits(to, at + ".to", o.to - half, o.to + half);
+            const Vec2 low{std::min(o.at.x, o.to.x) - half.x, std::min(o.at.y, o.to.y) - half.y};
+            const Vec2 high{std::max(o.at.x, o.to.x) + half.x, std::max(o.at.y, o.to.y) + half.y};
+            BoxClearOfSpawn(to, at + ".to", low, high);
+            if (!(o.speed >= kMinMoverSpeed && o.speed <= kMaxMoverSpeed))
+                Fail(Member(j, "speed"), at + ".speed",
+                     "expected a speed from " + Shown(kMinMoverSpeed) + " to " + Shown(kMaxMoverSpeed) +
+                         " units a second, got " + Shown(o.speed));
+        }
+    }
+
+    // A gate's rhythm: open and shut each long enough to read and to throw through.
+    void Gates() {
+        const Json& list = At("obstacles");
+        for (size_t i = 0; i < r_.obstacles.size(); ++i) {
+            const LevelObstacle& o = r_.obstacles[i];
+            const Json& j = list.items()[i];
+            const std::string at = ObstaclePath(i);
+            if (o.kind != "gate") {
+                OnlyFor(j, at, o, "gate", {"open", "shut", "phase"});
+                continue;
+            }
+            for (auto [key, seconds] : {std::pair{"open", o.open}, std::pair{"shut", o.shut}})
+                if (!(seconds >= kMinGateTime && seconds <= kMaxGateTime))
+                    Fail(Member(j, key), at + "." + key,
+                         std::string("expected the seconds ") + (key[0] == 'o' ? "open" : "shut") + " in each cycle, from " +
+                             Shown(kMinGateTime) + " to " + Shown(kMaxGateTime) + ", got " + Shown(seconds));
+            if (!(o.phase >= 0 && o.phase < o.open + o.shut))
+                Fail(Member(j, "phase"), at + ".phase",
+                     "expected the seconds into its cycle it starts at, from 0 to below open + shut (" +
+                         Shown(o.open + o.shut) + "), got " + Shown(o.phase));
         }
     }
 
@@ -434,15 +514,45 @@ Json LevelTable::BuildScene(int level) const {
     for (size_t i = 0; i < r.obstacles.size(); ++i) {
         const LevelObstacle& o = r.obstacles[i];
         Maker at(obstacles.items()[i]);
+        const std::string name = "Obstacle" + std::to_string(i + 1);
+        if (o.kind == "mover") {
+            // Its track, under it, shows the whole way its box sweeps.
+            const Vec2 way = o.to - o.at;
+            const float length = way.Length();
+            const Vec2 along = way / length;
+            const float reach = std::abs(along.x) * o.size.x + std::abs(along.y) * o.size.y;
+            objects.items().push_back(at.Object(
+                {{"name", at.Str(name + "Track")},
+                 {"layer", at.Num(kIgnoreRaycastLayer)},
+                 {"position", at.Vec((o.at + o.to) * 0.5f)},
+                 {"rotation", at.Num(std::atan2(way.y, way.x) * 180 / 3.14159265358979)}},
+                {at.Component("SpriteRenderer", {{"sprite", at.Str(art + "track.svg")},
+                                                 {"size", at.Vec({length + reach, kTrackWidth})},
+                                                 {"sortingOrder", at.Num(-1)}})}));
+        }
         // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
         // Like the floor, it leaves the pointer alone: a drag may begin or end over it.
-        objects.items().push_back(at.Object(
-            {{"name", at.Str("Obstacle" + std::to_string(i + 1))},
+        Json obstacle = at.Object(
+            {{"name", at.Str(name)},
              {"tag", at.Str("PISO")},
              {"layer", at.Num(kIgnoreRaycastLayer)},
              {"position", at.Vec(o.at)}},
             {at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}}),
-             at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}), at.Component("AudioPiso_Script", {})}));
+             at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}), at.Component("AudioPiso_Script", {})});
+        Json& components = *obstacle.Find("components");
+        if (o.kind == "mover") {
+            components.items().push_back(at.Component("Rigidbody2D", {{"bodyType", at.Num(1)}}));
+            components.items().push_back(at.Component(
+                "Mover_Script", {{"pointA", at.Vec(o.at)}, {"pointB", at.Vec(o.to)}, {"speed", at.Num(o.speed)}}));
+        } else if (o.kind == "gate") {
+            components.items().push_back(at.Component("Gate_Script", {{"open", at.Num(o.open)},
+                                                                      {"shut", at.Num(o.shut)},
+                                                                      {"phase", at.Num(o.phase)},
+                                                                      {"shutLook", at.Str(art + "gate.svg")},
+                                                                      {"openLook", at.Str(art + "gate_open.svg")},
+                                                                      {"warnLook", at.Str(art + "gate_warn.svg")}}));
+        }
+        objects.items().push_back(std::move(obstacle));
     }
     if (r.food.size() == 2) {
         Maker at(Member(row, "food"));

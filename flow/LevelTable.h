@@ -26,9 +26,13 @@ struct LevelDragon {
 };
 
 struct LevelObstacle {
-    std::string kind;     // "block" or "platform": the theme's art it shows
+    std::string kind;     // "block", "platform", "mover" or "gate": the theme's art it shows
     Vec2 at, size;        // centre and size of its box
-    DF_RECORD(kind, at, size)
+    Vec2 to;              // a mover's far end: it slides from at to to and back
+    float speed = 1;      // ... in units per second
+    float open = 1.5f, shut = 1.5f;  // a gate's seconds open and shut in each cycle
+    float phase = 0;      // ... how far into its cycle it starts
+    DF_RECORD(kind, at, size, to, speed, open, shut, phase)
 };
 
 struct LevelRow {

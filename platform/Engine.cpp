@@ -184,7 +184,7 @@ void Engine::RunFixedSteps(float dt) {
         inFixedStep_ = false;
     }
     if (steps == maxFixedSteps) accumulator_ = std::min<double>(accumulator_, fixedDeltaTime);
-    physics_->ShowBetweenSteps(static_cast<float>(std::clamp(accumulator_ / fixedDeltaTime, 0.0, 1.0)));
+    physics_->ShowBetweenSteps(betweenSteps());
 }
 
 void Engine::RunUpdates() {

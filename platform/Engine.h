@@ -23,6 +23,7 @@
 //      scene's objects are created in scene order (Awake), then the scene-loaded notification runs
 //   9. the store tries writes that wait again; what it has to tell the player becomes a notice
 //  10. render
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -147,6 +148,9 @@ public:
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime : deltaTime_; }
     float frameDeltaTime() const { return deltaTime_; }
     uint64_t frameCount() const { return frame_; }
+    // How far this frame is past the last fixed step, in steps (0 to 1): what moving bodies are
+    // drawn between their last two steps by, for code that moves its own the same way.
+    float betweenSteps() const { return static_cast<float>(std::clamp(accumulator_ / fixedDeltaTime, 0.0, 1.0)); }
     float fixedDeltaTime = 0.02f;
     int maxFixedSteps = 5;
 

@@ -23,6 +23,8 @@
 #include "bot/Flight.h"
 #include "bot/FreshGame.h"
 #include "bot/LevelVerifier.h"
+#include "flight/Gate_Script.h"
+#include "flight/Mover_Script.h"
 #include "platform/Ads.h"
 #include "platform/Collider2D.h"
 #include "platform/Input.h"
@@ -110,6 +112,80 @@ TEST(BotFlightTest, SolidStillShapesBlockThePathAndNothingElseDoes) {
     }
 }
 
+// A food flying from x -4 to x 4 along y 0 in 0.6 s crosses x 0 about 0.3 s after its launch.
+struct CrossingAtZero {
+    Flight flight{{-4, 0}, {0, -9.81f}, 0.02f};
+    static constexpr int kSteps = 30;
+    Vec2 u = flight.LaunchTo({4, 0}, kSteps);
+    bool Blocked(const Obstacles& obstacles, float launchIn) const {
+        return obstacles.Blocks(flight, u, kSteps, 0.4f, launchIn);
+    }
+};
+
+TEST(BotFlightTest, AGateWatchedThroughItsRhythmIsForeseenOpenOrShut) {
+    Engine engine{(ResetClassWideFields(), EngineOptions{})};
+    GameObject& gate = engine.CreateObject("Gate");
+    gate.AddComponent<BoxCollider2D>().size = {0.6f, 6};
+    auto& rhythm = gate.AddComponent<Gate_Script>();
+    rhythm.open = 1;
+    rhythm.shut = 1;
+    engine.Frame(1.0f / 60);
+    Obstacles obstacles;
+    obstacles.Collect(engine);  // open now: watched all the same
+    const CrossingAtZero food;
+    auto watch = [&](double seconds) {
+        const double until = engine.time() + seconds;
+        while (engine.time() < until - 1e-6) {
+            engine.Frame(1.0f / 60);
+            obstacles.Observe(engine.time(), 1.0f / 60);
+        }
+    };
+    watch(1.5);  // it has shut once: its rhythm is not known yet
+    EXPECT_TRUE(food.Blocked(obstacles, 0.2f)) << "a gate seen to switch but not yet timed counts as shut";
+    watch(1.7);  // 3.2 s in: it has opened at 2 s and shut again at 3 s
+    // Open from 0 to 1 s, 2 to 3 s, 4 to 5 s; shut between.
+    const double now = engine.time();
+    struct Case { double crossing; bool blocked; };
+    for (Case c : {Case{3.5, true}, Case{4.3, false}, Case{4.8, false}, Case{5.5, true}, Case{6.5, false}}) {
+        const float launchIn = static_cast<float>(c.crossing - 0.3 - now);
+        EXPECT_EQ(food.Blocked(obstacles, launchIn), c.blocked) << "crossing at " << c.crossing << " s";
+    }
+}
+
+TEST(BotFlightTest, ASlidingBlockWatchedThereAndBackIsForeseenWhereItWillBe) {
+    Engine engine{(ResetClassWideFields(), EngineOptions{})};
+    GameObject& slab = engine.CreateObject("Slab");
+    slab.transform.SetPosition({0, -3, 0});
+    slab.AddComponent<BoxCollider2D>().size = {0.6f, 2};
+    slab.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+    auto& mover = slab.AddComponent<Mover_Script>();
+    mover.pointA = {0, -3};
+    mover.pointB = {0, 3};
+    mover.speed = 3;  // there and back in 4 s
+    engine.Frame(1.0f / 60);
+    Obstacles obstacles;
+    obstacles.Collect(engine);
+    const CrossingAtZero food;
+    auto watch = [&](double seconds) {
+        const double until = engine.time() + seconds;
+        while (engine.time() < until - 1e-6) {
+            engine.Frame(1.0f / 60);
+            obstacles.Observe(engine.time(), 1.0f / 60);
+        }
+    };
+    watch(1.5);  // on its way up, no end seen yet
+    EXPECT_TRUE(food.Blocked(obstacles, 1.0f)) << "where it goes after the last place seen is not known";
+    watch(3.0);  // 4.5 s in: seen at both ends
+    // Its centre is at y 0 at 1 s, 3 s, 5 s, ...; at its ends (y -3 and 3) at 4 s, 6 s, 8 s.
+    const double now = engine.time();
+    struct Case { double crossing; bool blocked; };
+    for (Case c : {Case{5.0, true}, Case{6.0, false}, Case{7.0, true}, Case{8.0, false}}) {
+        const float launchIn = static_cast<float>(c.crossing - 0.3 - now);
+        EXPECT_EQ(food.Blocked(obstacles, launchIn), c.blocked)
+            << "crossing at " << c.crossing << " s, the block at y " << mover.At(c.crossing).y;
+    }
+}
+
 // ---- watching a dragon ----
 
 // A dragon that walks between x = 0 and x = 4 at 1 unit a second, its mouth ahead of it.
@@ -180,6 +256,19 @@ TEST_F(BotTest, WinsATwoDragonLevelPickingTheChallengeFoodWithTheSelector) {
     LevelOutcome outcome = bot.PlayLevel();
     EXPECT_TRUE(outcome.won) << outcome.why;
     EXPECT_EQ(engine.store().Get("LEVEL11"), 1) << "won: the second challenge counts only food 2, which only the selector gives";
+}
+
+// The first desert level's gap opens and closes as its block slides; the first volcano level's
+// door opens and shuts: a throw that did not foresee them would hit them.
+TEST_F(BotTest, WinsTheLevelsThatTeachTheSlidingBlockAndTheGate) {
+    for (int level : {61, 81}) {
+        SCOPED_TRACE(level);
+        OwnFoods(engine.store(), 52);
+        Load("LEVEL" + std::to_string(level));
+        Autoplay bot(engine, Autoplay::DirectFrames(engine));
+        LevelOutcome outcome = bot.PlayLevel();
+        EXPECT_TRUE(outcome.won) << outcome.why;
+    }
 }
 
 TEST_F(BotTest, StopsAfterTheThrowsAskedAndPlaysOnLater) {

@@ -117,10 +117,27 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, -2.6]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, 3.4]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
-        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\" or \"platform\", got \"wall\""},
+        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\", \"platform\", \"mover\" or \"gate\", got \"wall\""},
         {7, "\"size\": [0.8, 2.0]", "\"size\": [0, 2.0]", "[6].obstacles[0].size: expected a width and a height above 0"},
         {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", piled.c_str(), "[6].obstacles: expected at most 16 obstacles, got 20000"},
         {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", oneTooMany.c_str(), "[6].obstacles: expected at most 16 obstacles, got 17"},
+        // A mover's far end, its way and its speed; a gate's rhythm; members of one kind on another.
+        {61, "\"to\": [-1.8, 2.6], ", "", "[60].obstacles[1]: expected a \"to\" member: the far end of the mover's way"},
+        {61, "\"to\": [-1.8, 2.6]", "\"to\": [-1.8, -0.1]", "[60].obstacles[1].to: expected a far end at least 0.5 from at [-1.8, -0.3], got [-1.8, -0.1]"},
+        {61, "\"to\": [-1.8, 2.6]", "\"to\": [-1.8, 3.4]", "[60].obstacles[1].to: expected the box between the limits"},
+        {61, "\"to\": [-1.8, 2.6]", "\"to\": [-5.8, -0.3]", "[60].obstacles[1].to: expected the box clear of the food's spawn rectangle"},
+        // Both ends clear of the food, the way between them across it.
+        {61, "\"at\": [-1.8, -0.3], \"to\": [-1.8, 2.6]", "\"at\": [-7.6, -1.0], \"to\": [-3.0, -1.0]", "[60].obstacles[1].to: expected the box clear of the food's spawn rectangle, got [-8, -1.9] to [-2.6, -0.1]"},
+        {61, "\"speed\": 1.0}]", "\"speed\": 0}]", "[60].obstacles[1].speed: expected a speed from 0.2 to 8 units a second, got 0"},
+        {61, "\"speed\": 1.0}]", "\"speed\": 9}]", "[60].obstacles[1].speed: expected a speed from 0.2 to 8 units a second, got 9"},
+        {61, "\"size\": [0.8, 2.0]}", "\"size\": [0.8, 2.0], \"to\": [0, 0]}", "[60].obstacles[0].to: expected no \"to\" on a \"block\": only a \"mover\" has one"},
+        {61, "\"speed\": 1.0}]", "\"speed\": 1.0, \"open\": 1}]", "[60].obstacles[1].open: expected no \"open\" on a \"mover\": only a \"gate\" has one"},
+        {81, "\"open\": 2.0", "\"open\": 0.3", "[80].obstacles[1].open: expected the seconds open in each cycle, from 0.5 to 10, got 0.3"},
+        {81, "\"shut\": 2.0", "\"shut\": 11", "[80].obstacles[1].shut: expected the seconds shut in each cycle, from 0.5 to 10, got 11"},
+        {81, "\"shut\": 2.0", "\"shut\": 2.0, \"phase\": 4", "[80].obstacles[1].phase: expected the seconds into its cycle it starts at, from 0 to below open + shut (4), got 4"},
+        {81, "\"shut\": 2.0", "\"shut\": 2.0, \"phase\": -1", "[80].obstacles[1].phase: expected the seconds into its cycle it starts at"},
+        {81, "\"size\": [0.8, 3.2]}", "\"size\": [0.8, 3.2], \"shut\": 1}", "[80].obstacles[0].shut: expected no \"shut\" on a \"block\": only a \"gate\" has one"},
+        {81, "\"open\": 2.0", "\"open\": \"long\"", "[80].obstacles[1].open: expected a number, got \"long\""},
         {7, "\"tutorial\": false", "\"tutorial\": \"no\"", "[6].tutorial: expected true or false, got \"no\""},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"food\": [-5.8, -1.0]", "[6].food: expected no food: only the first level's lies in its scene"},
         {1, ", \"food\": [-5.2, -0.6]", "", "[0].food: expected [x, y]: the first level's first food lies in its scene"},
@@ -270,6 +287,16 @@ struct Throw {
                 return false;
         return true;
     }
+    // What stands in the way at one moment: every gate open, each mover at one end of its way.
+    static std::vector<LevelObstacle> Moment(const std::vector<LevelObstacle>& all, bool farEnd) {
+        std::vector<LevelObstacle> now;
+        for (LevelObstacle o : all) {
+            if (o.kind == "gate") continue;
+            if (o.kind == "mover" && farEnd) o.at = o.to;
+            now.push_back(o);
+        }
+        return now;
+    }
     // With the world's pull `g` (its wind and its gravity), a food of `mass`.
     static bool Reaches(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles, Vec2 g, float mass) {
         const float most = kMaxSpeed / mass;
@@ -322,10 +349,13 @@ TEST_F(MouthGeometry, EveryMouthCanBeReachedByEachChallengeFoodAndSeenFromTheFoo
             for (Vec2 end : {d.a, d.b})
                 for (float side : {-1.0f, 1.0f}) {  // walking away, and back towards the food
                     Vec2 at{end.x + side * mouth.x, end.y + mouth.y};
-                    for (int32_t food : foods)
-                        EXPECT_TRUE(Throw::Reaches(from, at, r.obstacles, g, masses[static_cast<size_t>(food)]))
+                    for (int32_t food : foods) {
+                        const float mass = masses[static_cast<size_t>(food)];
+                        EXPECT_TRUE(Throw::Reaches(from, at, Throw::Moment(r.obstacles, false), g, mass) ||
+                                    Throw::Reaches(from, at, Throw::Moment(r.obstacles, true), g, mass))
                             << "level " << r.level << ", dragon slot " << d.slot << ", food " << food
                             << ": no throw reaches [" << at.x << ", " << at.y << "]";
+                    }
                     EXPECT_LT(at.x, viewRight) << "level " << r.level << ": a mouth out of sight at [" << at.x
                                                << ", " << at.y << "]";
                 }

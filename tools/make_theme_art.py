@@ -5,7 +5,13 @@
     assets/themes/<theme>/floor.svg     the ground strip, 36 x 2 units; the floor line is 0.4 units below its top
     assets/themes/<theme>/platform.svg  a floating ledge, 0.5 units high, stretched to 1.5 .. 4 units wide
     assets/themes/<theme>/block.svg     an obstacle block, 1 x 2 units, stretched
+    assets/themes/<theme>/mover.svg     a block that slides to and fro, 1 x 2 units, stretched
+    assets/themes/<theme>/track.svg     the way a mover slides along, 4 x 0.36 units, stretched along it
+    assets/themes/<theme>/gate.svg      a gate shut, 1 x 2 units, stretched; gate_open.svg the same
+                                        place open (its frame and a ghost of the door), gate_warn.svg
+                                        open but about to shut (the door glowing in)
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
+    assets/ui/hints/mover.svg, gate.svg the pictures of the hints that teach them, 360 x 200
 
 for the ten worlds' themes: meadow, desert, snow, night and castle, then forest, beach, volcano,
 cave and sky (the islands in the sky); the level table says which levels each one dresses. Each
@@ -1347,6 +1353,209 @@ def skyband():
     return s
 
 
+# ---- things that move: sliding blocks and gates, in each theme's stone ----
+
+TRACK_W, TRACK_H = 4 * PX, round(0.36 * PX)
+
+# light, body, shade, ink, accent (inlay, arrows, glow of a gate about to shut)
+MECH = {
+    "meadow": ("#e6d8b0", "#c2ab7a", "#8a7550", "#3e3320", "#f0c040"),
+    "forest": ("#c49a66", "#8a6438", "#5e4224", "#2a1c10", "#9ad060"),
+    "beach": ("#f6e4b8", "#d8bd86", "#a8885a", "#5a4426", "#3ab0d8"),
+    "desert": ("#f6d3a0", "#e8b277", "#b87242", "#5a3416", "#2a9cb0"),
+    "volcano": ("#9a8a8a", "#5a4048", "#3a262e", "#140a10", "#ff6a2a"),
+    "cave": ("#c8a2ee", "#9a62d0", "#6a3ca0", "#120e22", "#f4e4ff"),
+    "snow": ("#f6faff", "#c8daf0", "#8eaed0", "#2a3a56", "#5ab8f0"),
+    "castle": ("#d0c8bc", "#9a9288", "#6a6258", "#2a2620", "#d04848"),
+    "night": ("#7a80b8", "#4a5088", "#2e3260", "#0e1030", "#f0d060"),
+    "sky": ("#fbf6ff", "#e2d6ee", "#b8a6d0", "#3a2a4a", "#f0c050"),
+}
+
+
+def chevrons(s, x, y, size, colour, up=True):
+    """Two arrowheads pointing away from each other about (x, y): it slides both ways."""
+    k = -1 if up else 1
+    for d in (-1, 1):
+        tip = y + d * k * size * 1.6
+        s.path(f"M{num(x - size)} {num(tip - d * k * size * 0.8)}L{num(x)} {num(tip)}L{num(x + size)} {num(tip - d * k * size * 0.8)}",
+               "none", colour, 3)
+
+
+def mover_art(theme):
+    hi, body, shade, ink, accent = MECH[theme]
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    s.rect(3, 4, W - 6, H - 8, s.linear([(0, shade), (0.3, light(body, 0.15)), (1, dark(body, 0.15))], 0, 0, 100, 0),
+           rx=5, stroke=ink, sw=2.5)
+    if theme == "desert":  # a sandstone slab: its strata, a carved eye inlaid in turquoise
+        for y in (34, 62, 104, 122):
+            s.line(6, y, W - 6, y + 2, "#b9774a", 2)
+        s.ellipse(W / 2, 82, 16, 9, "#f6d3a0", ink, 2)
+        s.circle(W / 2, 82, 5.5, accent, ink, 1.5)
+        s.path(f"M{W / 2 - 16} 82q-4 10 -10 12", "none", ink, 2)
+    elif theme == "volcano":  # a basalt slab split by a glowing seam
+        d = "M36 16l-6 18l8 14l-5 22l7 16l-6 20l4 20"
+        s.path(d, "none", accent, 7, 0.4)
+        s.path(d, "none", "#ffb04a", 2.4)
+    else:
+        for y in (46, 98):
+            s.line(7, y, W - 7, y, shade, 2)
+        s.circle(W / 2, H / 2, 6, accent, ink, 1.5)
+    chevrons(s, W / 2, H / 2, 7, light(accent, 0.3) if theme != "desert" else accent)
+    for y in (1, H - 12):  # caps at both ends: it may slide either way
+        s.rect(1, y, W - 2, 11, s.linear([(0, hi), (1, body)]), rx=3, stroke=ink, sw=2)
+    return s
+
+
+def track_art(theme):
+    hi, body, shade, ink, accent = MECH[theme]
+    s = Svg(TRACK_W, TRACK_H)
+    W, H = TRACK_W, TRACK_H
+    s.rect(2, 3, W - 4, H - 6, dark(shade, 0.35), rx=H / 2 - 3, opacity=0.55)  # the groove
+    if theme == "desert":  # wooden sleepers under two iron rails
+        for x in range(12, W - 6, 18):
+            s.rect(x, 2, 7, H - 4, "#8a5a32", rx=1.5, stroke=ink, sw=1)
+        rail = "#6a6a72"
+    elif theme == "volcano":  # a lava channel between two rails
+        s.rect(6, H / 2 - 2.5, W - 12, 5, accent, rx=2.5, opacity=0.8)
+        s.rect(6, H / 2 - 1, W - 12, 2, "#ffd08a", rx=1)
+        rail = "#86686e"
+    else:
+        for x in range(14, W - 6, 24):
+            s.rect(x, 3, 5, H - 6, shade, rx=1.5)
+        rail = body
+    for y in (6, H - 6):
+        s.line(6, y, W - 6, y, rail, 3)
+        s.line(6, y, W - 6, y, ink, 0.8)
+    for x in (7, W - 7):  # the stops at its ends
+        s.circle(x, H / 2, H / 2 - 2, hi, ink, 2)
+    return s
+
+
+def gate_frame(s, theme, opacity=None):
+    hi, body, shade, ink, accent = MECH[theme]
+    W, H = BLOCK_W, BLOCK_H
+    s.rect(0, 0, W, 12, s.linear([(0, hi), (1, shade)]), rx=3, stroke=ink, sw=2, opacity=opacity)  # lintel
+    s.rect(0, H - 8, W, 8, shade, rx=2, stroke=ink, sw=2, opacity=opacity)  # sill
+
+
+def gate_door(s, theme, opacity=None, glow=None):
+    hi, body, shade, ink, accent = MECH[theme]
+    W, H = BLOCK_W, BLOCK_H
+    fill = s.linear([(0, glow), (0.5, light(glow, 0.4)), (1, glow)], 0, 0, 100, 0) if glow else \
+        s.linear([(0, shade), (0.35, body), (1, dark(body, 0.2))], 0, 0, 100, 0)
+    s.rect(6, 10, W - 12, H - 18, fill, rx=3, stroke=ink, sw=2.5, opacity=opacity)
+    if theme == "volcano":  # a rock door held by iron bands, lava in its cracks
+        d = "M24 18l8 20l-6 18l10 22l-6 20l6 26"
+        s.path(d, "none", accent, 6, 0.45 if opacity is None else opacity * 0.45)
+        s.path(d, "none", "#ffb04a", 2.2, opacity)
+        for y in (40, 104):
+            s.rect(6, y, W - 12, 7, "#2a2024", stroke=ink, sw=1.5, opacity=opacity)
+    elif theme == "desert":  # a sandstone door carved with a sun
+        s.circle(W / 2, 56, 11, hi, ink, 2, opacity)
+        for k in range(8):
+            a = k * math.pi / 4
+            s.line(W / 2 + 14 * math.cos(a), 56 + 14 * math.sin(a), W / 2 + 20 * math.cos(a), 56 + 20 * math.sin(a),
+                   ink, 2, opacity)
+        for y in (90, 110):
+            s.line(10, y, W - 10, y, "#b9774a", 2, opacity)
+    else:
+        for x in (24, 48):
+            s.line(x, 14, x, H - 12, dark(body, 0.3), 2, opacity)
+        s.circle(W - 16, H / 2, 4, accent, ink, 1.5, opacity)
+
+
+def gate_art(theme):
+    s = Svg(BLOCK_W, BLOCK_H)
+    gate_door(s, theme)
+    gate_frame(s, theme)
+    return s
+
+
+def gate_open_art(theme):
+    hi, body, shade, ink, accent = MECH[theme]
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    # Where the door will come down: a faint ghost of it and a dashed edge, so the way reads as open.
+    s.rect(6, 10, W - 12, H - 18, body, rx=3, opacity=0.12)
+    for y in range(14, H - 12, 14):
+        for x in (6, W - 6):
+            s.line(x, y, x, y + 7, ink, 2, 0.5)
+    gate_frame(s, theme)
+    return s
+
+
+def gate_warn_art(theme):
+    hi, body, shade, ink, accent = MECH[theme]
+    s = Svg(BLOCK_W, BLOCK_H)
+    W, H = BLOCK_W, BLOCK_H
+    # Every world warns in the same warm glow, its own accent mixed in: a door about to shut.
+    warm = mix(accent, "#ff9a2a", 0.7)
+    glow(s, W / 2, H / 2, W * 0.7, warm, 0.7)
+    gate_door(s, theme, opacity=0.6, glow=warm)
+    gate_frame(s, theme)
+    return s
+
+
+HINT_W, HINT_H = 360, 200
+
+
+def hint_arrow(s, pts, colour="#ffffff"):
+    """A throw's arc through `pts`, ending in an arrowhead."""
+    d = f"M{num(pts[0][0])} {num(pts[0][1])}Q{num(pts[1][0])} {num(pts[1][1])} {num(pts[2][0])} {num(pts[2][1])}"
+    s.path(d, "none", "#1a1a2a", 9)
+    s.path(d, "none", colour, 5)
+    (x1, y1), (x2, y2) = pts[1], pts[2]
+    a = math.atan2(y2 - y1, x2 - x1)
+    head = [(x2 + 14 * math.cos(a), y2 + 14 * math.sin(a)), (x2 + 12 * math.cos(a + 2.3), y2 + 12 * math.sin(a + 2.3)),
+            (x2 + 12 * math.cos(a - 2.3), y2 + 12 * math.sin(a - 2.3))]
+    s.poly(head, colour, "#1a1a2a", 2)
+
+
+def hint_scene(theme):
+    s = Svg(HINT_W, HINT_H)
+    hi, body, shade, ink, accent = MECH[theme]
+    s.rect(0, 0, HINT_W, HINT_H, s.linear([(0, "#5a8ad0"), (1, "#cfe4f8")]), rx=18)
+    s.rect(0, 164, HINT_W, 36, dark(body, 0.2), rx=0)
+    s.circle(44, 120, 15, "#e04a3a", "#1a1a2a", 2.5)  # the food
+    s.circle(39, 115, 4, "#ffffff", opacity=0.7)
+    # the dragon's open mouth, waiting on the right
+    s.ellipse(318, 138, 26, 22, "#6cc46a", "#1a1a2a", 2.5)
+    s.path("M296 132l-16 -6l16 18Z", "#b0303a", "#1a1a2a", 2)
+    s.circle(322, 126, 4, "#1a1a2a")
+    return s
+
+
+def mover_hint():
+    s = hint_scene("desert")
+    hi, body, shade, ink, accent = MECH["desert"]
+    s.rect(176, 18, 10, 146, dark(shade, 0.3), rx=5, opacity=0.6)  # its track, up and down
+    s.rect(162, 30, 38, 76, s.linear([(0, shade), (0.4, hi), (1, body)], 0, 0, 100, 0), rx=5, stroke=ink, sw=2.5)
+    for y in (12, 124):  # it slides both ways
+        d = 1 if y > 100 else -1
+        s.poly([(181, y + d * 10 + (0 if d > 0 else 10)), (171, y + (10 if d < 0 else 0)), (191, y + (10 if d < 0 else 0))],
+               "#ffffff", "#1a1a2a", 2)
+    hint_arrow(s, [(60, 120), (180, 120), (290, 134)])  # through the gap it leaves below
+    return s
+
+
+def gate_hint():
+    s = hint_scene("volcano")
+    s.rect(0, 164, HINT_W, 36, "#3a262e")
+    s.rect(162, 30, 38, 134, "#ff6a2a", rx=4, opacity=0.25)  # the gate, open
+    for y in range(34, 160, 14):
+        s.line(162, y, 162, y + 7, "#140a10", 2.5)
+        s.line(200, y, 200, y + 7, "#140a10", 2.5)
+    s.rect(156, 20, 50, 12, "#86686e", rx=3, stroke="#140a10", sw=2)
+    # a clock face: open, then shut, and round again
+    s.circle(100, 46, 22, "#fff6e0", "#1a1a2a", 2.5)
+    s.path("M100 46L100 24A22 22 0 0 1 122 46Z", "#8fe07c")
+    s.path("M100 46L122 46A22 22 0 0 1 100 68Z", "#e0602a")
+    s.line(100, 46, 112, 34, "#1a1a2a", 3)
+    hint_arrow(s, [(60, 118), (180, 80), (290, 132)])  # through while it stands open
+    return s
+
+
 THEMES = {
     "meadow": (meadow_sky, meadow_floor, meadow_platform, meadow_block),
     "desert": (desert_sky, desert_floor, desert_platform, desert_block),
@@ -1369,6 +1578,12 @@ def main():
         out.svg(f"{FOLDER}/{theme}/platform.svg", platform())
         out.svg(f"{FOLDER}/{theme}/block.svg", block())
     out.svg(f"{FOLDER}/skyband.svg", skyband())
+    for theme in THEMES:
+        for name, art in (("mover", mover_art), ("track", track_art), ("gate", gate_art), ("gate_open", gate_open_art),
+                          ("gate_warn", gate_warn_art)):
+            out.svg(f"{FOLDER}/{theme}/{name}.svg", art(theme))
+    out.svg("assets/ui/hints/mover.svg", mover_hint())
+    out.svg("assets/ui/hints/gate.svg", gate_hint())
 
 
 if __name__ == "__main__":
