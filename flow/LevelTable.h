@@ -1,7 +1,7 @@
 #pragma once
 // The level designer table, scenes/levels/design.json: one row per level with its theme, its
 // challenge entry, its dragons and their patrols, the food's spawn rectangle, the camera's reach,
-// the sky zone, the obstacles and the tutorial. The build list makes every LEVEL{n} scene from it
+// the sky zone (a band, or a target to throw through), the obstacles, the tutorial and a hint. The build list makes every LEVEL{n} scene from it
 // with the builder "Level"; the level controller's challenge list reads the rows' "challenge".
 #include <array>
 #include <cstdint>
@@ -42,7 +42,10 @@ struct LevelRow {
     std::vector<LevelObstacle> obstacles;
     bool tutorial = false;                     // shows the hand that teaches the throw
     std::vector<float> food;                   // [x, y] of a first food lying in the scene, or []
-    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food)
+    float skyX = 0;                            // the sky target's centre x, given with its width
+    float skyWidth = 0;                        // the sky target's width; 0: a band the level's whole width
+    std::string hint;                          // a hint's key: its panel shows as the level starts, or ""
+    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food, skyX, skyWidth, hint)
 
     Json json;                                 // the row as written: built values keep its place
 };
@@ -70,6 +73,11 @@ public:
     // The floor's sprite reaches this far beyond the camera's bounds: past the sides of a 21:9 screen.
     static constexpr float kFloorDrawnBeyond = 12;
     static constexpr float kFoodRadius = 0.4f;
+    // A sky target: a gap the food (0.8 across) passes with room to spare, at most half the view.
+    static constexpr float kSkyTargetMinWidth = 1.2f, kSkyTargetMaxWidth = 8;
+    // Its ring of stars is drawn this much beyond the zone's box on every side.
+    static constexpr float kSkyTargetFrame = 0.35f;
+    static constexpr size_t kMaxHintKey = 32;  // a hint's key names its picture, ui/hints/<key>.svg
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".
     // `file` names the table in messages and must outlive the table.
