@@ -161,6 +161,16 @@ TEST_F(BotTest, WinsATwoDragonLevelPickingTheChallengeFoodWithTheSelector) {
     EXPECT_EQ(engine.store().Get("LEVEL11"), 1) << "won: the second challenge counts only food 2, which only the selector gives";
 }
 
+TEST_F(BotTest, TapsAwayALevelsHintAsAPlayerDoesAndWins) {
+    OwnFoods(engine.store(), 1);  // level 5 asks for food 1
+    Load("LEVEL5");
+    GameObject* hint = engine.FindWithTag("TELA_DICA");
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "level 5 starts with its hint";
+    LevelOutcome outcome = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
+    EXPECT_TRUE(outcome.won) << outcome.why;
+    EXPECT_FALSE(hint->activeInHierarchy());
+}
+
 TEST_F(BotTest, StopsAfterTheThrowsAskedAndPlaysOnLater) {
     OwnFoods(engine.store(), 4);
     Load("LEVEL17");  // two catches each of foods 0 and 4, eight throws

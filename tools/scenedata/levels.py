@@ -291,7 +291,7 @@ def level_base():
         tag="TELA_WL", active=False)
     hint_panel = obj("HintPanel", [640, 360], active=False, tag="TELA_DICA", children=[
         image("Shade", [0, 0], "ui/map/shade.svg", size=(SCREEN_COVER, 720), clicks=True),
-        image("Panel", [0, 0], "ui/panel.svg", size=(680, 470)),
+        image("Card", [0, 0], "ui/panel.svg", size=(680, 470)),
         image("Picture", [0, 95], "ui/hints/skystar.svg", size=(360, 200)),
         text("Sentence", [0, -60], "", size=(600, 80), font=28),
         button("Ok", [0, -168], "OK!", size=(220, 80), font=40, tag="BTN_DICA", onclick=[call("Hint", "Close")]),
