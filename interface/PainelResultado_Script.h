@@ -42,7 +42,7 @@ public:
     static std::string TextoRecorde(int32_t estrelas);
     static std::string TextoMoedas(int32_t moedas);
     static std::string TextoFalta(int32_t faltam);
-    static constexpr const char* kTextoDicaCeu = "Throw through the star ring before a catch for the third star!";
+    static constexpr const char* kTextoDicaCeu = "Throw through the star ring, then feed the dragon!";
 
     DF_FIELDS(vitoria, estrelas, recorde, moedas, derrota, falta1, falta2, falta1Img, falta2Img, falta1Txt,
               falta2Txt, botoes, dicaCeu)

@@ -486,7 +486,7 @@ TEST_F(EndPanelTest, AWinShowsThreeStarPlacesAndHowToEarnAMissedSkyStar) {
         EXPECT_EQ(lit, sky ? 3 : 2);
         EXPECT_EQ(Shown("TXT_DICA_CEU"), !sky);
         if (!sky) {
-            EXPECT_EQ(Tagged("TXT_DICA_CEU")["text"], "Throw through the star ring before a catch for the third star!");
+            EXPECT_EQ(Tagged("TXT_DICA_CEU")["text"], "Throw through the star ring, then feed the dragon!");
         }
     }
 }

@@ -252,7 +252,7 @@ def level_base():
     ] + [
         text("Coins", [0, -116], "", size=(300, 40), font=30, tag="TXT_MOEDAS_WL"),
         # Said after a win without the sky's star, between the stars and the buttons.
-        text("SkyTip", [0, 3], "", size=(560, 26), font=20, bold=False, active=False, tag="TXT_DICA_CEU"),
+        text("SkyTip", [0, 3], "", size=(620, 30), font=22, bold=False, active=False, tag="TXT_DICA_CEU"),
         text("Best", [0, -158], "", size=(300, 36), font=26, bold=False, active=False, tag="TXT_RECORDE_WL"),
         confetti(),
     ], active=False)
@@ -276,7 +276,7 @@ def level_base():
               "falta1Img": panel + "Missing/Missing1/Icon", "falta2Img": panel + "Missing/Missing2/Icon",
               "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count",
               "botoes": [panel + b for b in ("Map", "Retry", "Next")]}
-    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}, result], [
+    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [680, 400]}, result], [
         text("Result", [0, 112], "", size=(540, 70), font=44, tag="TXT_WL"),
         button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
         button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
