@@ -73,8 +73,9 @@ public:
     // The floor's sprite reaches this far beyond the camera's bounds: past the sides of a 21:9 screen.
     static constexpr float kFloorDrawnBeyond = 12;
     static constexpr float kFoodRadius = 0.4f;
-    // A sky target: a gap the food (0.8 across) passes with room to spare, at most half the view.
-    static constexpr float kSkyTargetMinWidth = 1.2f, kSkyTargetMaxWidth = 8;
+    // A sky target: a gap the food (0.8 across) passes with room to spare; wider, its ring (drawn for
+    // a target 2 wide) would stretch out of shape, and a band serves.
+    static constexpr float kSkyTargetMinWidth = 1.2f, kSkyTargetMaxWidth = 4;
     // Its ring of stars is drawn this much beyond the zone's box on every side.
     static constexpr float kSkyTargetFrame = 0.35f;
     static constexpr size_t kMaxHintKey = 32;  // a hint's key names its picture, ui/hints/<key>.svg

@@ -97,6 +97,28 @@ def ring_of_stars(svg, cx, cy, rx, ry, count, r):
         gold_star(svg, cx + rx * math.cos(a), cy + ry * math.sin(a), r)
 
 
+def hoop_of_stars(svg, cx, cy, w, h, count, r, band="#7bd35a", ink="#2f5a1e"):
+    """The sky's target as the meadow draws it: a rounded hoop, its stars evenly round it."""
+    x0, y0, end = cx - w / 2, cy - h / 2, h / 2
+    svg.shape("rect", x=x0, y=y0, width=w, height=h, rx=end, fill="none", stroke=ink, stroke_width=8)
+    svg.shape("rect", x=x0, y=y0, width=w, height=h, rx=end, fill="none", stroke=band, stroke_width=5)
+    straight = w - h
+    length = 2 * straight + math.pi * h
+    for k in range(count):
+        d = (length * k / count + straight / 2) % length
+        if d < straight:
+            x, y = x0 + end + d, y0
+        elif d < straight + math.pi * end:
+            a = (d - straight) / end - math.pi / 2
+            x, y = x0 + end + straight + end * math.cos(a), cy + end * math.sin(a)
+        elif d < 2 * straight + math.pi * end:
+            x, y = x0 + end + straight - (d - straight - math.pi * end), y0 + h
+        else:
+            a = (d - 2 * straight - math.pi * end) / end + math.pi / 2
+            x, y = x0 + end + end * math.cos(a), cy + end * math.sin(a)
+        gold_star(svg, x, y, r)
+
+
 def skystar():
     """The third star as the challenge panel shows it: a star inside the ring of stars."""
     svg = artsvg.Svg(100, 100, places=1)
@@ -131,8 +153,8 @@ def hint_skystar():
     svg.shape("rect", x=2, y=2, width=356, height=196, rx=22, fill=svg.linear([(0, "#5da9f0"), (1, "#bfe4ff")]),
               stroke="#2a4a7a", stroke_width=4)
     svg.shape("rect", x=4, y=168, width=352, height=28, rx=12, fill="#7bd35a")
-    ring_of_stars(svg, 172, 46, 46, 22, 8, 7)
-    path = flight(52, 150, 118, 218, 186, 24, 0.085)
+    hoop_of_stars(svg, 172, 44, 100, 48, 10, 7)
+    path = flight(52, 150, 118, 199, 186, 24, 0.085)
     for i, (x, y) in enumerate(path):
         if i > 1:
             svg.shape("circle", cx=x, cy=y, r=4.5, fill="#ffffff", stroke="#2a4a7a", stroke_width=1.5)
