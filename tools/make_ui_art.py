@@ -89,14 +89,6 @@ def star_empty():
     return svg
 
 
-def ring_of_stars(svg, cx, cy, rx, ry, count, r):
-    svg.shape("ellipse", cx=cx, cy=cy, rx=rx, ry=ry, fill="none", stroke="#5a3a12", stroke_width=9)
-    svg.shape("ellipse", cx=cx, cy=cy, rx=rx, ry=ry, fill="none", stroke="#7ec8ff", stroke_width=5)
-    for k in range(count):
-        a = 2 * math.pi * k / count
-        gold_star(svg, cx + rx * math.cos(a), cy + ry * math.sin(a), r)
-
-
 def hoop_of_stars(svg, cx, cy, w, h, count, r, band="#7bd35a", ink="#2f5a1e"):
     """The sky's target as the meadow draws it: a rounded hoop, its stars evenly round it."""
     x0, y0, end = cx - w / 2, cy - h / 2, h / 2
@@ -123,8 +115,8 @@ def skystar():
     """The third star as the challenge panel shows it: a star inside the ring of stars."""
     svg = artsvg.Svg(100, 100, places=1)
     svg.shape("ellipse", cx=50, cy=50, rx=44, ry=30, fill=svg.radial([(0, "#fffbe0", 0.9), (1, "#fffbe0", 0)]))
-    ring_of_stars(svg, 50, 50, 40, 26, 8, 7)
-    gold_star(svg, 50, 52, 21)
+    hoop_of_stars(svg, 50, 50, 86, 56, 10, 6.5, band="#7ec8ff", ink="#2a4a7a")
+    gold_star(svg, 50, 52, 19)
     return svg
 
 

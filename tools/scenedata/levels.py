@@ -237,7 +237,7 @@ def level_base():
         text("Bonus", [200, 85], "Bonus:", size=(160, 40), font=28, bold=False),
         image("SkyStar", [200, 10], "ui/skystar.svg", size=(110, 110)),
         text("SkyStarText", [200, -56], "through the ring", size=(180, 30), font=20, bold=False),
-        text("BuyHint", [0, -66], "Buy it in the shop!", size=(400, 32), font=24, bold=False, tag="AVISO_COMPRA",
+        text("BuyHint", [-75, -66], "Buy it in the shop!", size=(360, 32), font=24, bold=False, tag="AVISO_COMPRA",
              active=False),
         button("Ok", [0, -130], "GO!", size=(220, 80), font=40, tag="BTN_ENTENDI"),
     ], tag="TELA_DESAFIO")
