@@ -281,6 +281,13 @@ private:
                  "expected the sky target's width from " + Shown(LevelTable::kSkyTargetMinWidth) + " (the food is " +
                      Shown(2 * LevelTable::kFoodRadius) + " across) to " + Shown(LevelTable::kSkyTargetMaxWidth) +
                      ", got " + Shown(w));
+        // A ring cut by the top of the view reads as no target at all.
+        const float highest = LevelTable::kViewTop - LevelTable::kSkyZoneHalf - LevelTable::kSkyTargetFrame;
+        if (r_.sky > highest)
+            Fail(At("sky"), Path("sky"),
+                 "expected the sky zone up to " + Shown(highest) + " with a sky target, whose ring is drawn to " +
+                     Shown(LevelTable::kSkyZoneHalf + LevelTable::kSkyTargetFrame) + " above it and must stay in "
+                     "view (up to " + Shown(LevelTable::kViewTop) + "), got " + Shown(r_.sky));
         if (!(r_.skyX - w / 2 >= LevelTable::kLeftLimit && r_.skyX + w / 2 <= rightLimit()))
             Fail(*x, Path("skyX"),
                  "expected the sky target between the limits (x from " + Shown(LevelTable::kLeftLimit + w / 2) +

@@ -78,6 +78,7 @@ public:
     static constexpr float kSkyTargetMinWidth = 1.2f, kSkyTargetMaxWidth = 4;
     // Its ring of stars is drawn this much beyond the zone's box on every side.
     static constexpr float kSkyTargetFrame = 0.35f;
+    static constexpr float kViewTop = 5;  // the level camera (orthographic size 5, at y 0) shows up to here
     static constexpr size_t kMaxHintKey = 32;  // a hint's key names its picture, ui/hints/<key>.svg
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".

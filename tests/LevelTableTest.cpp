@@ -129,6 +129,7 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"skyX\": -2.0", "\"skyX\": -9.0", "[6].skyX: expected the sky target between the limits (x from -8.9 to 14.9 for its width 2.2), got -9"},
         {7, "\"skyX\": -2.0", "\"skyX\": 15.0", "[6].skyX: expected the sky target between the limits"},
         {7, "\"skyX\": -2.0", "\"skyX\": \"left\"", "[6].skyX: expected a number, got \"left\""},
+        {7, "\"sky\": 3.4", "\"sky\": 4.4", "[6].sky: expected the sky zone up to 4.05 with a sky target, whose ring is drawn to 0.95 above it and must stay in view (up to 5), got 4.4"},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"hint\": \"Sky star\"", "[6].hint: expected a hint's key, 1 to 32 of a-z, 0-9 and _ (its picture is ui/hints/<key>.svg), got \"Sky star\""},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"hint\": \"\"", "[6].hint: expected a hint's key"},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"hint\": \"../title\"", "[6].hint: expected a hint's key"},
@@ -150,9 +151,11 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
 // A level's row with its dragons replaced: the first walks the floor from x 2 to 4.5.
 std::string RowWithSecondDragon(const std::string& second) {
     std::string line = Lines(ShippedText())[10];  // level 10
-    // Its sky zone as high as the shipped levels' first was, whatever the row says now.
+    // Its sky zone a band as high as the shipped levels' first was, whatever the row says now.
     const size_t sky = line.find("\"sky\": ");
     line.replace(sky, line.find(',', sky) - sky, "\"sky\": 4.4");
+    if (const size_t target = line.find(", \"skyX\""); target != std::string::npos)
+        line.erase(target, line.rfind('}') - target);
     size_t from = line.find("\"dragons\": ["), to = line.find("], \"spawn\"");
     line.replace(from, to + 1 - from,
                  "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], "
