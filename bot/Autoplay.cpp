@@ -250,6 +250,11 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
         return out;
     }
     level_ = HudNumber("NUM_LEVEL", 0);
+    // A hint over the challenge panel is read and tapped away first, as a player does.
+    if (GameObject* hint = engine_.FindWithTag("BTN_DICA"); hint && hint->activeInHierarchy() && !Click("BTN_DICA")) {
+        out.why = "the hint's button could not be clicked";
+        return out;
+    }
     if (panelShows() && !Click("BTN_ENTENDI")) {
         out.why = "the challenge panel's button could not be clicked";
         return out;

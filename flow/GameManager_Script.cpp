@@ -132,7 +132,8 @@ void GameManager_Script::YouWin() {
     Sound().PlayFx(Sound().fxVitoria);
     Sound().Vibrate(kWinBuzz);
     estrelasNum += estrelasEspecial;
-    StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, moedasIntSave - moedasInicioLevel, telaWL));
+    StartRoutine(TempoChamarTelaWin(OndeEstou_Script::Current(), estrelasNum, estrelasEspecial > 0,
+                                    moedasIntSave - moedasInicioLevel, telaWL));
 }
 
 void GameManager_Script::YouLose() {
@@ -147,7 +148,7 @@ void GameManager_Script::YouLose() {
 // The result belongs to the level played, even if the player has gone to the shop meanwhile: the
 // keys come from its build index and the stars it ended with, not from the scene running now.
 // A panel whose scene is gone was never seen: nothing shows and no advertisement counts it.
-Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, int32_t moedasGanhas,
+Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, bool estrelaCeu, int32_t moedasGanhas,
                                                Ref<GameObject> painel) {
     co_await Wait(1.2f);
     Store& store = engine().store();
@@ -161,7 +162,7 @@ Routine GameManager_Script::TempoChamarTelaWin(int fase, int32_t estrelas, int32
     painel->SetActive(true);
     if (ui.txtWL) ui.txtWL->text = "YOU WIN - GO NEXT";
     if (auto* resultado = painel->GetComponent<PainelResultado_Script>())
-        resultado->MostraVitoria(estrelas, recordeAntes, moedasGanhas);
+        resultado->MostraVitoria(estrelas, recordeAntes, moedasGanhas, estrelaCeu);
     if (ui.avancarBtn) ui.avancarBtn->gameObject().SetActive(true);
     if (AdsZarvo_Script* ads = AdsZarvo_Script::instance.get()) {
         if (ads->btnAds) ads->btnAds->gameObject().SetActive(false);

@@ -64,7 +64,7 @@ public:
 private:
     // The level's end, as it was when play stopped: its build index, its stars, the coins it earned,
     // the catches still needed and its end panel.
-    Routine TempoChamarTelaWin(int fase, int32_t estrelas, int32_t moedasGanhas, Ref<GameObject> painel);
+    Routine TempoChamarTelaWin(int fase, int32_t estrelas, bool estrelaCeu, int32_t moedasGanhas, Ref<GameObject> painel);
     Routine TempoChamarTelaLose(int32_t faltam1, int32_t faltam2, Ref<GameObject> painel);
 
     int32_t guardaDesafioNum1 = 0, guardaDesafioNum2 = 0;  // counts left at the loss

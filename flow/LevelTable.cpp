@@ -95,6 +95,8 @@ public:
         Obstacles();
         Food();
         Weather();
+        SkyTarget();
+        Hint();
     }
 
 private:
@@ -378,6 +380,44 @@ private:
                      Shown(LevelRow::kDefaultFall) + " units/s^2, got " + Shown(r_.gravity));
     }
 
+    void SkyTarget() {
+        const Json *x = r_.json.Find("skyX"), *width = r_.json.Find("skyWidth");
+        if (!x != !width)
+            Fail(x ? *x : *width, Path(x ? "skyX" : "skyWidth"),
+                 "expected skyX and skyWidth together, the sky target's centre x and its width");
+        if (!x) return;
+        const float w = r_.skyWidth;
+        if (!(w >= LevelTable::kSkyTargetMinWidth && w <= LevelTable::kSkyTargetMaxWidth))
+            Fail(*width, Path("skyWidth"),
+                 "expected the sky target's width from " + Shown(LevelTable::kSkyTargetMinWidth) + " (the food is " +
+                     Shown(2 * LevelTable::kFoodRadius) + " across) to " + Shown(LevelTable::kSkyTargetMaxWidth) +
+                     ", got " + Shown(w));
+        // A ring cut by the top of the view reads as no target at all.
+        const float highest = LevelTable::kViewTop - LevelTable::kSkyZoneHalf - LevelTable::kSkyTargetFrame;
+        if (r_.sky > highest)
+            Fail(At("sky"), Path("sky"),
+                 "expected the sky zone up to " + Shown(highest) + " with a sky target, whose ring is drawn to " +
+                     Shown(LevelTable::kSkyZoneHalf + LevelTable::kSkyTargetFrame) + " above it and must stay in "
+                     "view (up to " + Shown(LevelTable::kViewTop) + "), got " + Shown(r_.sky));
+        if (!(r_.skyX - w / 2 >= LevelTable::kLeftLimit && r_.skyX + w / 2 <= rightLimit()))
+            Fail(*x, Path("skyX"),
+                 "expected the sky target between the limits (x from " + Shown(LevelTable::kLeftLimit + w / 2) +
+                     " to " + Shown(rightLimit() - w / 2) + " for its width " + Shown(w) + "), got " + Shown(r_.skyX));
+    }
+
+    void Hint() {
+        const std::string& key = r_.hint;
+        if (!r_.json.Find("hint")) return;
+        const bool named = !key.empty() && key.size() <= LevelTable::kMaxHintKey &&
+                           std::all_of(key.begin(), key.end(), [](char c) {
+                               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+                           });
+        if (!named)
+            Fail(At("hint"), Path("hint"),
+                 "expected a hint's key, 1 to " + std::to_string(LevelTable::kMaxHintKey) +
+                     " of a-z, 0-9 and _ (its picture is ui/hints/<key>.svg), got " + QuoteJson(key));
+    }
+
     const LevelRow& r_;
     std::string path_;
 };
@@ -482,10 +522,26 @@ Json LevelTable::BuildScene(int level) const {
                                        {theme.Component("SpriteRenderer",
                                                         {{"sprite", theme.Str(art + "floor.svg")},
                                                          {"size", camera.Vec({std::max(36.0f, r.camera + 2 * kFloorDrawnBeyond), 2})}})}));
-    overrides.Set("SkyZone",
-                  sky.Object({{"position", sky.Vec({middle, r.sky})}},
-                             {sky.Component("BoxCollider2D", {{"size", camera.Vec({r.camera + 24, 1.2f})}}),
-                              sky.Component("SpriteRenderer", {{"size", camera.Vec({r.camera + 24, 1.2f})}})}));
+    const float zoneHeight = 2 * kSkyZoneHalf;
+    if (r.skyWidth > 0) {
+        // A target to throw through, framed by the world's ring of stars.
+        Maker at(Member(row, "skyX"));
+        const float frame = 2 * kSkyTargetFrame;
+        overrides.Set("SkyZone",
+                      at.Object({{"position", sky.Vec({r.skyX, r.sky})}},
+                                {at.Component("BoxCollider2D", {{"size", at.Vec({r.skyWidth, zoneHeight})}}),
+                                 at.Component("SpriteRenderer", {{"sprite", theme.Str(art + "skytarget.svg")},
+                                                                 {"size", at.Vec({r.skyWidth + frame, zoneHeight + frame})}})}));
+    } else {
+        overrides.Set("SkyZone",
+                      sky.Object({{"position", sky.Vec({middle, r.sky})}},
+                                 {sky.Component("BoxCollider2D", {{"size", camera.Vec({r.camera + 24, zoneHeight})}}),
+                                  sky.Component("SpriteRenderer", {{"size", camera.Vec({r.camera + 24, zoneHeight})}})}));
+    }
+    if (!r.hint.empty()) {
+        Maker at(Member(row, "hint"));
+        overrides.Set("Hint", at.Object({}, {at.Component("LevelHint", {{"key", at.Str(r.hint)}})}));
+    }
     overrides.Set("WorldMusic", theme.Object({}, {theme.Component("WorldTrack",
                                                                   {{"musica", theme.Str("sound/music/" + r.theme + ".ogg")}})}));
     overrides.Set("Right", spawn.Object({{"position", spawn.Vec({right, 0})}}));

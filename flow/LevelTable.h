@@ -1,7 +1,7 @@
 #pragma once
 // The level designer table, scenes/levels/design.json: one row per level with its theme, its
 // challenge entry, its dragons and their patrols, the food's spawn rectangle, the camera's reach,
-// the sky zone, the obstacles and the tutorial. The build list makes every LEVEL{n} scene from it
+// the sky zone (a band, or a target to throw through), the obstacles, the tutorial and a hint. The build list makes every LEVEL{n} scene from it
 // with the builder "Level"; the level controller's challenge list reads the rows' "challenge".
 #include <array>
 #include <cstdint>
@@ -48,7 +48,11 @@ struct LevelRow {
     std::vector<float> food;                   // [x, y] of a first food lying in the scene, or []
     float wind = 0;                            // the world's sideways pull, units/s^2, + to the right
     float gravity = kDefaultFall;              // the world's downward pull, units/s^2
-    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food, wind, gravity)
+    float skyX = 0;                            // the sky target's centre x, given with its width
+    float skyWidth = 0;                        // the sky target's width; 0: a band the level's whole width
+    std::string hint;                          // a hint's key: its panel shows as the level starts, or ""
+    DF_RECORD(level, theme, challenge, dragons, spawn, camera, sky, obstacles, tutorial, food, wind, gravity, skyX, skyWidth,
+              hint)
 
     static constexpr float kDefaultFall = 9.81f;
     bool hasWeather() const { return wind != 0 || gravity != kDefaultFall; }
@@ -81,6 +85,13 @@ public:
     static constexpr float kFoodRadius = 0.4f;
     static constexpr float kMaxWind = 4;          // a wind pulls the food at most this hard sideways
     static constexpr float kMinGravity = 3;       // a world's pull: floaty down to here, no stronger than usual
+    // A sky target: a gap the food (0.8 across) passes with room to spare; wider, its ring (drawn for
+    // a target 2 wide) would stretch out of shape, and a band serves.
+    static constexpr float kSkyTargetMinWidth = 1.2f, kSkyTargetMaxWidth = 4;
+    // Its ring of stars is drawn this much beyond the zone's box on every side.
+    static constexpr float kSkyTargetFrame = 0.35f;
+    static constexpr float kViewTop = 5;  // the level camera (orthographic size 5, at y 0) shows up to here
+    static constexpr size_t kMaxHintKey = 32;  // a hint's key names its picture, ui/hints/<key>.svg
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".
     // `file` names the table in messages and must outlive the table.

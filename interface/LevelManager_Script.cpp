@@ -53,6 +53,7 @@ void LevelManager_Script::ListaAdd() {
         parts->desbloqueadoBtn = level.desbloqueado;
         button->interactable = level.habilitado;
         if (auto* number = copy.GetComponentInChildren<Text>()) number->enabled = level.txtAtivo;
+        for (const Ref<Image>& place : parts->lugares) SetShown(place, level.habilitado);
         // The scene is named from the button's text when it is clicked.
         button->AddListener([this, number = parts->levelTxtBtn] {
             if (number) ClickLevel("LEVEL" + number->text);

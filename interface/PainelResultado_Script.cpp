@@ -36,7 +36,8 @@ std::string PainelResultado_Script::TextoMoedas(int32_t moedas) {
 
 std::string PainelResultado_Script::TextoFalta(int32_t faltam) { return std::to_string(faltam) + " more"; }
 
-void PainelResultado_Script::MostraVitoria(int32_t estrelasGanhas, int32_t recordeAntes, int32_t moedasGanhas) {
+void PainelResultado_Script::MostraVitoria(int32_t estrelasGanhas, int32_t recordeAntes, int32_t moedasGanhas,
+                                           bool estrelaCeu) {
     SetShown(derrota, false);
     SetShown(vitoria, true);
     for (const Ref<Image>& estrela : estrelas)
@@ -47,6 +48,10 @@ void PainelResultado_Script::MostraVitoria(int32_t estrelasGanhas, int32_t recor
     if (recorde) {
         recorde->gameObject().SetActive(melhor);
         recorde->text = melhor ? TextoRecorde(recordeAntes) : "";
+    }
+    if (dicaCeu) {
+        dicaCeu->gameObject().SetActive(!estrelaCeu);
+        dicaCeu->text = estrelaCeu ? "" : kTextoDicaCeu;
     }
     StartRoutine(AcendeEstrelas(std::clamp(estrelasGanhas, 0, kEstrelas)));
 }

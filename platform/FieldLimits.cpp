@@ -35,6 +35,11 @@ void FieldLimits::Within(const char* field, Vec2 value, float low, float high) c
         Check(v->items()[i], scenedata::Index(path, i), i == 0 ? value.x : value.y, low, high);
 }
 
+void FieldLimits::Require(const char* field, bool ok, const std::string& expected) const {
+    const Json* v = object_.isObject() ? object_.Find(field) : nullptr;
+    if (v && !ok) scenedata::Fail(*v, scenedata::Member(path_, field), "expected " + expected + ", got " + v->Describe());
+}
+
 FieldLimits FieldLimits::Record(const char* field) const {
     static const std::string kNowhere = "(none)";
     static const Json kNone = Json::Parse("null", kNowhere);  // not an object: nothing to check

@@ -17,6 +17,8 @@ public:
     // From `low` to `high`, both included; a Vec2 each coordinate.
     void Within(const char* field, float value, float low, float high) const;
     void Within(const char* field, Vec2 value, float low, float high) const;
+    // A field the data gives that must satisfy `ok`; else the load stops, saying what was expected.
+    void Require(const char* field, bool ok, const std::string& expected) const;
     // The limits of a record nested in these fields (nothing to check when the data has none).
     FieldLimits Record(const char* field) const;
 

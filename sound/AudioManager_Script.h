@@ -28,6 +28,7 @@ public:
     AudioClip fxError;
     AudioClip fxVitoria;               // a level won: the fanfare
     std::vector<AudioClip> fxEstrelas;  // the end panel's stars lighting up, each a note higher
+    AudioClip fxCeu;                   // a food leaving the sky's ring: its star is armed
     bool isMusicOn = true;
 
     void Awake() override;
@@ -47,7 +48,7 @@ public:
     AudioClip GetRandom();
 
     DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,
-              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn)
+              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn, fxCeu)
     DF_STATICS(instance)
     DF_OPERATIONS(PlayBgMusic, StopBgMusic)
 };

@@ -271,6 +271,16 @@ TEST_F(BotTest, WinsTheLevelsThatTeachTheSlidingBlockAndTheGate) {
     }
 }
 
+TEST_F(BotTest, TapsAwayALevelsHintAsAPlayerDoesAndWins) {
+    OwnFoods(engine.store(), 1);  // level 5 asks for food 1
+    Load("LEVEL5");
+    GameObject* hint = engine.FindWithTag("TELA_DICA");
+    ASSERT_TRUE(hint && hint->activeInHierarchy()) << "level 5 starts with its hint";
+    LevelOutcome outcome = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
+    EXPECT_TRUE(outcome.won) << outcome.why;
+    EXPECT_FALSE(hint->activeInHierarchy());
+}
+
 TEST_F(BotTest, StopsAfterTheThrowsAskedAndPlaysOnLater) {
     OwnFoods(engine.store(), 4);
     Load("LEVEL17");  // two catches each of foods 0 and 4, eight throws
@@ -612,7 +622,7 @@ TEST_F(VerifierTest, AShakierFingerNeverWinsMore) {
 TEST_F(VerifierTest, AimingForTheSkyWinsTheThirdStar) {
     for (bool sky : {false, true}) {
         VerifyOptions o = Options(2);
-        o.levels = {2, 3};
+        o.levels = {3, 4};
         o.attempts = 2;
         o.finger = 0;
         o.sky = sky;
@@ -775,12 +785,12 @@ TEST(BotCommandLineTest, VerifierWorkersReportEveryAttempt) {
 // The workers play as the verifier was told to: aiming for the sky, or blind.
 TEST(BotCommandLineTest, VerifierWorkersPlayTheWayAsked) {
     const std::string out = (std::filesystem::path(::testing::TempDir()) / "verify-levels-exe-hand").string();
-    GameRun sky = RunGame("--verify-levels 2 --attempts 2 --jobs 2 --finger 0 --sky --out " + out);
+    GameRun sky = RunGame("--verify-levels 3 --attempts 2 --jobs 2 --finger 0 --sky --out " + out);
     EXPECT_EQ(sky.code, 0) << sky.output;
-    EXPECT_NE(sky.output.find("\n2      2/2       2/2"), std::string::npos) << "both won with three stars: " << sky.output;
-    GameRun blind = RunGame("--verify-levels 2 --attempts 2 --jobs 2 --blind --out " + out);
+    EXPECT_NE(sky.output.find("\n3      2/2       2/2"), std::string::npos) << "both won with three stars: " << sky.output;
+    GameRun blind = RunGame("--verify-levels 3 --attempts 2 --jobs 2 --blind --out " + out);
     EXPECT_NE(blind.output.find("blind swipes"), std::string::npos) << blind.output;
-    EXPECT_EQ(blind.output.find("\n2      2/2       2/2"), std::string::npos) << "a blind swipe is no aim: " << blind.output;
+    EXPECT_EQ(blind.output.find("\n3      2/2       2/2"), std::string::npos) << "a blind swipe is no aim: " << blind.output;
 }
 
 TEST(BotCommandLineTest, BadVerifierInputExitsTwoSayingWhy) {

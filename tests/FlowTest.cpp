@@ -460,6 +460,37 @@ TEST_F(EndPanelTest, AWinShowsThisPlaysStarsOneAfterAnotherTheCoinsEarnedAndABet
     EXPECT_TRUE(sawBest && sawNoBest) << "the records tried lie on both sides of the bot's stars";
 }
 
+// Every star place shows, the missing ones as empty outlines under no star; a win without the
+// sky's star says how to earn it, one with it says nothing more.
+TEST_F(EndPanelTest, AWinShowsThreeStarPlacesAndHowToEarnAMissedSkyStar) {
+    for (const bool sky : {false, true}) {
+        SCOPED_TRACE(sky ? "with the sky's star" : "without it");
+        Load("LEVEL6");
+        StartPlay();
+        Game().desafioNum1 = 0;
+        Game().desafioNum2 = 0;
+        Game().DesafioDeFase(BuildIndex::OfLevel(6));
+        Game().estrelasEspecial = sky ? 1 : 0;
+        Game().YouWin();
+        for (int frame = 0; frame < 120 + 150; ++frame) Frames(1);
+        ASSERT_TRUE(Shown("TELA_WL"));
+        int lit = 0;
+        for (int i = 1; i <= 3; ++i) {
+            GameObject* place = engine.Find("Place" + std::to_string(i));
+            GameObject* star = engine.FindWithTag("ESTRELA_WL" + std::to_string(i));
+            ASSERT_TRUE(place && star);
+            EXPECT_TRUE(place->activeInHierarchy()) << "place " << i;
+            EXPECT_EQ(place->transform.position(), star->transform.position()) << "star " << i << " lights its place";
+            lit += star->activeInHierarchy();
+        }
+        EXPECT_EQ(lit, sky ? 3 : 2);
+        EXPECT_EQ(Shown("TXT_DICA_CEU"), !sky);
+        if (!sky) {
+            EXPECT_EQ(Tagged("TXT_DICA_CEU")["text"], "Throw through the star ring, then feed the dragon!");
+        }
+    }
+}
+
 // A loss names each challenge still open by its food's icon and the catches it lacked.
 TEST_F(EndPanelTest, ALossShowsWhatEachOpenChallengeLacked) {
     struct Case { int32_t left1, left2; };

@@ -17,6 +17,7 @@
 #include "interface/BotaoLevel_Script.h"
 #include "interface/ControllerTutorial_Script.h"
 #include "interface/GradePaginas_Script.h"
+#include "interface/LevelHint.h"
 #include "interface/LevelManager_Script.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Animator.h"
@@ -234,6 +235,34 @@ TEST_F(InterfaceTest, TheSelectorsPictureSaysItIsTheNextFoodAndTheFoodInHandStay
     EXPECT_EQ(inHand->GetComponent<SpriteRenderer>()->sprite, look);
 }
 
+// ---- a level's hint ----
+
+// Level 5 starts with its hint over the challenge panel: its picture and sentence from the
+// table; a tap on "GO!" meets the hint's shade and starts nothing until the hint's own button
+// has closed it. A level without a hint starts with the challenge panel alone.
+TEST_F(InterfaceTest, ALevelsHintHoldsThePlayUntilItsButtonIsTapped) {
+    Load("LEVEL4");
+    EXPECT_FALSE(engine.FindWithTag("TELA_DICA")->activeInHierarchy());
+    Load("LEVEL5");
+    GameObject* panel = engine.FindWithTag("TELA_DICA");
+    ASSERT_TRUE(panel->activeInHierarchy());
+    auto& hint = *engine.Find("Hint")->GetComponent<LevelHint>();
+    const HintEntry* entry = hint.Find("skystar");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(hint.picture->sprite.path(), "ui/hints/skystar.svg");
+    EXPECT_EQ(hint.sentence->text, entry->sentence);
+    EXPECT_FALSE(entry->sentence.empty());
+    ClickTag("BTN_ENTENDI");
+    Wait(4);
+    EXPECT_FALSE(GameManager_Script::instance->jogoExecutando) << "the hint's shade took the tap";
+    EXPECT_TRUE(engine.FindWithTag("TELA_DESAFIO")->activeInHierarchy());
+    ClickTag("BTN_DICA");
+    EXPECT_FALSE(panel->activeInHierarchy());
+    ClickTag("BTN_ENTENDI");
+    Wait(4);
+    EXPECT_TRUE(GameManager_Script::instance->jogoExecutando);
+}
+
 // ---- the level map ----
 
 TEST_F(InterfaceTest, FreshMapOpensOnlyTheFirstLevelAndShowsNoStars) {
@@ -264,6 +293,34 @@ TEST_F(InterfaceTest, StarsFollowTheStoredCount) {
         EXPECT_EQ(b.estrela1->enabled, cases[i].s1) << cases[i].stars;
         EXPECT_EQ(b.estrela2->enabled, cases[i].s2) << cases[i].stars;
         EXPECT_EQ(b.estrela3->enabled, cases[i].s3) << cases[i].stars;
+    }
+}
+
+// The stars earned fill the button's places from the left: two light the left two; an open
+// level shows its three places, the missing stars as empty ones; a locked level shows none.
+TEST_F(InterfaceTest, StarsFillTheirPlacesFromTheLeftAndAnOpenLevelShowsItsEmptyPlaces) {
+    struct Case { int level; bool open; int32_t stars; int lit; };
+    const Case cases[] = {{1, true, 0, 0}, {2, true, 2, 2}, {3, true, 3, 3}, {4, true, 1, 0}, {5, false, 0, 0}};
+    for (const Case& c : cases) {
+        if (c.open && c.level > 1) engine.store().Set("LEVEL" + std::to_string(c.level), 1);
+        engine.store().Set("LEVEL" + std::to_string(c.level) + "estrelas", c.stars);
+    }
+    Load("Menu_Fases");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        BotaoLevel_Script& b = LevelButton(c.level);
+        ASSERT_EQ(b.lugares.size(), 3u);
+        std::vector<float> places, lit;
+        for (const Ref<Image>& place : b.lugares) {
+            EXPECT_EQ(place->enabled, c.open);
+            places.push_back(place->transform().localPosition.x);
+        }
+        for (const Ref<Image>* star : {&b.estrela1, &b.estrela2, &b.estrela3})
+            if ((*star)->enabled) lit.push_back((*star)->transform().localPosition.x);
+        std::sort(places.begin(), places.end());
+        std::sort(lit.begin(), lit.end());
+        ASSERT_EQ(lit.size(), static_cast<size_t>(c.lit));
+        for (size_t i = 0; i < lit.size(); ++i) EXPECT_FLOAT_EQ(lit[i], places[i]) << "star " << i + 1 << " from the left";
     }
 }
 

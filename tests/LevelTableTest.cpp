@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -112,8 +113,8 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"spawn\": [-6.4, -1.4, -5.2, -0.6]", "\"spawn\": [-6.4, -3.3, -5.2, -0.6]", "[6].spawn: expected the food's spawn rectangle [left, bottom, right, top]; a food there would touch the floor"},
         {7, "\"spawn\": [-6.4, -1.4, -5.2, -0.6]", "\"spawn\": [-6.4, -1.4, -5.2]", "[6].spawn: expected [left, bottom, right, top], got a list of 3 elements"},
         {7, "\"camera\": 6", "\"camera\": -1", "[6].camera: expected the camera's right bound from 0 to 18, got -1"},
-        {7, "\"sky\": 4.4", "\"sky\": -2", "[6].sky: expected the sky zone's height from"},
-        {9, "\"sky\": 4.4", "\"sky\": 2.5", "[8].dragons[0].b: expected a patrol point"},  // the flying dragon no longer fits
+        {7, "\"sky\": 3.4", "\"sky\": -2", "[6].sky: expected the sky zone's height from"},
+        {9, "\"sky\": 3.4", "\"sky\": 2.5", "[8].dragons[0].b: expected a patrol point"},  // the flying dragon no longer fits
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, -2.6]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, 3.4]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
@@ -142,7 +143,18 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"tutorial\": false", "\"tutorial\": false, \"food\": [-5.8, -1.0]", "[6].food: expected no food: only the first level's lies in its scene"},
         {1, ", \"food\": [-5.2, -0.6]", "", "[0].food: expected [x, y]: the first level's first food lies in its scene"},
         {1, "\"food\": [-5.2, -0.6]", "\"food\": [0, -1.0]", "[0].food: expected a point of the spawn rectangle, got [0, -1]"},
-        {7, "\"sky\": 4.4, ", "", "[6]: expected a \"sky\" member"},
+        {7, "\"sky\": 3.4, ", "", "[6]: expected a \"sky\" member"},
+        {7, "\"skyWidth\": 2.2", "\"skyWidth\": 1", "[6].skyWidth: expected the sky target's width from 1.2 (the food is 0.8 across) to 4, got 1"},
+        {7, "\"skyWidth\": 2.2", "\"skyWidth\": 4.5", "[6].skyWidth: expected the sky target's width from 1.2"},
+        {7, ", \"skyWidth\": 2.2", "", "[6].skyX: expected skyX and skyWidth together"},
+        {7, "\"skyX\": -2.0, ", "", "[6].skyWidth: expected skyX and skyWidth together"},
+        {7, "\"skyX\": -2.0", "\"skyX\": -9.0", "[6].skyX: expected the sky target between the limits (x from -8.9 to 14.9 for its width 2.2), got -9"},
+        {7, "\"skyX\": -2.0", "\"skyX\": 15.0", "[6].skyX: expected the sky target between the limits"},
+        {7, "\"skyX\": -2.0", "\"skyX\": \"left\"", "[6].skyX: expected a number, got \"left\""},
+        {7, "\"sky\": 3.4", "\"sky\": 4.4", "[6].sky: expected the sky zone up to 4.05 with a sky target, whose ring is drawn to 0.95 above it and must stay in view (up to 5), got 4.4"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"hint\": \"Sky star\"", "[6].hint: expected a hint's key, 1 to 32 of a-z, 0-9 and _ (its picture is ui/hints/<key>.svg), got \"Sky star\""},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"hint\": \"\"", "[6].hint: expected a hint's key"},
+        {7, "\"tutorial\": false", "\"tutorial\": false, \"hint\": \"../title\"", "[6].hint: expected a hint's key"},
         {7, "\"camera\": 6", "\"camra\": 6", "[6].camra: unknown field; expected one of level, theme, challenge,"},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"wind\": 4.5", "[6].wind: expected a wind from -4 (to the left) to 4 (to the right) units/s^2, got 4.5"},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"wind\": -5", "[6].wind: expected a wind from -4"},
@@ -166,6 +178,11 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
 // A level's row with its dragons replaced: the first walks the floor from x 2 to 4.5.
 std::string RowWithSecondDragon(const std::string& second) {
     std::string line = Lines(ShippedText())[10];  // level 10
+    // Its sky zone a band as high as the shipped levels' first was, whatever the row says now.
+    const size_t sky = line.find("\"sky\": ");
+    line.replace(sky, line.find(',', sky) - sky, "\"sky\": 4.4");
+    if (const size_t target = line.find(", \"skyX\""); target != std::string::npos)
+        line.erase(target, line.rfind('}') - target);
     size_t from = line.find("\"dragons\": ["), to = line.find("], \"spawn\"");
     line.replace(from, to + 1 - from,
                  "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], "
@@ -505,6 +522,68 @@ TEST_F(BuiltLevel, ItsWeatherIsTheWorldsPullAndShowsWhichWayAndHowHard) {
         EXPECT_FLOAT_EQ(emitter->burst.direction, c.gravity.x > 0 ? 0 : 180);
         EXPECT_GT(emitter->every, 0);
     }
+}
+
+// A row with a sky target makes the zone that box, framed by its world's ring of stars; a row
+// without one keeps the band over the level's whole width.
+TEST_F(BuiltLevel, TheSkyZoneIsTheRowsTargetOrABandTheLevelsWidth) {
+    for (int level : {1, 5, 20, 21, 199}) {
+        SCOPED_TRACE("LEVEL" + std::to_string(level));
+        const LevelRow& r = Shipped().Row(level);
+        Load("LEVEL" + std::to_string(level));
+        GameObject* zone = engine.FindWithTag("SKY");
+        ASSERT_NE(zone, nullptr);
+        auto* box = zone->GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_EQ(zone->name, "SkyZone");
+        const Vec2 at = zone->transform.position().xy();
+        EXPECT_FLOAT_EQ(at.y, r.sky);
+        EXPECT_FLOAT_EQ(box->size.y, 1.2f);
+        auto* drawn = zone->GetComponent<SpriteRenderer>();
+        ASSERT_NE(drawn, nullptr);
+        if (level <= 20) {
+            ASSERT_GT(r.skyWidth, 0) << "levels 1 to 20 have a target";
+            EXPECT_FLOAT_EQ(at.x, r.skyX);
+            EXPECT_FLOAT_EQ(box->size.x, r.skyWidth);
+            EXPECT_EQ(SpriteOf(zone), "themes/" + r.theme + "/skytarget.svg");
+            // The ring round the box, clear of it on every side.
+            EXPECT_NEAR(drawn->size.x - box->size.x, 2 * LevelTable::kSkyTargetFrame, 1e-4);
+            EXPECT_NEAR(drawn->size.y - box->size.y, 2 * LevelTable::kSkyTargetFrame, 1e-4);
+        } else {
+            EXPECT_FLOAT_EQ(r.skyWidth, 0);
+            EXPECT_FLOAT_EQ(at.x, r.camera / 2);
+            EXPECT_FLOAT_EQ(box->size.x, r.camera + 24);
+            EXPECT_EQ(SpriteOf(zone), "themes/skyband.svg");
+        }
+    }
+}
+
+// A row's hint names one of the hints the level base holds; another stops the level's load at
+// the row's line, saying which there are.
+TEST(LevelHints, AHintNotInTheTableStopsTheLoadAtItsRow) {
+    TempFolder data;
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(DRAKEFEAST_SOURCE_DATA) / "scenes", data.path / "scenes", fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::path(DRAKEFEAST_SOURCE_DATA) / "assets", data.path / "assets");
+    std::vector<std::string> lines = Lines(ShippedText());
+    std::string& row = lines[5];  // level 5
+    const std::string known = "\"hint\": \"skystar\"";
+    ASSERT_NE(row.find(known), std::string::npos);
+    row.replace(row.find(known), known.size(), "\"hint\": \"swing\"");
+    std::ofstream(data.path / kTableFile) << Joined(lines);
+    EngineOptions options;
+    options.dataDir = data.path.string();
+    Engine engine{options};
+    std::string error = "(no error)";
+    try {
+        engine.scenes().Build(engine.scenes().IndexOf("LEVEL5"));
+    } catch (const DataError& e) {
+        error = e.what();
+    }
+    const std::string expected = kTableFile + ":6: ";
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
+    EXPECT_NE(error.find("key: expected a hint of the table (\"skystar\"), got \"swing\""), std::string::npos) << error;
 }
 
 TEST_F(BuiltLevel, EachStretchOfTwentyLevelsIsAWorldOfItsOwnAlongTheJourney) {

@@ -120,6 +120,7 @@ const Expected kSounds[] = {
     {"tick.wav", 0.05, 1, -16, false},
     {"win.wav", 1, 1.6, -16, false},          {"star1.wav", 0.05, 0.6, -16, false},
     {"star2.wav", 0.05, 0.6, -16, false},     {"star3.wav", 0.05, 0.6, -16, false},
+    {"skystar.wav", 0.05, 1, -16, false},
     // A world's track: under a minute, for the download, and long enough not to tire.
     {"music/meadow.wav", 30, 59.9, -20, true},  {"music/forest.wav", 30, 59.9, -20, true},
     {"music/beach.wav", 30, 59.9, -20, true},   {"music/desert.wav", 30, 59.9, -20, true},

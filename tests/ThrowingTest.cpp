@@ -777,6 +777,47 @@ TEST_F(ThrowingTest, ACatchAfterLeavingASkyZoneEarnsTheSkyBonus) {
     }
 }
 
+// The food wears the armed bonus from the step it leaves the zone until its catch: a glow that
+// rides with it, lit with a burst of sparkles and the sky's chime, then a burst of stars.
+TEST_F(ThrowingTest, LeavingASkyZoneLightsTheFoodUntilTheCatchThatBurstsIntoStars) {
+    struct Case { const char* zoneTag; bool armed; };
+    for (const Case c : {Case{"SKY", true}, Case{"Untagged", false}}) {
+        SCOPED_TRACE(c.zoneTag);
+        Load("LEVEL4");
+        const Vec2 at{-5, 2};
+        Zone(c.zoneTag, at, {3, 1});
+        Shoot_Script& food = NewFood({at, 0});
+        ASSERT_TRUE(food.brilhoCeu && food.estrelasCeu);
+        auto* glow = food.brilhoCeu->GetComponent<SpriteRenderer>();
+        ASSERT_NE(glow, nullptr);
+        EXPECT_FALSE(glow->enabled) << "a food in hand wears no glow";
+        engine.audio().TakePlayed();
+        const size_t before = engine.particles().live();
+        Hold(kFree);
+        Steps();
+        Release(kFree);
+        int chimes = 0;
+        bool litOnLeaving = false;
+        for (int i = 0; i < 30; ++i) {
+            const bool wasArmed = food.liberaSky;
+            Steps();
+            if (!wasArmed && food.liberaSky) litOnLeaving = glow->enabled && engine.particles().live() > before;
+            for (const auto& p : engine.audio().TakePlayed()) chimes += p.clip == "skystar";
+        }
+        EXPECT_EQ(food.liberaSky, c.armed);
+        EXPECT_EQ(litOnLeaving, c.armed) << "the glow and its sparkles come in the step the food leaves";
+        EXPECT_EQ(glow->enabled, c.armed) << "the glow stays on the food in flight";
+        EXPECT_EQ(chimes, c.armed ? 1 : 0);
+        EXPECT_EQ(food.brilhoCeu->transform.position(), food.transform().position()) << "it rides with the food";
+        // The catch pays the bonus: the glow goes, stars burst where the food is.
+        engine.particles().Clear();
+        Shoot_Script::fezPonto = true;
+        Steps();
+        EXPECT_FALSE(glow->enabled);
+        EXPECT_EQ(engine.particles().live() > 0, c.armed);
+    }
+}
+
 // ---- visibility ----
 
 TEST_F(ThrowingTest, TheFoodTellsTheArrowWhetherItIsInView) {

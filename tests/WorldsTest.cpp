@@ -152,12 +152,14 @@ protected:
         Picture without(ShotWithout(std::vector<SpriteRenderer*>{band}));
         const Rect world = band->WorldBounds();
         const Camera& camera = *engine.mainCamera();
-        const float bottom = camera.WorldToScreenPoint({0, world.yMin, 0}).y;
-        const float top = camera.WorldToScreenPoint({0, world.yMax, 0}).y;
+        const Vec3 low = camera.WorldToScreenPoint({world.xMin, world.yMin, 0});
+        const Vec3 high = camera.WorldToScreenPoint({world.xMax, world.yMax, 0});
         double sum = 0;
         int n = 0;
-        for (float y = std::max(0.5f, bottom); y < std::min(kCanvasHeight, top); ++y)
-            for (float x = 0.5f; x < kCanvasWidth; x += 2, ++n) sum += Difference(with.At(x, y), without.At(x, y));
+        // A band spans the view; a target, the part of it in view.
+        for (float y = std::max(0.5f, low.y); y < std::min(kCanvasHeight, high.y); ++y)
+            for (float x = std::max(0.5f, low.x); x < std::min(kCanvasWidth, high.x); x += 2, ++n)
+                sum += Difference(with.At(x, y), without.At(x, y));
         return n ? sum / n : 0;
     }
 

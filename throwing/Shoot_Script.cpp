@@ -11,9 +11,11 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/Pulse.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Ui.h"
 #include "platform/Widgets.h"
+#include "sound/AudioManager_Script.h"
 
 namespace df {
 
@@ -70,6 +72,7 @@ void Shoot_Script::Start() {
     fezEspecialPonto = false;
     fezEspecialPonto3 = false;
     liberaSky = false;
+    MostraCeuArmado(false);
     GameObject* dots = FindWithTag("DOTS");
     dotsGO = dots ? dots->Handle() : Ref<GameObject>();
     if (myRBody) myRBody->SetBodyType(BodyType::Kinematic);
@@ -173,6 +176,8 @@ void Shoot_Script::Counted(int fase, bool show1, bool show2) {
     if (liberaSky) {
         CriaEfeitoFxCeu();
         liberaSky = false;
+        MostraCeuArmado(false);
+        if (estrelasCeu) estrelasCeu->Emit();  // where the food is caught
     }
     // The unlock belongs to the manager: it must outlive this food.
     game.engine().StartRoutine(game.gameObject(), game.DestravaTempo());
@@ -269,7 +274,19 @@ void Shoot_Script::AbandonaMira() {
 }
 
 void Shoot_Script::OnTriggerExit2D(GameObject& other) {
-    if (other.tag == "SKY") liberaSky = true;
+    if (other.tag != "SKY") return;
+    if (!liberaSky) MostraCeuArmado(true);
+    liberaSky = true;
+}
+
+void Shoot_Script::MostraCeuArmado(bool armado) {
+    GameObject* glow = brilhoCeu.get();
+    if (!glow) return;
+    if (auto* renderer = glow->GetComponent<SpriteRenderer>()) renderer->enabled = armado;
+    if (!armado) return;
+    if (auto* pop = glow->GetComponent<Pulse>()) pop->Pop();
+    if (auto* sparkles = glow->GetComponent<ParticleEmitter>()) sparkles->Emit();
+    if (AudioManager_Script* sound = AudioManager_Script::instance.get()) sound->PlayFx(sound->fxCeu);
 }
 
 void Shoot_Script::OnBecameInvisible() { SegueFood_Script::alvoInvisivel = true; }

@@ -8,6 +8,7 @@
 #include "flow/OndeEstou_Script.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Rigidbody2D.h"
 #include "throwing/TimerRing.h"
 
@@ -35,6 +36,10 @@ public:
     Ref<TimerRing> timerRing;       // the level's ring for the last seconds, tagged "ANEL_TEMPO"
     Template efeitoFxCeu;           // the sky bonus effect
     int32_t moedasExtrasCeu = 0;    // coin total read back after the last sky bonus
+    // What the player sees of the sky bonus on the food: the glow it wears once armed (lit with
+    // its Pulse and sparkles) and the stars that burst at the catch that pays it.
+    Ref<GameObject> brilhoCeu;
+    Ref<ParticleEmitter> estrelasCeu;
 
     // The first levels count every catch for challenge 1 (a catch of the challenge-2 food for
     // challenge 2 as well); later ones count only the challenge foods.
@@ -64,7 +69,7 @@ public:
     void EscondeCaminho();
 
     DF_FIELDS(startPos, tiro, mirando, dedoAnterior, liftPending, liftPoint, dotsGO, caminho, myRBody, myCollider, valorX,
-              valorY, liberaSky, tempoJogar, timerRing, efeitoFxCeu, moedasExtrasCeu)
+              valorY, liberaSky, tempoJogar, timerRing, efeitoFxCeu, moedasExtrasCeu, brilhoCeu, estrelasCeu)
     DF_STATICS(fezPonto, fezEspecialPonto, fezEspecialPonto3)
 
 private:
@@ -77,6 +82,7 @@ private:
     void ShowDots(bool shown);
     void HideRing();
     void AbandonaMira();  // an aim that can no longer end in a throw
+    void MostraCeuArmado(bool armado);  // the glow on or off; on, with its pop, sparkles and chime
 };
 
 }  // namespace df

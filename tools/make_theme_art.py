@@ -10,6 +10,8 @@
     assets/themes/<theme>/gate.svg      a gate shut, 1 x 2 units, stretched; gate_open.svg the same
                                         place open (its frame and a ghost of the door), gate_warn.svg
                                         open but about to shut (the door glowing in)
+    assets/themes/<theme>/skytarget.svg a ring of stars round a level's sky target, drawn 0.35 units beyond
+                                        the target's box each side (2.7 x 1.9 units for a target 2 wide), stretched
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
     assets/ui/hints/mover.svg, gate.svg the pictures of the hints that teach them, 360 x 200
 
@@ -1556,6 +1558,73 @@ def gate_hint():
     return s
 
 
+# A sky target: the zone's box (2 x 1.2 units as drawn) and the frame round it, in pixels.
+TARGET_BOX = (2 * PX, round(1.2 * PX))
+TARGET_FRAME = round(0.35 * PX)
+TARGET_W, TARGET_H = TARGET_BOX[0] + 2 * TARGET_FRAME, TARGET_BOX[1] + 2 * TARGET_FRAME
+# Each world's ring: the band, its ink, the stars on it and the glow of the gap. Bright stars
+# outlined in ink read over every sky's deep top; the band takes the world's colour.
+TARGET_STYLE = {
+    "meadow": {"band": "#7bd35a", "ink": "#2f5a1e", "star": "#ffd84a", "glow": "#fff6c0"},
+    "forest": {"band": "#4fae5c", "ink": "#1f4424", "star": "#ffe066", "glow": "#fff2b0", "leaves": "#2e8a3e"},
+    "beach": {"band": "#4fd0e0", "ink": "#155a66", "star": "#ff9a6a", "glow": "#fff0d8"},
+    "desert": {"band": "#f0b055", "ink": "#6a3a12", "star": "#ffe07a", "glow": "#fff3c8"},
+    "volcano": {"band": "#ff7a2e", "ink": "#4a1406", "star": "#ffd23f", "glow": "#ffd9a0"},
+    "cave": {"band": "#9a7cf0", "ink": "#2c1d5c", "star": "#7ef0ff", "glow": "#e0d8ff"},
+    "snow": {"band": "#bfe6ff", "ink": "#2c5a80", "star": "#ffffff", "glow": "#eef8ff"},
+    "castle": {"band": "#a45ad8", "ink": "#3a1458", "star": "#ffd23f", "glow": "#fbe8ff"},
+    "night": {"band": "#5a78d8", "ink": "#141e4a", "star": "#fff3a0", "glow": "#dfe6ff"},
+    "sky": {"band": "#ffffff", "ink": "#4a6a9a", "star": "#ffd23f", "glow": "#fffbe6", "clouds": True},
+}
+
+
+def star_points(cx, cy, r, inner=0.45, turn=-90):
+    return [(cx + (r if k % 2 == 0 else r * inner) * math.cos(math.radians(turn + 36 * k)),
+             cy + (r if k % 2 == 0 else r * inner) * math.sin(math.radians(turn + 36 * k))) for k in range(10)]
+
+
+def skytarget(theme):
+    """The gap to throw through: a glowing hoop round the target's box, studded with stars."""
+    st = TARGET_STYLE[theme]
+    s = Svg(TARGET_W, TARGET_H)
+    cx, cy = TARGET_W / 2, TARGET_H / 2
+    band = 9
+    inset = TARGET_FRAME / 2  # the band runs through the middle of the frame
+    w, h = TARGET_W - 2 * inset, TARGET_H - 2 * inset
+    s.ellipse(cx, cy, w / 2, h / 2, s.radial([(0, st["glow"], 0.55), (0.7, st["glow"], 0.25), (1, st["glow"], 0)]))
+    if st.get("clouds"):
+        for x in (inset + 6, TARGET_W - inset - 6):
+            cloud(s, x, TARGET_H - inset + 4, 58, "#ffffff", 0.95, shade="#c8dcf0")
+    s.rect(inset, inset, w, h, "none", rx=h / 2, stroke=st["ink"], sw=band + 5)
+    s.rect(inset, inset, w, h, "none", rx=h / 2, stroke=st["band"], sw=band)
+    if st.get("leaves"):
+        for x in (inset + h / 2, TARGET_W - inset - h / 2):
+            for dy in (-1, 1):
+                s.ellipse(x, cy + dy * (h / 2), 12, 6, st["leaves"], stroke=st["ink"], sw=2)
+    # Stars evenly round the hoop, one at the top of its middle.
+    straight, r_end = w - h, h / 2
+    length = 2 * straight + math.pi * h
+    spots = []
+    for k in range(10):
+        d = (length * k / 10 + straight / 2) % length  # from the top's left end, clockwise
+        if d < straight:
+            spots.append((inset + r_end + d, inset))
+        elif d < straight + math.pi * r_end:
+            a = (d - straight) / r_end - math.pi / 2
+            spots.append((inset + r_end + straight + r_end * math.cos(a), cy + r_end * math.sin(a)))
+        elif d < 2 * straight + math.pi * r_end:
+            spots.append((inset + r_end + straight - (d - straight - math.pi * r_end), TARGET_H - inset))
+        else:
+            a = (d - 2 * straight - math.pi * r_end) / r_end + math.pi / 2
+            spots.append((inset + r_end + r_end * math.cos(a), cy + r_end * math.sin(a)))
+    for i, (x, y) in enumerate(spots):
+        r = 14 if i % 2 == 0 else 11
+        s.poly(star_points(x, y, r + 2.5), st["ink"])
+        s.poly(star_points(x, y, r), st["star"])
+        s.poly(star_points(x - r * 0.15, y - r * 0.2, r * 0.4), "#ffffff", opacity=0.6)
+    return s
+
+
 THEMES = {
     "meadow": (meadow_sky, meadow_floor, meadow_platform, meadow_block),
     "desert": (desert_sky, desert_floor, desert_platform, desert_block),
@@ -1577,6 +1646,7 @@ def main():
         out.svg(f"{FOLDER}/{theme}/floor.svg", floor(random.Random(seed * 2 + 2)))
         out.svg(f"{FOLDER}/{theme}/platform.svg", platform())
         out.svg(f"{FOLDER}/{theme}/block.svg", block())
+        out.svg(f"{FOLDER}/{theme}/skytarget.svg", skytarget(theme))
     out.svg(f"{FOLDER}/skyband.svg", skyband())
     for theme in THEMES:
         for name, art in (("mover", mover_art), ("track", track_art), ("gate", gate_art), ("gate_open", gate_open_art),

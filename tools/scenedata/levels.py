@@ -10,10 +10,11 @@ from scenedata.common import *  # noqa: F401,F403
 from make_ui_art import RING_FRAMES  # the throw timer's ring, as drawn
 import food_natures
 from scenedata.menus import tutorial_objects
+from scenedata.hints import hint_table
 
 FLOOR_TOP = -3.4
 CAMERA_RIGHT = 6  # the camera follows the food in x between 0 and this
-END_STAR_SLOTS = (-70, 0, 70)  # the end panel's stars, left to right
+END_STAR_SLOTS, END_STAR_Y = (-70, 0, 70), 44  # the end panel's stars, left to right
 MISSING_ROWS = (-150, 150)  # the loss's rows, one a challenge
 # Beside Shop, on the ground: its restricted area lies inside the floor's collider, below its top,
 # so no food in flight ever meets it (an area up in the sky would be an unseen wall).
@@ -228,27 +229,39 @@ def level_base():
         # "LEVEL" ends a space before the number begins; "LEVEL 99" sits in the middle.
         text("Heading", [-62, 150], "LEVEL", size=(200, 60), font=44, align=RIGHT),
         text("Number", [118, 150], "1", size=(140, 60), font=44, align=LEFT, tag="NUM_LEVEL"),
-        text("Catch", [0, 85], "Catch them all:", size=(500, 40), font=28, bold=False),
-        image("SimpleIcon", [-150, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_SIMPLES_MENU"),
-        text("SimpleCount", [-60, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),
-        image("SpecialIcon", [60, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_ESPECIAL_MENU"),
-        text("SpecialCount", [150, 10], "0", size=(80, 60), font=44, tag="DESAFIO2_AP"),
-        text("BuyHint", [0, -66], "Buy it in the shop!", size=(400, 32), font=24, bold=False, tag="AVISO_COMPRA",
+        text("Catch", [-75, 85], "Catch them all:", size=(360, 40), font=28, bold=False),
+        image("SimpleIcon", [-225, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_SIMPLES_MENU"),
+        text("SimpleCount", [-140, 10], "0", size=(80, 60), font=44, tag="DESAFIO1_AP"),
+        image("SpecialIcon", [-15, 10], "food/unknown.svg", size=(90, 90), tag="FOOD_ESPECIAL_MENU"),
+        text("SpecialCount", [70, 10], "0", size=(80, 60), font=44, tag="DESAFIO2_AP"),
+        # The third star: a throw through the sky's ring of stars before a catch.
+        text("Bonus", [200, 85], "Bonus:", size=(160, 40), font=28, bold=False),
+        image("SkyStar", [200, 10], "ui/skystar.svg", size=(110, 110)),
+        text("SkyStarText", [200, -56], "through the ring", size=(180, 30), font=20, bold=False),
+        text("BuyHint", [-75, -66], "Buy it in the shop!", size=(360, 32), font=24, bold=False, tag="AVISO_COMPRA",
              active=False),
         button("Ok", [0, -130], "GO!", size=(220, 80), font=40, tag="BTN_ENTENDI"),
     ], tag="TELA_DESAFIO")
     # What the result was, filled by PainelResultado_Script: the win's stars between the heading and
     # the buttons, its coins and best record under them; after a loss, the catches still missing.
+    # Each star lights over its empty place, so a missed one shows as an outline.
     win = obj("Win", [0, 0], children=[
-        image("Star%d" % (i + 1), [x, 28], "ui/map/star.svg", size=(52, 52), active=False,
+        image("Star%d" % (i + 1), [x, END_STAR_Y], "ui/map/star.svg", size=(52, 52), active=False,
               tag="ESTRELA_WL%d" % (i + 1))
         for i, x in enumerate(END_STAR_SLOTS)] + [
+        image("Place%d" % (i + 1), [x, END_STAR_Y], "ui/star_empty.svg", size=(52, 52)) for i, x in enumerate(END_STAR_SLOTS)
+    ] + [
         text("Coins", [0, -116], "", size=(300, 40), font=30, tag="TXT_MOEDAS_WL"),
+        # Said after a win without the sky's star, between the stars and the buttons.
+        text("SkyTip", [0, 3], "", size=(620, 30), font=22, bold=False, active=False, tag="TXT_DICA_CEU"),
         text("Best", [0, -158], "", size=(300, 36), font=26, bold=False, active=False, tag="TXT_RECORDE_WL"),
         confetti(),
     ], active=False)
     for star in win["children"][:len(END_STAR_SLOTS)]:
         star["components"].append(pulse((1.6, 1.6), 0.35))
+    # The places are drawn first, under their stars.
+    win["children"] = win["children"][len(END_STAR_SLOTS):2 * len(END_STAR_SLOTS)] + \
+        win["children"][:len(END_STAR_SLOTS)] + win["children"][2 * len(END_STAR_SLOTS):]
     # Each row's icon and count are centred on the row; a row shown alone moves to the middle.
     missing = obj("Missing", [0, 0], children=[
         obj("Missing%d" % (i + 1), [x, 30], children=[
@@ -258,13 +271,14 @@ def level_base():
     panel = "Canvas/EndPanel/"
     result = {"type": "PainelResultado_Script", "vitoria": panel + "Win",
               "estrelas": [panel + "Win/Star%d" % (i + 1) for i in range(len(END_STAR_SLOTS))],
-              "recorde": panel + "Win/Best", "moedas": panel + "Win/Coins", "derrota": panel + "Missing",
+              "recorde": panel + "Win/Best", "moedas": panel + "Win/Coins", "dicaCeu": panel + "Win/SkyTip",
+              "derrota": panel + "Missing",
               "falta1": panel + "Missing/Missing1", "falta2": panel + "Missing/Missing2",
               "falta1Img": panel + "Missing/Missing1/Icon", "falta2Img": panel + "Missing/Missing2/Icon",
               "falta1Txt": panel + "Missing/Missing1/Count", "falta2Txt": panel + "Missing/Missing2/Count",
               "botoes": [panel + b for b in ("Map", "Retry", "Next")]}
-    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [620, 400]}, result], [
-        text("Result", [0, 100], "", size=(540, 70), font=44, tag="TXT_WL"),
+    end = obj("EndPanel", [640, 360], [{"type": "Image", "sprite": "ui/panel.svg", "size": [680, 400]}, result], [
+        text("Result", [0, 112], "", size=(540, 70), font=44, tag="TXT_WL"),
         button("Map", [-180, -45], "Map", size=(160, 70), tag="BTN_VOLTAR"),
         button("Retry", [0, -45], "Retry", size=(160, 70), tag="BTN_NOVAMENTE"),
         # The celebration rides on "Next", which shows only after a win.
@@ -276,6 +290,16 @@ def level_base():
         win, missing,
     ] + celebration_markers(),
         tag="TELA_WL", active=False)
+    hint_panel = obj("HintPanel", [640, 360], active=False, tag="TELA_DICA", children=[
+        image("Shade", [0, 0], "ui/map/shade.svg", size=(SCREEN_COVER, 720), clicks=True),
+        image("Card", [0, 0], "ui/panel.svg", size=(680, 470)),
+        image("Picture", [0, 95], "ui/hints/skystar.svg", size=(360, 200)),
+        text("Sentence", [0, -60], "", size=(600, 80), font=28),
+        button("Ok", [0, -168], "OK!", size=(220, 80), font=40, tag="BTN_DICA", onclick=[call("Hint", "Close")]),
+    ])
+    # The level's row names its hint, if any (LevelTable::BuildScene sets the key).
+    hint = obj("Hint", components=[{"type": "LevelHint", "hints": hint_table(), "panel": "Canvas/HintPanel",
+                                    "picture": "Canvas/HintPanel/Picture", "sentence": "Canvas/HintPanel/Sentence"}])
     controller = obj("LevelController", components=[{"type": "ControllerLevel_Script",
                                                      "TxtContador": "Canvas/Countdown"}])
     pause = obj("PauseController", components=[{
@@ -285,7 +309,8 @@ def level_base():
     # The level's world puts its own track on (the level table names it).
     music = obj("WorldMusic", components=[{"type": "WorldTrack", "musica": "sound/music/meadow.ogg"}])
     return {"objects": [level_camera(), floor, sky_zone] + markers + [dots, timer_ring, arrow, controller, pause,
-                        music, canvas(with_feedback(hud) + [countdown, challenge, end, pause_panel()])]}
+                        music, hint,
+                        canvas(with_feedback(hud) + [countdown, challenge, hint_panel, end, pause_panel()])]}
 
 
 # ---- templates and clips ----
@@ -300,10 +325,28 @@ def food_templates():
                 # Gravity scale 1 and no drag: the flight is the dots' parabola for any mass.
                 {"type": "Rigidbody2D", "mass": food_natures.mass(k), "gravityScale": 1, "linearDrag": 0},
                 {"type": "CircleCollider2D", "radius": 0.4},
-                {"type": "Shoot_Script", "efeitoFxCeu": "efeitoFxCeu"},
+                {"type": "Shoot_Script", "efeitoFxCeu": "efeitoFxCeu", "brilhoCeu": "SkyGlow",
+                 "estrelasCeu": "SkyGlow/Stars"},
                 {"type": "FoodMorte_Script"},
-            ]}
+            ],
+            "children": [sky_glow()]}
     return t
+
+
+def sky_glow():
+    """What a food shows once it has left the sky's ring: a glow that rides with it, lit with a pop
+    and a sparkle, and the stars that burst from it at the catch that earns the third star."""
+    sparkles = ["effects/sparkle%d.svg" % i for i in range(6)]
+    armed = {"type": "ParticleEmitter", "emitOnStart": False, "burst": {
+        "sprites": sparkles, "count": 16, "life": 0.6, "lifeSpread": 0.12, "speed": 3.2, "speedSpread": 1.2,
+        "spread": 360, "size": 0.45, "endSize": 0.12, "spin": 240, "fadeAfter": 0.5}}
+    paid = {"type": "ParticleEmitter", "emitOnStart": False, "burst": {
+        "sprites": ["effects/star_gold.svg", "effects/star_white.svg"], "count": 14, "life": 1.0, "lifeSpread": 0.2,
+        "speed": 4.5, "speedSpread": 1.5, "direction": 90, "spread": 200, "gravity": 5, "size": 0.6,
+        "endSize": 0.35, "spin": 300, "fadeAfter": 0.6}}
+    return obj("SkyGlow", [0, 0, 0], [
+        {"type": "SpriteRenderer", "sprite": "ui/skyglow.svg", "size": [1.7, 1.7], "sortingOrder": 1, "enabled": False},
+        pulse((1.5, 1.5), 0.4), armed], [obj("Stars", [0, 0, 0], [paid])])
 
 
 def tutorial_templates():

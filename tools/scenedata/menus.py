@@ -49,19 +49,25 @@ MAP_COLUMNS, MAP_ROWS = 5, 4
 assert MAP_COLUMNS * MAP_ROWS == LEVELS_A_WORLD
 
 
+# The map lights estrela1 and estrela3 for two stars, all three for three: estrela3 stands in the
+# middle place and estrela2 on the right, so the stars earned fill the places from the left.
+STAR_PLACES = {"Star1": STAR_SLOTS[0], "Star3": STAR_SLOTS[1], "Star2": STAR_SLOTS[2]}
+
+
 def map_templates():
-    stars = [image("Star%d" % (i + 1), [x, -26], "ui/map/star.svg", size=(24, 24), active=True)
-             for i, x in enumerate(STAR_SLOTS)]
-    stars[1]["components"][0]["enabled"] = False  # a count of 2 leaves the middle star as it is here
+    places = [image("Place%d" % (i + 1), [x, -26], "ui/star_empty.svg", size=(24, 24)) for i, x in enumerate(STAR_SLOTS)]
+    stars = [image(name, [x, -26], "ui/map/star.svg", size=(24, 24), active=True) for name, x in STAR_PLACES.items()]
+    stars[2]["components"][0]["enabled"] = False  # a count of 2 leaves estrela2 as it is here
     return {"LevelButton": {
         "components": [{"type": "BotaoLevel_Script", "levelTxtBtn": "Face/Number", "estrela1": "Face/Star1",
-                        "estrela2": "Face/Star2", "estrela3": "Face/Star3"}],
+                        "estrela2": "Face/Star2", "estrela3": "Face/Star3",
+                        "lugares": ["Face/Place%d" % (i + 1) for i in range(len(STAR_SLOTS))]}],
         "children": [
             image("Locked", [0, 0], "ui/map/level_locked.svg", size=(100, 88)),
             # Open, the face covers the locked plate; locked, its button tint makes it vanish.
             obj("Face", [0, 0], [{"type": "Image", "sprite": "ui/map/level.svg", "size": [100, 88]},
                                  {"type": "Button", "interactable": False, "disabledColor": [1, 1, 1, 0]}],
-                [text("Number", [0, 10], "", size=(90, 50), font=38, color=[0.36, 0.16, 0, 1])] + stars),
+                [text("Number", [0, 10], "", size=(90, 50), font=38, color=[0.36, 0.16, 0, 1])] + places + stars),
         ]}}
 
 

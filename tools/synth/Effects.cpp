@@ -283,4 +283,22 @@ Samples Star(int n) {
     return out;
 }
 
+// A glissando of glassy pings up the C major pentatonic, ending on a bell an octave over the
+// stars of the end panel, with a shimmer of airy noise: the food has caught the sky's light.
+Samples SkyStar() {
+    Samples out(SampleCount(0.7), 0.f);
+    constexpr double kRun[] = {84, 86, 88, 91, 93, 96};  // C6 D6 E6 G6 A6 C7
+    for (int k = 0; k < 6; ++k) {
+        const double hz = Hz(kRun[k]);
+        AddSine(out, 0.035 * k, 0.25, [=](double) { return hz; },
+                [=](double t) { return 0.3 * Rise(t, 0.002) * std::exp(-t / 0.05); });
+    }
+    AddBell(out, 0.21, Hz(100), 0.6, 0.3);  // E7
+    AddNoise(out, 0.05, 0.45, Svf(9000, 0.9), &Svf::Out::high,
+             [](double t) { return 0.1 * Rise(t, 0.08) * std::exp(-t / 0.15); }, 41);
+    Echo echo(SampleCount(0.08), 0.3f, 6000);
+    for (float& x : out) x += 0.3f * echo.Process(x);
+    return out;
+}
+
 }  // namespace df::synth

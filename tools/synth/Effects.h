@@ -15,5 +15,6 @@ Samples Error();  // not enough coins: a short low double buzz
 Samples Tick();   // the last seconds to throw: a dry woodblock tick
 Samples Win();    // a level won: a short brass fanfare ending on a bright chord
 Samples Star(int n);  // star n (1..3) of a win lighting up: a bell, each star a step higher
+Samples SkyStar(); // the sky's star armed on the food: a quick glassy glissando up and a shimmer
 
 }  // namespace df::synth

@@ -37,6 +37,7 @@ constexpr Maker kMakers[] = {
     {{"star1.wav", SoundKind::Effect}, [] { return Star(1); }},
     {{"star2.wav", SoundKind::Effect}, [] { return Star(2); }},
     {{"star3.wav", SoundKind::Effect}, [] { return Star(3); }},
+    {{"skystar.wav", SoundKind::Effect}, SkyStar},
     {{"music/meadow.wav", SoundKind::Music}, [] { return Loop(Meadow); }},
     {{"music/castle.wav", SoundKind::Music}, [] { return Loop(Castle); }},
     {{"music/night.wav", SoundKind::Music}, [] { return Loop(Night); }},
