@@ -42,7 +42,17 @@ struct Autoplay::Plan {
     bool clear = false;
     bool sure = false;  // the mouth is foreseen over ground already watched
     float radius = 0.45f;  // of the food
+    int bank = -1;         // the bumper it banks off (banks_), or -1: straight at the mouth
+    int ledge = -1;        // the ledge it breaks (a shape of obstacles_), or -1: at a mouth
+    Vec2 ledgeAt;          // ... where that ledge is
 };
+
+namespace {
+
+// How long the bot looks for a way to a mouth before it spends the throw on a ledge in the way.
+constexpr int kLedgeAfterSeconds = 6;
+
+}  // namespace
 
 Autoplay::Autoplay(Engine& engine, PointerFrame frame)
     : engine_(engine), frame_(std::move(frame)),       // The frame count makes a bot that plays a level again in the same game slip differently.
@@ -241,6 +251,7 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
 
     const double until = engine_.time() + levelTimeLimit;
     Ref<GameObject> decided, thrown;
+    double decidedAt = 0;
     while (!stopped_) {
         if (EndPanelShows()) {
             out.ended = true;
@@ -268,8 +279,11 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
             // The camera jumps to a new food; a press before the scene has caught up with it
             // could begin an aim where a restricted area stood.
             if (!Wait(0.1)) break;
+            // A ledge broken by the last throw is gone from the screen.
+            obstacles_.Collect(engine_);
             ChooseNextFood(*food);
             decided = food->Handle();
+            decidedAt = engine_.time();
             // A player takes a moment between seeing the shot and pressing.
             reactionFrames_ = fingerError > 0 ? 9 + static_cast<int>(FingerUniform() * 10) : 0;
             continue;
@@ -279,7 +293,17 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
         const int timeLeft = HudNumber("TXT_TEMPOJOGAR", 99);
         const bool hurry = timeLeft <= 1;
         Plan plan;
-        if (PlanThrow(*food, hurry, plan) && (hurry || (plan.clear && (plan.sure || timeLeft <= 6))) &&
+        const bool planned = PlanThrow(*food, hurry, plan);
+        // No way to a mouth for a while: break a ledge that stands in the way.
+        if (!(planned && plan.clear) && engine_.time() - decidedAt >= kLedgeAfterSeconds &&
+            !obstacles_.Ledges().empty() && PlanLedge(*food, plan) && FreePoint(plan.start) && FreePoint(plan.end)) {
+            if (Throw(*food, plan)) {
+                ++out.throws;
+                thrown = food->Handle();
+            }
+            continue;
+        }
+        if (planned && (hurry || (plan.clear && (plan.sure || timeLeft <= 6))) &&
             FreePoint(plan.start) && FreePoint(plan.end)) {
             if (Throw(*food, plan)) {
                 ++out.throws;
@@ -374,41 +398,74 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
 
     bool found = false;
     int bestQuality = -1;
+    banks_ = obstacles_.Banks(radius);
     for (size_t i = 0; i < dragons_.size(); ++i) {
         DragonWatcher& dragon = dragons_[i];
         const bool open = dragon.open();
         if (!dragon.alive() || (!open && !anyMouth)) continue;
+        // Straight at the mouth, then off each bumper.
+        for (int bank = -1; bank < static_cast<int>(banks_.size()); ++bank)
         for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
             bool sure = true;
-            const Vec2 target = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
+            const Vec2 mouth = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
+            const Bank* off = BankFor(bank, mouth);
+            if (bank >= 0 && !off) continue;
+            const Vec2 target = off ? off->Mirrored(mouth) : mouth;
             const Vec2 u = flight.LaunchTo(target, n);
-            const Vec2 drag = u * pixelsPerVelocity;  // from the release back to the press
             Vec2 start, end;
-            bool fits = false;
-            static constexpr Vec2 kCentres[] = {{640, 370}, {640, 300}, {640, 450}, {480, 370}, {800, 370},
-                                                {420, 260}, {860, 260}, {420, 480}, {860, 480}};
-            for (Vec2 centre : kCentres) {
-                start = centre + drag * 0.5f;
-                end = centre - drag * 0.5f;
-                if (InsideReach(start) && InsideReach(end) && FreeCell(start) && FreeCell(end)) {
-                    fits = true;
-                    break;
-                }
-            }
-            if (!fits) continue;
-            Plan candidate{i, n, start, end, true, sure, radius};
+            if (!FitDrag(u * pixelsPerVelocity, start, end)) continue;
+            Plan candidate{i, n, start, end, true, sure, radius, bank, -1, {}};
             if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
-            candidate.clear = !obstacles_.Blocks(flight, u, n, radius);
+            candidate.clear = !obstacles_.Blocks(flight, u, n, radius, off);
             const int q = quality(candidate, open);
             if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
                 plan = candidate;
                 bestQuality = q;
                 found = true;
             }
-            if (candidate.clear && candidate.sure) break;  // nothing longer beats it for this dragon
+            if (candidate.clear && candidate.sure) break;  // nothing longer beats it for this way
         }
     }
     return found;
+}
+
+const Bank* Autoplay::BankFor(int bank, Vec2 mouth) const {
+    if (bank < 0 || static_cast<size_t>(bank) >= banks_.size()) return nullptr;
+    // Only a mouth on this side of the wall is reached by coming back from it.
+    const Bank& b = banks_[static_cast<size_t>(bank)];
+    return mouth.x < b.turn ? &b : nullptr;
+}
+
+bool Autoplay::FitDrag(Vec2 drag, Vec2& start, Vec2& end) {
+    // The drag goes from the press back to the release, somewhere free on the screen.
+    static constexpr Vec2 kCentres[] = {{640, 370}, {640, 300}, {640, 450}, {480, 370}, {800, 370},
+                                        {420, 260}, {860, 260}, {420, 480}, {860, 480}};
+    for (Vec2 centre : kCentres) {
+        start = centre + drag * 0.5f;
+        end = centre - drag * 0.5f;
+        if (InsideReach(start) && InsideReach(end) && FreeCell(start) && FreeCell(end)) return true;
+    }
+    return false;
+}
+
+bool Autoplay::PlanLedge(GameObject& food, Plan& plan) {
+    // The ledge is a target like a mouth that stands still: the shortest clear flight to its middle.
+    auto* body = food.GetComponent<Rigidbody2D>();
+    const float mass = body && body->mass > 0 ? body->mass : 1;
+    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
+    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
+    const float radius = plan.radius;
+    for (const auto& [at, shape] : obstacles_.Ledges()) {
+        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+            const Vec2 u = flight.LaunchTo(at, n);
+            Vec2 start, end;
+            if (!FitDrag(u * pixelsPerVelocity, start, end) || obstacles_.Blocks(flight, u, n, radius, nullptr, shape))
+                continue;
+            plan = Plan{0, n, start, end, true, true, radius, -1, shape, at};
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Autoplay::Throw(GameObject& food, Plan plan) {
@@ -446,18 +503,25 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     }
     auto releaseFor = [&](Vec2 launch) { return dotsShown ? end + (shown - launch) * pixelsPerVelocity : start - launch * pixelsPerVelocity; };
     auto aim = [&](int steps) {
-        return flight.LaunchTo(dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt), steps);
+        if (plan.ledge >= 0) return flight.LaunchTo(plan.ledgeAt, steps);
+        const Vec2 mouth = dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt);
+        const Bank* off = BankFor(plan.bank, mouth);
+        return flight.LaunchTo(off ? off->Mirrored(mouth) : mouth, steps);
+    };
+    auto blocked = [&](Vec2 u, int steps) {
+        const Vec2 mouth = dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt);
+        return obstacles_.Blocks(flight, u, steps, plan.radius, BankFor(plan.bank, mouth), plan.ledge);
     };
     // The dragon may have changed its motion since the plan: keep the flight time if its path is
     // still clear, else find another from the same press (a player's finger only follows the
     // mouth: it keeps the throw it began).
     Vec2 launch = aim(plan.steps);
     Vec2 release = releaseFor(launch);
-    if (fingerError <= 0 && plan.clear && (obstacles_.Blocks(flight, launch, plan.steps, plan.radius) || !FreePoint(release))) {
+    if (fingerError <= 0 && plan.clear && (blocked(launch, plan.steps) || !FreePoint(release))) {
         for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
             const Vec2 u = aim(n);
             const Vec2 r = releaseFor(u);
-            if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius)) {
+            if (FreePoint(r) && !blocked(u, n)) {
                 release = r;
                 break;
             }

@@ -76,6 +76,13 @@ private:
     void ChooseNextFood(GameObject& food);
     bool StepSelectorTo(const std::string& picture);
     bool PlanThrow(GameObject& food, bool anyMouth, Plan& plan);
+    // Bank shots: the bumper `bank` (of banks_) for a mouth at `mouth`, or null when there is none
+    // or the mouth is not on the side a bounce off it comes back to.
+    const Bank* BankFor(int bank, Vec2 mouth) const;
+    // A throw that breaks a ledge seen on the screen.
+    bool PlanLedge(GameObject& food, Plan& plan);
+    // Places a drag (press minus release, in pixels) where the pointer may press and let go.
+    bool FitDrag(Vec2 drag, Vec2& start, Vec2& end);
     bool Throw(GameObject& food, Plan plan);
     // Where the pointer may press or let go: within reach, on no button, over no solid collider.
     bool FreePoint(Vec2 canvas);
@@ -89,6 +96,7 @@ private:
     Vec2 rest_{640, 360};
     std::vector<DragonWatcher> dragons_;
     Obstacles obstacles_;
+    std::vector<Bank> banks_;  // the bumpers' faces, for the food in hand
     int level_ = 0;
     std::vector<std::string> selector_;  // the pictures seen at each selector position
     size_t selectorAt_ = 0;

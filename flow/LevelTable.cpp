@@ -18,6 +18,7 @@ namespace df {
 namespace {
 
 const char* const kColours[] = {"", "Red", "Purple"};
+const std::string kObstacleKinds[] = {"block", "platform", "bumper", "ledge"};
 const char* const kRequired[] = {"level", "theme", "challenge", "dragons", "spawn", "camera", "sky"};
 // A dragon turns round on reaching either end: with both ends in one place it would turn every
 // frame (the shipped patrols are 1.2 long or more).
@@ -83,6 +84,7 @@ public:
         Dragons();
         PatrolsApart();
         Obstacles();
+        BumpersAndLedges();
         Food();
     }
 
@@ -230,8 +232,9 @@ private:
             const LevelObstacle& o = r_.obstacles[i];
             const Json& j = list.items()[i];
             std::string at = Path("obstacles") + "[" + std::to_string(i) + "]";
-            if (o.kind != "block" && o.kind != "platform")
-                Fail(Member(j, "kind"), at + ".kind", "expected \"block\" or \"platform\", got " + QuoteJson(o.kind));
+            if (std::find(std::begin(kObstacleKinds), std::end(kObstacleKinds), o.kind) == std::end(kObstacleKinds))
+                Fail(Member(j, "kind"), at + ".kind",
+                     "expected \"block\", \"platform\", \"bumper\" or \"ledge\", got " + QuoteJson(o.kind));
             if (!(o.size.x > 0 && o.size.y > 0 && o.size.x <= 20 && o.size.y <= 20))
                 Fail(Member(j, "size"), at + ".size",
                      "expected a width and a height above 0, up to 20, got " + Shown(o.size));
@@ -248,6 +251,18 @@ private:
             if (low.x < right + r && high.x > left - r && low.y < top + r && high.y > bottom - r)
                 Fail(Member(j, "at"), at + ".at", "expected the box clear of the food's spawn rectangle, got " +
                                                       Shown(low) + " to " + Shown(high));
+        }
+    }
+
+    void BumpersAndLedges() {
+        const Json& list = At("obstacles");
+        for (size_t i = 0; i < r_.obstacles.size(); ++i) {
+            const LevelObstacle& o = r_.obstacles[i];
+            if (o.kind != "bumper" && o.kind != "ledge") continue;
+            const float least = LevelTable::kMinSpringyOrBrittleSide;
+            if (!(o.size.x >= least && o.size.y >= least))
+                Fail(Member(list.items()[i], "size"), Path("obstacles") + "[" + std::to_string(i) + "].size",
+                     "expected a " + o.kind + " at least " + Shown(least) + " wide and high, got " + Shown(o.size));
         }
     }
 
@@ -305,6 +320,54 @@ public:
 private:
     const Json& at_;
 };
+
+// One obstacle of a row: its box, its art and what it does to a food.
+Json ObstacleObject(const LevelObstacle& o, const Json& place, const std::string& art, size_t number) {
+    Maker at(place);
+    const std::string name = "Obstacle" + std::to_string(number);
+    const Json look = at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}});
+    if (o.kind == "bumper") {
+        // Not tagged as the floor: the food flies on, all its speed given back and none lost to
+        // rubbing. Its picture is a child, so that the squash leaves the collider as it is.
+        Json bumper = at.Object(
+            {{"name", at.Str(name)}, {"layer", at.Num(kIgnoreRaycastLayer)}, {"position", at.Vec(o.at)}},
+            {at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}, {"friction", at.Num(0)}, {"bounciness", at.Num(1)}}),
+             at.Component("Bumper_Script",
+                          {{"somBate", at.Str("sound/bounce.wav")}, {"mola", at.Str(name + "/Look")}})});
+        Json spring = at.Component("Pulse", {{"peak", at.Vec({0.85f, 1.12f})}, {"duration", at.Num(0.25)}});
+        bumper.Set("children", at.List({at.Object({{"name", at.Str("Look")}}, {look, spring})}));
+        return bumper;
+    }
+    // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
+    // Like the floor, it leaves the pointer alone: a drag may begin or end over it.
+    Json box = at.Object({{"name", at.Str(name)},
+                          {"tag", at.Str("PISO")},
+                          {"layer", at.Num(kIgnoreRaycastLayer)},
+                          {"position", at.Vec(o.at)}},
+                         {look, at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}),
+                          at.Component("AudioPiso_Script", {})});
+    if (o.kind == "ledge") {
+        // Its pieces: the ledge's own picture in small bits, falling out of its box.
+        const float across = std::min(o.size.x, o.size.y);
+        Json burst = at.Obj({{"sprites", at.List({at.Str(art + "ledge_piece.svg")})},
+                             {"count", at.Num(14)},
+                             {"life", at.Num(0.9)},
+                             {"lifeSpread", at.Num(0.2)},
+                             {"speed", at.Num(3)},
+                             {"speedSpread", at.Num(1.5)},
+                             {"spread", at.Num(140)},
+                             {"gravity", at.Num(14)},
+                             {"size", at.Num(std::clamp(across * 0.6f, 0.25f, 0.6f))},
+                             {"endSize", at.Num(std::clamp(across * 0.4f, 0.15f, 0.4f))},
+                             {"spin", at.Num(360)},
+                             {"area", at.Vec(o.size)}});
+        box.Find("components")->items().push_back(
+            at.Component("ParticleEmitter", {{"burst", burst}, {"emitOnStart", Json::Bool(false, place)}}));
+        box.Find("components")->items().push_back(
+            at.Component("Ledge_Script", {{"somQuebra", at.Str("sound/crack.wav")}, {"pedacos", at.Str(name)}}));
+    }
+    return box;
+}
 
 }  // namespace
 
@@ -400,19 +463,8 @@ Json LevelTable::BuildScene(int level) const {
                       {at.Component(("DragonAnimation" + slot + "_Script").c_str(), {{"speed", at.Num(d.speed)}})}));
     }
     const Json& obstacles = Member(row, "obstacles");
-    for (size_t i = 0; i < r.obstacles.size(); ++i) {
-        const LevelObstacle& o = r.obstacles[i];
-        Maker at(obstacles.items()[i]);
-        // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
-        // Like the floor, it leaves the pointer alone: a drag may begin or end over it.
-        objects.items().push_back(at.Object(
-            {{"name", at.Str("Obstacle" + std::to_string(i + 1))},
-             {"tag", at.Str("PISO")},
-             {"layer", at.Num(kIgnoreRaycastLayer)},
-             {"position", at.Vec(o.at)}},
-            {at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}}),
-             at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}), at.Component("AudioPiso_Script", {})}));
-    }
+    for (size_t i = 0; i < r.obstacles.size(); ++i)
+        objects.items().push_back(ObstacleObject(r.obstacles[i], obstacles.items()[i], art, i + 1));
     if (r.food.size() == 2) {
         Maker at(Member(row, "food"));
         objects.items().push_back(at.Object({{"template", at.Str("Food")},

@@ -26,7 +26,9 @@ struct LevelDragon {
 };
 
 struct LevelObstacle {
-    std::string kind;     // "block" or "platform": the theme's art it shows
+    // "block" or "platform": a box the food lands on as on the floor, with the theme's art of that
+    // name; "bumper": a bouncy wall the food flies on from; "ledge": one that breaks when hit.
+    std::string kind;
     Vec2 at, size;        // centre and size of its box
     DF_RECORD(kind, at, size)
 };
@@ -70,6 +72,9 @@ public:
     // The floor's sprite reaches this far beyond the camera's bounds: past the sides of a 21:9 screen.
     static constexpr float kFloorDrawnBeyond = 12;
     static constexpr float kFoodRadius = 0.4f;
+    // A bumper's or a ledge's box is no thinner either way: its picture (a board, a shelf of rock)
+    // reads as nothing below that, and a ledge's pieces burst from it.
+    static constexpr float kMinSpringyOrBrittleSide = 0.3f;
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".
     // `file` names the table in messages and must outlive the table.
