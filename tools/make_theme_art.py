@@ -10,6 +10,8 @@
                                         crumbly shelf of rock under a curtain of stalactites)
     assets/themes/<theme>/ledge_piece.svg  one of the pieces a broken ledge falls into, 0.5 x 0.5 units
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
+    assets/ui/hints/bank.svg, ledge.svg the hint pictures of the first levels with bumpers and ledges,
+                                        360 x 200 pixels
 
 for the ten worlds' themes: meadow, desert, snow, night and castle, then forest, beach, volcano,
 cave and sky (the islands in the sky); the level table says which levels each one dresses. Each
@@ -1459,6 +1461,98 @@ def ledge_piece(theme):
     return s
 
 
+# ---- hints: the new shot, in a picture a child reads at a glance ----
+
+HINT_W, HINT_H = 360, 200
+INK = "#2a2a3a"
+
+
+def hint_dragon(s, x, y, body, facing=1):
+    """A small dragon's head and neck peeking up at (x, y), its open mouth towards `facing`."""
+    s.ellipse(x - facing * 14, y + 22, 22, 16, body, INK, 2)
+    s.ellipse(x, y, 17, 13, body, INK, 2)
+    s.poly([(x + facing * 10, y - 4), (x + facing * 30, y - 2), (x + facing * 12, y + 6)], "#c23a3a", INK, 1.5)
+    s.circle(x - facing * 3, y - 5, 3.2, "#ffffff", INK, 1)
+    s.circle(x - facing * 2.4, y - 5, 1.4, INK)
+
+
+def hint_food(s, x, y):
+    s.circle(x, y, 11, "#e8402a", INK, 2)
+    s.path(f"M{num(x)} {num(y - 10)}Q{num(x + 3)} {num(y - 18)} {num(x + 8)} {num(y - 17)}", "none", "#3a7a2a", 2.4)
+
+
+def dotted(s, pts, colour="#ffffff"):
+    for x, y in pts:
+        s.circle(x, y, 3.2, colour, INK, 1)
+
+
+def arrow_head(s, x, y, dx, dy, colour="#ffd23f"):
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    s.poly([(x + ux * 12, y + uy * 12), (x - uy * 8, y + ux * 8), (x + uy * 8, y - ux * 8)], colour, INK, 1.5)
+
+
+def parabola(x0, y0, x1, y1, top, n):
+    """n points on a parabola from (x0, y0) to (x1, y1) rising to height `top` (y down)."""
+    pts = []
+    for i in range(n + 1):
+        t = i / n
+        pts.append((x0 + (x1 - x0) * t, (1 - t) * y0 + t * y1 - 4 * (min(y0, y1) - top) * t * (1 - t)))
+    return pts
+
+
+def bank_hint():
+    """The bank shot: over the roof, off the surfboard, back under the roof into the mouth."""
+    s = Svg(HINT_W, HINT_H)
+    s.rect(0, 0, HINT_W, HINT_H, s.linear([(0, "#6fc8f0"), (1, "#c8ecff")]), rx=14)
+    s.rect(0, 168, HINT_W, 32, "#f0d29a")
+    s.rect(0, 166, HINT_W, 4, "#e2bd7c")
+    s.rect(120, 80, 14, 88, "#e0b27a", INK, 2)  # the wall
+    s.rect(114, 72, 126, 12, "#c8925a", INK, 2)  # the roof
+    hint_dragon(s, 208, 140, "#a070d8", facing=1)
+    s.path("M318 30C332 60 332 140 322 168L310 168C300 140 300 60 318 30Z", "#38c8e8", INK, 2)  # the board
+    s.line(318, 44, 318, 160, "#ff7a4a", 3)
+    hint_food(s, 34, 120)
+    way_out = parabola(48, 112, 300, 118, 20, 14)
+    dotted(s, way_out)
+    arrow_head(s, 300, 118, 12, 6)
+    back = [(296 - 14 * i, 122 + 1.6 * i + 0.25 * i * i) for i in range(1, 6)]
+    dotted(s, back, "#ffd23f")
+    arrow_head(s, 232, 136, -12, 5)
+    return s
+
+
+def ledge_hint():
+    """Breaking a ledge, in two pictures: a throw cracks the shelf over the dragon; then, the shelf
+    gone, the next throw drops into the mouth."""
+    s = Svg(HINT_W, HINT_H)
+    s.rect(0, 0, HINT_W, HINT_H, s.linear([(0, "#2a2448"), (1, "#4a3e78")]), rx=14)
+    s.rect(0, 168, HINT_W, 32, "#3a3260")
+    for left, broken in ((0, False), (184, True)):
+        s.rect(left + 62, 96, 10, 72, "#7a6ab0", INK, 2)  # the rock wall
+        hint_dragon(s, left + 118, 146, "#6ad06a", facing=-1)
+        hint_food(s, left + 18, 112)
+        if broken:
+            for x, y in ((left + 80, 162), (left + 164, 164), (left + 175, 159)):  # its pieces, fallen
+                s.poly([(x - 6, y - 4), (x + 5, y - 7), (x + 7, y + 4), (x - 3, y + 7)], "#8a7eb8", INK, 1.2)
+            way = parabola(left + 30, 104, left + 100, 138, 24, 12)
+            dotted(s, way, "#ffd23f")
+            arrow_head(s, left + 100, 138, 2, 12)
+        else:
+            s.path(f"M{left + 62} 84L{left + 170} 82L{left + 166} 96L{left + 120} 99L{left + 90} 96L{left + 66} 99Z",
+                   "#b4aad6", INK, 2)  # the shelf, cracked
+            for x0 in (left + 100, left + 138):
+                s.path(f"M{x0} 83L{x0 + 5} 89L{x0 - 2} 93L{x0 + 3} 98", "none", INK, 2)
+            way = parabola(left + 30, 104, left + 112, 78, 40, 8)
+            dotted(s, way)
+            arrow_head(s, left + 112, 78, 8, 6)
+            for dx, dy in ((-9, -9), (9, -9), (12, 2), (-12, 2)):  # the crack's burst
+                s.line(left + 114 + dx * 0.6, 78 + dy * 0.6, left + 114 + dx * 1.6, 78 + dy * 1.6, "#ffd23f", 3)
+    s.path("M172 40L190 40", "none", "#ffffff", 4)  # first this, then that
+    arrow_head(s, 190, 40, 1, 0, "#ffffff")
+    return s
+
+
 THEMES = {
     "meadow": (meadow_sky, meadow_floor, meadow_platform, meadow_block),
     "desert": (desert_sky, desert_floor, desert_platform, desert_block),
@@ -1484,6 +1578,8 @@ def main():
         out.svg(f"{FOLDER}/{theme}/ledge.svg", ledge(theme))
         out.svg(f"{FOLDER}/{theme}/ledge_piece.svg", ledge_piece(theme))
     out.svg(f"{FOLDER}/skyband.svg", skyband())
+    out.svg("assets/ui/hints/bank.svg", bank_hint())
+    out.svg("assets/ui/hints/ledge.svg", ledge_hint())
 
 
 if __name__ == "__main__":
