@@ -26,6 +26,8 @@ constexpr int kMaxSteps = 110;        // the longest
 constexpr int kDragFrames = 9;        // frames from the plan to the launch
 constexpr int kLateFrames = 3;        // frames from the last correction to the launch
 constexpr float kDotSpacing = 0.05f;  // seconds of flight between two preview dots
+// How long the bot looks for a way to a mouth before it spends the throw on a ledge in the way.
+constexpr double kLedgeAfterSeconds = 6;
 const std::string kWon = "YOU WIN - GO NEXT";
 
 // Where the pointer may act without touching the HUD's buttons and corners.
@@ -46,13 +48,6 @@ struct Autoplay::Plan {
     int ledge = -1;        // the ledge it breaks (a shape of obstacles_), or -1: at a mouth
     Vec2 ledgeAt;          // ... where that ledge is
 };
-
-namespace {
-
-// How long the bot looks for a way to a mouth before it spends the throw on a ledge in the way.
-constexpr int kLedgeAfterSeconds = 6;
-
-}  // namespace
 
 Autoplay::Autoplay(Engine& engine, PointerFrame frame)
     : engine_(engine), frame_(std::move(frame)),       // The frame count makes a bot that plays a level again in the same game slip differently.
@@ -404,26 +399,27 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
         const bool open = dragon.open();
         if (!dragon.alive() || (!open && !anyMouth)) continue;
         // Straight at the mouth, then off each bumper.
-        for (int bank = -1; bank < static_cast<int>(banks_.size()); ++bank)
-        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
-            bool sure = true;
-            const Vec2 mouth = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
-            const Bank* off = BankFor(bank, mouth);
-            if (bank >= 0 && !off) continue;
-            const Vec2 target = off ? off->Mirrored(mouth) : mouth;
-            const Vec2 u = flight.LaunchTo(target, n);
-            Vec2 start, end;
-            if (!FitDrag(u * pixelsPerVelocity, start, end)) continue;
-            Plan candidate{i, n, start, end, true, sure, radius, bank, -1, {}};
-            if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
-            candidate.clear = !obstacles_.Blocks(flight, u, n, radius, off);
-            const int q = quality(candidate, open);
-            if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
-                plan = candidate;
-                bestQuality = q;
-                found = true;
+        for (int bank = -1; bank < static_cast<int>(banks_.size()); ++bank) {
+            for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+                bool sure = true;
+                const Vec2 mouth = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
+                const Bank* off = BankFor(bank, mouth);
+                if (bank >= 0 && !off) continue;
+                const Vec2 target = off ? off->Mirrored(mouth) : mouth;
+                const Vec2 u = flight.LaunchTo(target, n);
+                Vec2 start, end;
+                if (!FitDrag(u * pixelsPerVelocity, start, end)) continue;
+                Plan candidate{i, n, start, end, true, sure, radius, bank, -1, {}};
+                if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
+                candidate.clear = !obstacles_.Blocks(flight, u, n, radius, off);
+                const int q = quality(candidate, open);
+                if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
+                    plan = candidate;
+                    bestQuality = q;
+                    found = true;
+                }
+                if (candidate.clear && candidate.sure) break;  // nothing longer beats it for this way
             }
-            if (candidate.clear && candidate.sure) break;  // nothing longer beats it for this way
         }
     }
     return found;
@@ -454,7 +450,7 @@ bool Autoplay::PlanLedge(GameObject& food, Plan& plan) {
     const float mass = body && body->mass > 0 ? body->mass : 1;
     Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
     const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
-    const float radius = plan.radius;
+    const float radius = plan.radius;  // the food's as PlanThrow found it, else the usual one
     for (const auto& [at, shape] : obstacles_.Ledges()) {
         for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
             const Vec2 u = flight.LaunchTo(at, n);

@@ -260,9 +260,10 @@ Samples Crack() {
             [](double t) { return 0.7 * Rise(t, 0.0008) * std::exp(-t / 0.03); });
     const double pieces[][2] = {{0.12, 0.45}, {0.19, 0.3}, {0.27, 0.35}, {0.33, 0.2}, {0.41, 0.15}};
     std::uint64_t seed = 42;
-    for (const auto& [at, level] : pieces) {
+    for (const auto& piece : pieces) {
+        const double at = piece[0], level = piece[1];
         AddCrunch(out, at, level, seed++);
-        AddNoise(out, at, 0.02, Svf(4500, 0.8), &Svf::Out::band, [&](double t) { return level * std::exp(-t / 0.004); },
+        AddNoise(out, at, 0.02, Svf(4500, 0.8), &Svf::Out::band, [level](double t) { return level * std::exp(-t / 0.004); },
                  seed++);
     }
     Saturate(out, 1.5f);
