@@ -4,9 +4,11 @@
 // the selector's picture), confirms the challenge panel, waits out the countdown, picks the food
 // a challenge still needs with the selector, and throws with drags worked out from the game's
 // force rule (force = 2 per pixel of drag, held for one physics step), aiming where the mouth will
-// be when the food gets there along a path that clears the obstacles. An advertisement over the
-// game it closes at its Close button once that works, as a player does. It never touches game
-// state: every act is a pointer frame. With a finger error it plays like a player's hand.
+// be when the food gets there along a path that clears the obstacles, straight or banked off a
+// bumper (a bounce off a wall mirrors the flight); with no way to a mouth for a while it breaks a
+// ledge that stands in the way. An advertisement over the game it closes at its Close button once
+// that works, as a player does. It never touches game state: every act is a pointer frame. With a
+// finger error it plays like a player's hand.
 #include <cstdint>
 #include <functional>
 #include <string>
