@@ -28,6 +28,8 @@ constexpr int kLateFrames = 3;        // frames from the last correction to the 
 constexpr float kDotSpacing = 0.05f;  // seconds of flight between two preview dots
 constexpr int kShortTime = 6;         // seconds left to throw when any clear path will do
 constexpr int kSkyLead = 3;           // steps before the mouth by which the food has left the sky
+// How long the bot looks for a way to a mouth before it spends the throw on a ledge in the way.
+constexpr double kLedgeAfterSeconds = 6;
 const std::string kWon = "YOU WIN - GO NEXT";
 
 // Where the pointer may act without touching the HUD's buttons and corners.
@@ -49,6 +51,9 @@ struct Autoplay::Plan {
     bool sure = false;  // the mouth is foreseen over ground already watched
     float radius = 0.45f;  // of the food
     bool sky = false;      // the flight passes through the sky zone
+    int bank = -1;         // the bumper it banks off (banks_), or -1: straight at the mouth
+    int ledge = -1;        // the ledge it breaks (a shape of obstacles_), or -1: at a mouth
+    Vec2 ledgeAt;          // ... where that ledge is
 };
 
 Autoplay::Autoplay(Engine& engine, PointerFrame frame)
@@ -279,6 +284,7 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
 
     const double until = engine_.time() + levelTimeLimit;
     Ref<GameObject> decided, thrown;
+    double decidedAt = 0;
     while (!stopped_) {
         if (EndPanelShows()) {
             out.ended = true;
@@ -306,8 +312,11 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
             // The camera jumps to a new food; a press before the scene has caught up with it
             // could begin an aim where a restricted area stood.
             if (!Wait(0.1)) break;
+            // A ledge broken by the last throw is gone from the screen.
+            obstacles_.Collect(engine_);
             ChooseNextFood(*food);
             decided = food->Handle();
+            decidedAt = engine_.time();
             // A player takes a moment between seeing the shot and pressing.
             reactionFrames_ = fingerError > 0 || blind ? 9 + static_cast<int>(FingerUniform() * 10) : 0;
             continue;
@@ -321,8 +330,18 @@ LevelOutcome Autoplay::PlayLevel(int maxThrows) {
         const bool hurry = timeLeft <= 1;
         const bool skyFirst = !sky_.empty() && timeLeft > kShortTime;
         Plan plan;
+        const bool planned = !blind && PlanThrow(*food, hurry, plan);
+        // No way to a mouth for a while: break a ledge that stands in the way.
+        if (!blind && !(planned && plan.clear) && engine_.time() - decidedAt >= kLedgeAfterSeconds &&
+            !obstacles_.Ledges().empty() && PlanLedge(*food, plan) && FreePoint(plan.start) && FreePoint(plan.end)) {
+            if (Throw(*food, plan)) {
+                ++out.throws;
+                thrown = food->Handle();
+            }
+            continue;
+        }
         if (blind ? BlindSwipe(plan)
-                  : PlanThrow(*food, hurry, plan) &&
+                  : planned &&
                         (skyFirst ? plan.sky && plan.clear && plan.sure
                                   : hurry || (plan.clear && (plan.sure || timeLeft <= kShortTime))) &&
                         FreePoint(plan.start) && FreePoint(plan.end)) {
@@ -421,37 +440,34 @@ bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
 
     bool found = false;
     int bestQuality = -1;
+    banks_ = obstacles_.Banks(radius);
     for (size_t i = 0; i < dragons_.size(); ++i) {
         DragonWatcher& dragon = dragons_[i];
         const bool open = dragon.open();
         if (!dragon.alive() || (!open && !anyMouth)) continue;
-        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
-            bool sure = true;
-            const Vec2 target = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
-            const Vec2 u = flight.LaunchTo(target, n);
-            const Vec2 drag = u * pixelsPerVelocity;  // from the release back to the press
-            Vec2 start, end;
-            bool fits = false;
-            for (Vec2 centre : kCentres) {
-                start = centre + drag * 0.5f;
-                end = centre - drag * 0.5f;
-                if (InsideReach(start) && InsideReach(end) && FreeCell(start) && FreeCell(end)) {
-                    fits = true;
-                    break;
+        // Straight at the mouth, then off each bumper.
+        for (int bank = -1; bank < static_cast<int>(banks_.size()); ++bank) {
+            for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+                bool sure = true;
+                const Vec2 mouth = dragon.Predict(lead + static_cast<float>(n) * flight.step, &sure);
+                const Bank* off = BankFor(bank, mouth);
+                if (bank >= 0 && !off) continue;
+                const Vec2 target = off ? off->Mirrored(mouth) : mouth;
+                const Vec2 u = flight.LaunchTo(target, n);
+                Vec2 start, end;
+                if (!FitDrag(u * pixelsPerVelocity, start, end)) continue;
+                Plan candidate{i, n, start, end, true, sure, radius, PassesSky(flight, u, n, radius), bank, -1, {}};
+                if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
+                candidate.clear = !obstacles_.Blocks(flight, u, n, radius, lead, off);
+                const int q = quality(candidate, open);
+                if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
+                    plan = candidate;
+                    bestQuality = q;
+                    found = true;
                 }
+                // Nothing longer beats it for this way.
+                if (candidate.clear && candidate.sure && (candidate.sky || sky_.empty())) break;
             }
-            if (!fits) continue;
-            Plan candidate{i, n, start, end, true, sure, radius, PassesSky(flight, u, n, radius)};
-            if (quality(candidate, open) < bestQuality) continue;  // cannot beat the best even if clear
-            candidate.clear = !obstacles_.Blocks(flight, u, n, radius, lead);
-            const int q = quality(candidate, open);
-            if (q > bestQuality || (q == bestQuality && n < plan.steps)) {
-                plan = candidate;
-                bestQuality = q;
-                found = true;
-            }
-            // Nothing longer beats it for this dragon.
-            if (candidate.clear && candidate.sure && (candidate.sky || sky_.empty())) break;
         }
     }
     return found;
@@ -483,6 +499,43 @@ bool Autoplay::BlindSwipe(Plan& plan) {
     plan.start = swipeCentre_ + swipe_ * 0.5f;
     plan.end = swipeCentre_ - swipe_ * 0.5f;
     return FreePoint(plan.start) && FreePoint(plan.end);
+}
+
+const Bank* Autoplay::BankFor(int bank, Vec2 mouth) const {
+    if (bank < 0 || static_cast<size_t>(bank) >= banks_.size()) return nullptr;
+    // Only a mouth on this side of the wall is reached by coming back from it.
+    const Bank& b = banks_[static_cast<size_t>(bank)];
+    return mouth.x < b.turn ? &b : nullptr;
+}
+
+bool Autoplay::FitDrag(Vec2 drag, Vec2& start, Vec2& end) {
+    // The drag goes from the press back to the release, somewhere free on the screen.
+    for (Vec2 centre : kCentres) {
+        start = centre + drag * 0.5f;
+        end = centre - drag * 0.5f;
+        if (InsideReach(start) && InsideReach(end) && FreeCell(start) && FreeCell(end)) return true;
+    }
+    return false;
+}
+
+bool Autoplay::PlanLedge(GameObject& food, Plan& plan) {
+    // The ledge is a target like a mouth that stands still: the shortest clear flight to its middle.
+    auto* body = food.GetComponent<Rigidbody2D>();
+    const float mass = body && body->mass > 0 ? body->mass : 1;
+    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
+    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
+    const float radius = plan.radius;  // the food's as PlanThrow found it, else the usual one
+    for (const auto& [at, shape] : obstacles_.Ledges()) {
+        for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
+            const Vec2 u = flight.LaunchTo(at, n);
+            Vec2 start, end;
+            if (!FitDrag(u * pixelsPerVelocity, start, end) || obstacles_.Blocks(flight, u, n, radius, 0, nullptr, shape))
+                continue;
+            plan = Plan{0, n, start, end, true, true, radius, false, -1, shape, at};
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Autoplay::Throw(GameObject& food, Plan plan) {
@@ -520,7 +573,14 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     }
     auto releaseFor = [&](Vec2 launch) { return dotsShown ? end + (shown - launch) * pixelsPerVelocity : start - launch * pixelsPerVelocity; };
     auto aim = [&](int steps) {
-        return flight.LaunchTo(dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt), steps);
+        if (plan.ledge >= 0) return flight.LaunchTo(plan.ledgeAt, steps);
+        const Vec2 mouth = dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt);
+        const Bank* off = BankFor(plan.bank, mouth);
+        return flight.LaunchTo(off ? off->Mirrored(mouth) : mouth, steps);
+    };
+    auto blocked = [&](Vec2 u, int steps) {
+        const Vec2 mouth = dragon.Predict(kLateFrames / 60.0f + static_cast<float>(steps) * dt);
+        return obstacles_.Blocks(flight, u, steps, plan.radius, kLateFrames / 60.0f, BankFor(plan.bank, mouth), plan.ledge);
     };
     // The dragon may have changed its motion since the plan: keep the flight time if its path is
     // still clear, else find another from the same press (a player's finger only follows the
@@ -528,15 +588,13 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
     Vec2 launch = aim(plan.steps);
     Vec2 release = releaseFor(launch);
     bool found = false;
-    if (fingerError <= 0 && !blind && plan.clear &&
-        (obstacles_.Blocks(flight, launch, plan.steps, plan.radius, kLateFrames / 60.0f) || !FreePoint(release))) {
+    if (fingerError <= 0 && !blind && plan.clear && (blocked(launch, plan.steps) || !FreePoint(release))) {
         // Through the sky still when the plan went that way, else any clear path.
         for (int pass = plan.sky ? 0 : 1; pass < 2 && !found; ++pass)
             for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
                 const Vec2 u = aim(n);
                 const Vec2 r = releaseFor(u);
-                if (FreePoint(r) && !obstacles_.Blocks(flight, u, n, plan.radius, kLateFrames / 60.0f) &&
-                    (pass == 1 || PassesSky(flight, u, n, plan.radius))) {
+                if (FreePoint(r) && !blocked(u, n) && (pass == 1 || PassesSky(flight, u, n, plan.radius))) {
                     release = r;
                     found = true;
                     break;

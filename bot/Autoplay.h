@@ -4,10 +4,12 @@
 // the selector's picture), confirms the challenge panel, waits out the countdown, picks the food
 // a challenge still needs with the selector, and throws with drags worked out from the game's
 // force rule (force = 2 per pixel of drag, held for one physics step), aiming where the mouth will
-// be when the food gets there along a path that clears the obstacles. An advertisement over the
-// game it closes at its Close button once that works, as a player does. It never touches game
-// state: every act is a pointer frame. With a finger error it plays like a player's hand; told to,
-// it goes for the sky bonus too, or plays as a blind player who repeats one swipe.
+// be when the food gets there along a path that clears the obstacles, straight or banked off a
+// bumper (a bounce off a wall mirrors the flight); with no way to a mouth for a while it breaks a
+// ledge that stands in the way. An advertisement over the game it closes at its Close button once
+// that works, as a player does. It never touches game state: every act is a pointer frame. With a
+// finger error it plays like a player's hand; told to, it goes for the sky bonus too, or plays as
+// a blind player who repeats one swipe.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,6 +87,13 @@ private:
     void ChooseNextFood(GameObject& food);
     bool StepSelectorTo(const std::string& picture);
     bool PlanThrow(GameObject& food, bool anyMouth, Plan& plan);
+    // Bank shots: the bumper `bank` (of banks_) for a mouth at `mouth`, or null when there is none
+    // or the mouth is not on the side a bounce off it comes back to.
+    const Bank* BankFor(int bank, Vec2 mouth) const;
+    // A throw that breaks a ledge seen on the screen.
+    bool PlanLedge(GameObject& food, Plan& plan);
+    // Places a drag (press minus release, in pixels) where the pointer may press and let go.
+    bool FitDrag(Vec2 drag, Vec2& start, Vec2& end);
     bool Throw(GameObject& food, Plan plan);
     bool PassesSky(const Flight& flight, Vec2 u, int steps, float radius) const;
     bool BlindSwipe(Plan& plan);  // the blind player's swipe, when it can be pressed now
@@ -106,6 +115,7 @@ private:
     Color coinsLook_;
     Vec2 swipe_;                  // the blind player's, from the release to the press; 0 until chosen
     Vec2 swipeCentre_;
+    std::vector<Bank> banks_;  // the bumpers' faces, for the food in hand
     int level_ = 0;
     std::vector<std::string> selector_;  // the pictures seen at each selector position
     size_t selectorAt_ = 0;

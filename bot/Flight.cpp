@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
 
 namespace df {
 
@@ -35,6 +38,22 @@ Vec2 Abs(Vec2 v) { return {std::abs(v.x), std::abs(v.y)}; }
 // A shape foreseen from watching it is kept this much farther from the food: the looks it was
 // learnt from come a frame apart.
 constexpr float kForesightMargin = 0.06f;
+
+bool Ends(const std::string& path, std::string_view name) {
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           (path.size() == name.size() || path[path.size() - name.size() - 1] == '/');
+}
+
+// What the object shows: a bumper's picture may be a child's (it squashes apart from the collider).
+template <class Seen>
+bool Shows(const GameObject& object, Seen seen) {
+    if (auto* look = object.GetComponent<SpriteRenderer>(); look && look->enabled && seen(look->sprite.path()))
+        return true;
+    for (const GameObject* child : object.children())
+        if (auto* look = child->GetComponent<SpriteRenderer>(); look && look->enabled && seen(look->sprite.path()))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -66,6 +85,8 @@ void Obstacles::Collect(Engine& engine) {
             } else {
                 continue;
             }
+            if (Shows(*object, [](const std::string& p) { return Ends(p, "bumper.svg"); })) box.kind = Kind::Bumper;
+            else if (Shows(*object, [](const std::string& p) { return Ends(p, "ledge.svg"); })) box.kind = Kind::Ledge;
             boxes_.push_back(box);
             watchers_.emplace_back(*object, *collider);
             watchers_.back().Observe(engine.time(), 0);
@@ -129,7 +150,8 @@ bool Obstacles::SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const 
     return true;
 }
 
-bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, float launchIn) const {
+bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, float launchIn, const Bank* bank,
+                       int skip) const {
     // The arc's bounds first: x moves one way, y turns at most once.
     const Vec2 last = flight.At(u, steps);
     Vec2 lo{std::min(flight.from.x, last.x), std::min(flight.from.y, last.y)};
@@ -143,11 +165,16 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, fl
             hi.y = std::max({hi.y, y, y2});
         }
     }
+    if (bank && hi.x > bank->turn) {  // what lies beyond the wall comes back mirrored
+        lo.x = std::min(lo.x, 2 * bank->turn - hi.x);
+        hi.x = bank->turn;
+    }
     nearby_.clear();
     changing_.clear();
     Vec2 unused;
     for (size_t i = 0; i < boxes_.size(); ++i) {
         const Box& box = boxes_[i];
+        if (static_cast<int>(i) == skip) continue;
         if (watchers_[i].changes()) {
             changing_.push_back(i);
             continue;
@@ -160,25 +187,62 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, fl
             continue;
         nearby_.push_back(&box);
     }
-    if (nearby_.empty() && changing_.empty()) return false;
-    Vec2 previous = flight.from;
-    for (int n = 1; n <= steps; ++n) {
-        const Vec2 next = flight.At(u, n);
+    if (nearby_.empty() && changing_.empty() && !bank) return false;
+    // The wall itself is met at its face: only a flight that grazes past its edge touches it else.
+    const Box* wall = bank && bank->box >= 0 ? &boxes_[static_cast<size_t>(bank->box)] : nullptr;
+    // The food's way from a to b during step n, against what stands still and what moves.
+    auto segmentBlocked = [&](Vec2 a, Vec2 b, int n) {
         for (const Box* box : nearby_)
-            if (SegmentHits(*box, previous, next, radius)) return true;
+            if (SegmentHits(*box, a, b, box == wall ? radius * 0.8f : radius)) return true;
         for (size_t i : changing_) {
             Box then = boxes_[i];
             switch (watchers_[i].In(launchIn + static_cast<float>(n) * flight.step, &then.centre)) {
                 case ShapeWatcher::Foreseen::Open: break;
                 case ShapeWatcher::Foreseen::Unknown: return true;
                 case ShapeWatcher::Foreseen::Solid:
-                    if (SegmentHits(then, previous, next, radius + kForesightMargin)) return true;
+                    if (SegmentHits(then, a, b, radius + kForesightMargin)) return true;
                     break;
             }
         }
+        return false;
+    };
+    bool bounced = false;
+    Vec2 previous = flight.from;
+    for (int n = 1; n <= steps; ++n) {
+        Vec2 next = flight.At(u, n);
+        if (bank && !bounced && next.x > bank->turn) {
+            const float t = (bank->turn - previous.x) / (next.x - previous.x);
+            const Vec2 at{bank->turn, previous.y + (next.y - previous.y) * t};
+            if (at.y < bank->low || at.y > bank->high || segmentBlocked(previous, at, n)) return true;
+            bounced = true;
+            previous = at;
+        }
+        if (bounced) next = bank->Mirrored(next);
+        if (segmentBlocked(previous, next, n)) return true;
         previous = next;
     }
-    return false;
+    return bank && !bounced;  // a bank shot that never reached its wall is no bank shot
+}
+
+std::vector<Bank> Obstacles::Banks(float radius) const {
+    std::vector<Bank> banks;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& box = boxes_[i];
+        if (box.kind != Kind::Bumper || std::abs(box.sinA) > 1e-3f) continue;
+        // A food meets the face squarely from its top down to its bottom, less a little at each
+        // corner, where it would glance off.
+        const float margin = radius * 0.5f;
+        banks.push_back({box.centre.x - box.half.x - radius, box.centre.y - box.half.y + margin,
+                         box.centre.y + box.half.y - margin, static_cast<int>(i)});
+    }
+    return banks;
+}
+
+std::vector<std::pair<Vec2, int>> Obstacles::Ledges() const {
+    std::vector<std::pair<Vec2, int>> ledges;
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        if (boxes_[i].kind == Kind::Ledge) ledges.emplace_back(boxes_[i].centre, static_cast<int>(i));
+    return ledges;
 }
 
 }  // namespace df

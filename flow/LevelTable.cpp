@@ -18,6 +18,7 @@ namespace df {
 namespace {
 
 const char* const kColours[] = {"", "Red", "Purple"};
+const std::string kObstacleKinds[] = {"block", "platform", "mover", "gate", "bumper", "ledge"};
 const char* const kRequired[] = {"level", "theme", "challenge", "dragons", "spawn", "camera", "sky"};
 // A dragon turns round on reaching either end: with both ends in one place it would turn every
 // frame (the shipped patrols are 1.2 long or more).
@@ -93,6 +94,7 @@ public:
         Dragons();
         PatrolsApart();
         Obstacles();
+        BumpersAndLedges();
         Food();
         Weather();
         SkyTarget();
@@ -257,9 +259,10 @@ private:
             const LevelObstacle& o = r_.obstacles[i];
             const Json& j = list.items()[i];
             std::string at = ObstaclePath(i);
-            if (o.kind != "block" && o.kind != "platform" && o.kind != "mover" && o.kind != "gate")
+            if (std::find(std::begin(kObstacleKinds), std::end(kObstacleKinds), o.kind) == std::end(kObstacleKinds))
                 Fail(Member(j, "kind"), at + ".kind",
-                     "expected \"block\", \"platform\", \"mover\" or \"gate\", got " + QuoteJson(o.kind));
+                     "expected \"block\", \"platform\", \"mover\", \"gate\", \"bumper\" or \"ledge\", got " +
+                         QuoteJson(o.kind));
             if (!(o.size.x > 0 && o.size.y > 0 && o.size.x <= 20 && o.size.y <= 20))
                 Fail(Member(j, "size"), at + ".size",
                      "expected a width and a height above 0, up to 20, got " + Shown(o.size));
@@ -350,6 +353,18 @@ private:
                 Fail(Member(j, "phase"), at + ".phase",
                      "expected the seconds into its cycle it starts at, from 0 to below open + shut (" +
                          Shown(o.open + o.shut) + "), got " + Shown(o.phase));
+        }
+    }
+
+    void BumpersAndLedges() {
+        const Json& list = At("obstacles");
+        for (size_t i = 0; i < r_.obstacles.size(); ++i) {
+            const LevelObstacle& o = r_.obstacles[i];
+            if (o.kind != "bumper" && o.kind != "ledge") continue;
+            const float least = LevelTable::kMinSpringyOrBrittleSide;
+            if (!(o.size.x >= least && o.size.y >= least))
+                Fail(Member(list.items()[i], "size"), Path("obstacles") + "[" + std::to_string(i) + "].size",
+                     "expected a " + o.kind + " at least " + Shown(least) + " wide and high, got " + Shown(o.size));
         }
     }
 
@@ -456,6 +471,83 @@ public:
 private:
     const Json& at_;
 };
+
+// One obstacle of a row: its box, its art and what it does to a food.
+Json ObstacleObject(const LevelObstacle& o, const Json& place, const std::string& art, size_t number) {
+    Maker at(place);
+    const std::string name = "Obstacle" + std::to_string(number);
+    const Json look = at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}});
+    if (o.kind == "bumper") {
+        // Not tagged as the floor: the food flies on, all its speed given back and none lost to
+        // rubbing. Its picture is a child, so that the squash leaves the collider as it is.
+        Json bumper = at.Object(
+            {{"name", at.Str(name)}, {"layer", at.Num(kIgnoreRaycastLayer)}, {"position", at.Vec(o.at)}},
+            {at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}, {"friction", at.Num(0)}, {"bounciness", at.Num(1)}}),
+             at.Component("Bumper_Script",
+                          {{"somBate", at.Str("sound/bounce.wav")}, {"mola", at.Str(name + "/Look")}})});
+        Json spring = at.Component("Pulse", {{"peak", at.Vec({0.85f, 1.12f})}, {"duration", at.Num(0.25)}});
+        bumper.Set("children", at.List({at.Object({{"name", at.Str("Look")}}, {look, spring})}));
+        return bumper;
+    }
+    // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
+    // Like the floor, it leaves the pointer alone: a drag may begin or end over it.
+    Json box = at.Object({{"name", at.Str(name)},
+                          {"tag", at.Str("PISO")},
+                          {"layer", at.Num(kIgnoreRaycastLayer)},
+                          {"position", at.Vec(o.at)}},
+                         {look, at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}),
+                          at.Component("AudioPiso_Script", {})});
+    if (o.kind == "ledge") {
+        // Its pieces: the ledge's own picture in small bits, falling out of its box.
+        const float across = std::min(o.size.x, o.size.y);
+        Json burst = at.Obj({{"sprites", at.List({at.Str(art + "ledge_piece.svg")})},
+                             {"count", at.Num(14)},
+                             {"life", at.Num(0.9)},
+                             {"lifeSpread", at.Num(0.2)},
+                             {"speed", at.Num(3)},
+                             {"speedSpread", at.Num(1.5)},
+                             {"spread", at.Num(140)},
+                             {"gravity", at.Num(14)},
+                             {"size", at.Num(std::clamp(across * 0.6f, 0.25f, 0.6f))},
+                             {"endSize", at.Num(std::clamp(across * 0.4f, 0.15f, 0.4f))},
+                             {"spin", at.Num(360)},
+                             {"area", at.Vec(o.size)}});
+        box.Find("components")->items().push_back(
+            at.Component("ParticleEmitter", {{"burst", burst}, {"emitOnStart", Json::Bool(false, place)}}));
+        box.Find("components")->items().push_back(
+            at.Component("Ledge_Script", {{"somQuebra", at.Str("sound/crack.wav")}, {"pedacos", at.Str(name)}}));
+    }
+    Json& components = *box.Find("components");
+    if (o.kind == "mover") {
+        components.items().push_back(at.Component("Rigidbody2D", {{"bodyType", at.Num(1)}}));
+        components.items().push_back(at.Component(
+            "Mover_Script", {{"pointA", at.Vec(o.at)}, {"pointB", at.Vec(o.to)}, {"speed", at.Num(o.speed)}}));
+    } else if (o.kind == "gate") {
+        components.items().push_back(at.Component("Gate_Script", {{"open", at.Num(o.open)},
+                                                                  {"shut", at.Num(o.shut)},
+                                                                  {"phase", at.Num(o.phase)},
+                                                                  {"shutLook", at.Str(art + "gate.svg")},
+                                                                  {"openLook", at.Str(art + "gate_open.svg")},
+                                                                  {"warnLook", at.Str(art + "gate_warn.svg")}}));
+    }
+    return box;
+}
+
+// A mover's track, under it: the whole way its box sweeps.
+Json TrackObject(const LevelObstacle& o, const Json& place, const std::string& art, size_t number) {
+    Maker at(place);
+    const Vec2 way = o.to - o.at;
+    const float length = way.Length();
+    const Vec2 along = way / length;
+    const float reach = std::abs(along.x) * o.size.x + std::abs(along.y) * o.size.y;
+    return at.Object({{"name", at.Str("Obstacle" + std::to_string(number) + "Track")},
+                      {"layer", at.Num(kIgnoreRaycastLayer)},
+                      {"position", at.Vec((o.at + o.to) * 0.5f)},
+                      {"rotation", at.Num(std::atan2(way.y, way.x) * 180 / 3.14159265358979)}},
+                     {at.Component("SpriteRenderer", {{"sprite", at.Str(art + "track.svg")},
+                                                      {"size", at.Vec({length + reach, kTrackWidth})},
+                                                      {"sortingOrder", at.Num(-1)}})});
+}
 
 }  // namespace
 
@@ -568,47 +660,9 @@ Json LevelTable::BuildScene(int level) const {
     }
     const Json& obstacles = Member(row, "obstacles");
     for (size_t i = 0; i < r.obstacles.size(); ++i) {
-        const LevelObstacle& o = r.obstacles[i];
-        Maker at(obstacles.items()[i]);
-        const std::string name = "Obstacle" + std::to_string(i + 1);
-        if (o.kind == "mover") {
-            // Its track, under it, shows the whole way its box sweeps.
-            const Vec2 way = o.to - o.at;
-            const float length = way.Length();
-            const Vec2 along = way / length;
-            const float reach = std::abs(along.x) * o.size.x + std::abs(along.y) * o.size.y;
-            objects.items().push_back(at.Object(
-                {{"name", at.Str(name + "Track")},
-                 {"layer", at.Num(kIgnoreRaycastLayer)},
-                 {"position", at.Vec((o.at + o.to) * 0.5f)},
-                 {"rotation", at.Num(std::atan2(way.y, way.x) * 180 / 3.14159265358979)}},
-                {at.Component("SpriteRenderer", {{"sprite", at.Str(art + "track.svg")},
-                                                 {"size", at.Vec({length + reach, kTrackWidth})},
-                                                 {"sortingOrder", at.Num(-1)}})}));
-        }
-        // Tagged as the floor: a food that lands on it is spent, rather than resting there for ever.
-        // Like the floor, it leaves the pointer alone: a drag may begin or end over it.
-        Json obstacle = at.Object(
-            {{"name", at.Str(name)},
-             {"tag", at.Str("PISO")},
-             {"layer", at.Num(kIgnoreRaycastLayer)},
-             {"position", at.Vec(o.at)}},
-            {at.Component("SpriteRenderer", {{"sprite", at.Str(art + o.kind + ".svg")}, {"size", at.Vec(o.size)}}),
-             at.Component("BoxCollider2D", {{"size", at.Vec(o.size)}}), at.Component("AudioPiso_Script", {})});
-        Json& components = *obstacle.Find("components");
-        if (o.kind == "mover") {
-            components.items().push_back(at.Component("Rigidbody2D", {{"bodyType", at.Num(1)}}));
-            components.items().push_back(at.Component(
-                "Mover_Script", {{"pointA", at.Vec(o.at)}, {"pointB", at.Vec(o.to)}, {"speed", at.Num(o.speed)}}));
-        } else if (o.kind == "gate") {
-            components.items().push_back(at.Component("Gate_Script", {{"open", at.Num(o.open)},
-                                                                      {"shut", at.Num(o.shut)},
-                                                                      {"phase", at.Num(o.phase)},
-                                                                      {"shutLook", at.Str(art + "gate.svg")},
-                                                                      {"openLook", at.Str(art + "gate_open.svg")},
-                                                                      {"warnLook", at.Str(art + "gate_warn.svg")}}));
-        }
-        objects.items().push_back(std::move(obstacle));
+        if (r.obstacles[i].kind == "mover")
+            objects.items().push_back(TrackObject(r.obstacles[i], obstacles.items()[i], art, i + 1));
+        objects.items().push_back(ObstacleObject(r.obstacles[i], obstacles.items()[i], art, i + 1));
     }
     if (r.food.size() == 2) {
         Maker at(Member(row, "food"));

@@ -26,7 +26,10 @@ struct LevelDragon {
 };
 
 struct LevelObstacle {
-    std::string kind;     // "block", "platform", "mover" or "gate": the theme's art it shows
+    // "block" or "platform": a box the food lands on as on the floor, with the theme's art of that
+    // name; "mover": one that slides between two points; "gate": one that opens and shuts;
+    // "bumper": a bouncy wall the food flies on from; "ledge": one that breaks when hit.
+    std::string kind;
     Vec2 at, size;        // centre and size of its box
     Vec2 to;              // a mover's far end: it slides from at to to and back
     float speed = 1;      // ... in units per second
@@ -92,6 +95,9 @@ public:
     static constexpr float kSkyTargetFrame = 0.35f;
     static constexpr float kViewTop = 5;  // the level camera (orthographic size 5, at y 0) shows up to here
     static constexpr size_t kMaxHintKey = 32;  // a hint's key names its picture, ui/hints/<key>.svg
+    // A bumper's or a ledge's box is no thinner either way: its picture (a board, a shelf of rock)
+    // reads as nothing below that, and a ledge's pieces burst from it.
+    static constexpr float kMinSpringyOrBrittleSide = 0.3f;
 
     // Reads and checks a whole table; a fault throws DataError "file:line: [row].member: what".
     // `file` names the table in messages and must outlive the table.

@@ -21,7 +21,6 @@ DF_COMPONENT(CircleCollider2D);
 namespace {
 
 constexpr float kRadians = std::numbers::pi_v<float> / 180;
-constexpr float kFriction = 0.4f;
 // A smaller box would make Box2D's mass computation fail.
 constexpr float kMinEdge = b2_linearSlop;
 
@@ -176,6 +175,8 @@ Collider2D::Build Collider2D::Current(const Rigidbody2D* owner) const {
     b.scale = {std::abs(scale.x), std::abs(scale.y)};
     b.offset = offset;
     b.trigger = isTrigger;
+    b.friction = friction;
+    b.bounciness = bounciness;
     switch (shape_) {
         case Shape::Box: b.size = static_cast<const BoxCollider2D*>(this)->size; break;
         case Shape::Circle: b.size = {static_cast<const CircleCollider2D*>(this)->radius, 0}; break;
@@ -183,11 +184,18 @@ Collider2D::Build Collider2D::Current(const Rigidbody2D* owner) const {
     return b;
 }
 
+void Collider2D::CheckFields(const FieldLimits& limits) const {
+    limits.Within("friction", friction, 0, 1);
+    limits.Within("bounciness", bounciness, 0, 1);
+}
+
 void BoxCollider2D::CheckFields(const FieldLimits& limits) const {
+    Collider2D::CheckFields(limits);
     limits.Within("size", size, kMinShapeSize, kMaxShapeSize);
 }
 
 void CircleCollider2D::CheckFields(const FieldLimits& limits) const {
+    Collider2D::CheckFields(limits);
     limits.Within("radius", radius, kMinShapeSize, kMaxShapeSize);
 }
 
@@ -219,6 +227,8 @@ void Collider2D::Rebuild(const Build& now) {
         // Same fixture, new geometry: its contacts go on (no spurious exit and enter).
         if (shape_ == Shape::Circle) *static_cast<b2CircleShape*>(fixtures_[0]->GetShape()) = round;
         else *static_cast<b2PolygonShape*>(fixtures_[0]->GetShape()) = box;
+        fixtures_[0]->SetFriction(now.friction);
+        fixtures_[0]->SetRestitution(now.bounciness);
         body_->SetTransform(body_->GetPosition(), body_->GetAngle());  // refreshes the bounding boxes
     } else {
         for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
@@ -226,7 +236,8 @@ void Collider2D::Rebuild(const Build& now) {
         b2FixtureDef def;
         def.shape = shape;
         def.density = 1;  // spreads the body's mass; Rigidbody2D scales it to its `mass`
-        def.friction = kFriction;
+        def.friction = now.friction;
+        def.restitution = now.bounciness;
         def.isSensor = now.trigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(this);
         fixtures_.push_back(body_->CreateFixture(&def));

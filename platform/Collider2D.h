@@ -8,6 +8,10 @@
 // collider touches nothing and is not found by point queries; its contacts end at once. Fields
 // written directly (`enabled` by scene data or an animation, sizes by code) take effect at the
 // next physics step; SetEnabled at once.
+//
+// Where two colliders touch, the contact slides with the geometric mean of their `friction`s
+// (so a frictionless one makes it glide) and bounces with the larger `bounciness` (0 stops dead,
+// 1 gives back all the speed along the contact's normal).
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,7 +29,10 @@ class Collider2D : public Component {
 public:
     bool isTrigger = false;
     Vec2 offset;
-    DF_FIELDS(isTrigger, offset, enabled)
+    float friction = 0.4f;    // 0 to 1
+    float bounciness = 0;     // 0 to 1
+    DF_FIELDS(isTrigger, offset, enabled, friction, bounciness)
+    void CheckFields(const FieldLimits& limits) const override;
 
     ~Collider2D() override;
 
@@ -52,6 +59,7 @@ private:
         Vec2 offset;
         Vec2 size;           // a box's size; a circle's radius in x
         bool trigger = false;
+        float friction = 0, bounciness = 0;
         bool operator==(const Build&) const = default;
     };
 

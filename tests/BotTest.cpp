@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "ads/AdsZarvo_Script.h"
 #include "bot/Autoplay.h"
@@ -25,6 +26,7 @@
 #include "bot/LevelVerifier.h"
 #include "flight/Gate_Script.h"
 #include "flight/Mover_Script.h"
+#include "flight/Ledge_Script.h"
 #include "platform/Ads.h"
 #include "platform/Collider2D.h"
 #include "platform/Input.h"
@@ -32,6 +34,7 @@
 #include "platform/Rigidbody2D.h"
 #include "platform/Registry.h"
 #include "platform/Script.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Store.h"
 #include "platform/Widgets.h"
 #include "platform/backend/LocalAds.h"
@@ -186,6 +189,81 @@ TEST(BotFlightTest, ASlidingBlockWatchedThereAndBackIsForeseenWhereItWillBe) {
     }
 }
 
+// A mouth under a roof, walled off from the food, and a bumper beyond it whose face is at x 7,
+// shown by its picture on a child as the level builds it (level 41's pocket).
+struct BankedPocket {
+    Engine engine{EngineOptions{}};
+    Obstacles obstacles;
+    Flight flight{{-5.8f, -1}, {0, -9.81f}, 0.02f};
+    const Vec2 mouth{4, -2.1f};
+
+    void Shape(const char* name, Vec2 at, Vec2 size, const char* picture = nullptr, bool onChild = false) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform.SetPosition({at.x, at.y, 0});
+        o.AddComponent<BoxCollider2D>().size = size;
+        if (picture) (onChild ? engine.CreateObject("Look", &o) : o).AddComponent<SpriteRenderer>().sprite = Sprite(picture);
+    }
+    explicit BankedPocket(Vec2 bumperSize = {0.6f, 4.4f}) {
+        Shape("floor", {0, -4}, {40, 1.2f});
+        Shape("wall", {-0.6f, -1.7f}, {0.8f, 3.4f});
+        Shape("roof", {1.5f, 0.2f}, {5, 0.4f}, "themes/beach/platform.svg");
+        Shape("bumper", {7 + bumperSize.x / 2, -3.4f + bumperSize.y / 2}, bumperSize, "themes/beach/bumper.svg", true);
+        engine.Frame(1.0f / 60);
+        obstacles.Collect(engine);
+    }
+    // The flights of every length that reach the mouth, straight or off `bank`.
+    int ClearFlights(const Bank* bank) const {
+        int clear = 0;
+        for (int n = 18; n <= 110; ++n)
+            clear += !obstacles.Blocks(flight, flight.LaunchTo(bank ? bank->Mirrored(mouth) : mouth, n), n, 0.4f, 0, bank);
+        return clear;
+    }
+};
+
+TEST(BotFlightTest, ABumpersFaceBanksAShotRoundTheWallThatHidesAMouth) {
+    BankedPocket pocket;
+    const std::vector<Bank> banks = pocket.obstacles.Banks(0.4f);
+    ASSERT_EQ(banks.size(), 1u) << "the bumper, told by its picture";
+    EXPECT_FLOAT_EQ(banks[0].turn, 7 - 0.4f) << "the food's centre turns a radius before the face";
+    EXPECT_EQ(pocket.ClearFlights(nullptr), 0) << "nothing reaches the mouth straight";
+    EXPECT_GT(pocket.ClearFlights(&banks[0]), 0) << "a flight over the roof comes back under it";
+    // The real path is checked after the bounce too: a block where the flight comes back.
+    pocket.Shape("post", {5.2f, -1.6f}, {0.4f, 1.6f});
+    pocket.engine.Frame(1.0f / 60);
+    pocket.obstacles.Collect(pocket.engine);
+    EXPECT_EQ(pocket.ClearFlights(&pocket.obstacles.Banks(0.4f)[0]), 0);
+}
+
+TEST(BotFlightTest, AFlightPastABumpersTopIsNoBankShot) {
+    BankedPocket low({0.6f, 1});  // the face from the floor to y -2.4: flights over the roof pass it
+    const std::vector<Bank> banks = low.obstacles.Banks(0.4f);
+    ASSERT_EQ(banks.size(), 1u);
+    EXPECT_EQ(low.ClearFlights(&banks[0]), 0);
+}
+
+TEST(BotFlightTest, LedgesAreToldByTheirPicture) {
+    Engine engine{EngineOptions{}};
+    for (auto [name, picture, y] : {std::tuple{"rock", "themes/cave/block.svg", 5.0f},
+                                    std::tuple{"shelf", "themes/cave/ledge.svg", 0.0f}}) {
+        GameObject& o = engine.CreateObject(name);
+        o.transform.SetPosition({0, y, 0});
+        o.AddComponent<BoxCollider2D>();
+        o.AddComponent<SpriteRenderer>().sprite = Sprite(picture);
+    }
+    engine.Frame(1.0f / 60);
+    Obstacles obstacles;
+    obstacles.Collect(engine);
+    const auto ledges = obstacles.Ledges();
+    ASSERT_EQ(ledges.size(), 1u);
+    EXPECT_EQ(ledges[0].first, (Vec2{0, 0}));
+    EXPECT_TRUE(obstacles.Banks(0.4f).empty());
+    // A flight aimed at the ledge is blocked by it and clear of everything else.
+    Flight flight{{-4, 0}, {0, -9.81f}, 0.02f};
+    const Vec2 u = flight.LaunchTo(ledges[0].first, 30);
+    EXPECT_TRUE(obstacles.Blocks(flight, u, 30, 0.4f));
+    EXPECT_FALSE(obstacles.Blocks(flight, u, 30, 0.4f, 0, nullptr, ledges[0].second));
+}
+
 // ---- watching a dragon ----
 
 // A dragon that walks between x = 0 and x = 4 at 1 unit a second, its mouth ahead of it.
@@ -279,6 +357,24 @@ TEST_F(BotTest, TapsAwayALevelsHintAsAPlayerDoesAndWins) {
     LevelOutcome outcome = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
     EXPECT_TRUE(outcome.won) << outcome.why;
     EXPECT_FALSE(hint->activeInHierarchy());
+}
+
+TEST_F(BotTest, WinsTheFirstBankShotLevelOffTheBumper) {
+    OwnFoods(engine.store(), 6);  // level 41 asks for food 6
+    LevelOutcome outcome = Play("LEVEL41");
+    EXPECT_TRUE(outcome.won) << outcome.why;
+}
+
+TEST_F(BotTest, WinsTheFirstLedgeLevelBreakingTheLedgeFirst) {
+    OwnFoods(engine.store(), 20);  // level 101 asks for food 20
+    Load("LEVEL101");
+    Ref<GameObject> shelf;
+    for (const auto& o : engine.objects())
+        if (o->GetComponent<Ledge_Script>()) shelf = o->Handle();
+    ASSERT_TRUE(shelf);
+    LevelOutcome outcome = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
+    EXPECT_TRUE(outcome.won) << outcome.why;
+    EXPECT_FALSE(shelf) << "the shelf over the dragon was broken on the way";
 }
 
 TEST_F(BotTest, StopsAfterTheThrowsAskedAndPlaysOnLater) {

@@ -8,10 +8,12 @@
 
 #include "flight/AudioGo_Script.h"
 #include "flight/AudioPiso_Script.h"
+#include "flight/Bumper_Script.h"
 #include "flight/CameraSegue_Script.h"
 #include "flight/DestroyObjetosTempo_Script.h"
 #include "flight/FoodInicialMorte_Script.h"
 #include "flight/FoodMorte_Script.h"
+#include "flight/Ledge_Script.h"
 #include "flight/SegueFood_Script.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
@@ -19,6 +21,8 @@
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider2D.h"
+#include "platform/Particles.h"
+#include "platform/Pulse.h"
 #include "platform/Registry.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
@@ -275,6 +279,98 @@ TEST_F(FlightTest, FoodsBumpingIntoSoundingObjectsPlayTheirSoundEveryTime) {
         engine.Destroy(food);
         Frames(1);
     }
+}
+
+// ---- bumpers and ledges ----
+
+// The first obstacle of the loaded level with a component of type T.
+template <class T>
+GameObject* ObstacleWith(Engine& engine) {
+    for (const auto& o : engine.objects())
+        if (!o->destroyed() && o->GetComponent<T>()) return o.get();
+    return nullptr;
+}
+
+size_t WorldParticles(Engine& engine) {
+    size_t n = 0;
+    engine.particles().ForEach(false, [&](const ParticleView&) { ++n; });
+    return n;
+}
+
+TEST_F(FlightTest, AFoodBouncesOffABumperAndFliesOnUnspent) {
+    Load("LEVEL41");
+    GameObject* bumper = ObstacleWith<Bumper_Script>(engine);
+    ASSERT_NE(bumper, nullptr);
+    const auto& box = *bumper->GetComponent<BoxCollider2D>();
+    const Vec3 at = bumper->transform.position();
+    Game().numJogadas = 5;
+    GameObject& food = LiveFood("FOOD", {at.x - 1.5f, at.y, 0});
+    GiveBody(food);
+    Ref<GameObject> handle = food.Handle();
+    Frames(1);
+    food.GetComponent<Rigidbody2D>()->SetVelocity({7, 2});
+    engine.audio().TakePlayed();
+    const Pulse& squash = *bumper->FindChild("Look")->GetComponent<Pulse>();
+    bool squashed = false;
+    for (int i = 0; i < 30 && handle; ++i) {  // half a second: there and back
+        Frames(1);
+        squashed = squashed || squash.running();
+    }
+    ASSERT_TRUE(handle) << "the bounce spent the food";
+    const Vec2 v = food.GetComponent<Rigidbody2D>()->velocity();
+    EXPECT_NEAR(v.x, -7, 0.1f) << "all its speed given back";
+    EXPECT_LT(food.transform.position().x, at.x - box.size.x / 2 - 0.4f);
+    EXPECT_FALSE(FoodMorte_Script::tocouPiso);
+    EXPECT_EQ(Game().numJogadas, 5) << "no throw charged yet";
+    EXPECT_TRUE(squashed) << "the picture squashes as it is hit";
+    int bounces = 0;
+    for (const auto& played : engine.audio().TakePlayed()) bounces += played.clip == "bounce";
+    EXPECT_EQ(bounces, 1);
+    EXPECT_EQ(box.size, bumper->FindChild("Look")->GetComponent<SpriteRenderer>()->size) << "drawn as its box";
+}
+
+TEST_F(FlightTest, AFoodLeftBouncingOnABumpersTopIsSpentAtLast) {
+    // Dropped dead still on the top, a food would bounce there for ever.
+    Load("LEVEL41");
+    GameObject* bumper = ObstacleWith<Bumper_Script>(engine);
+    ASSERT_NE(bumper, nullptr);
+    const float top = bumper->transform.position().y + bumper->GetComponent<BoxCollider2D>()->size.y / 2;
+    Game().numJogadas = 5;
+    GameObject& food = LiveFood("FOOD", {bumper->transform.position().x, top + 1.2f, 0});
+    GiveBody(food);
+    Ref<GameObject> handle = food.Handle();
+    Wait(2);
+    EXPECT_TRUE(handle) << "a few bounces are play";
+    Wait(10);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(Game().numJogadas, 4);
+}
+
+TEST_F(FlightTest, ALedgeBreaksOnTheFirstFoodThatIsSpentAndTheNextFallsThrough) {
+    Load("LEVEL101");
+    GameObject* ledge = ObstacleWith<Ledge_Script>(engine);
+    ASSERT_NE(ledge, nullptr);
+    Ref<GameObject> shelf = ledge->Handle();
+    const Vec3 at = ledge->transform.position();
+    const float bottom = at.y - ledge->GetComponent<BoxCollider2D>()->size.y / 2;
+    Game().numJogadas = 5;
+    engine.audio().TakePlayed();
+    GameObject& first = LiveFood("FOOD", {at.x, at.y + 1.5f, 0});
+    GiveBody(first);
+    for (int i = 0; i < 60 && shelf; ++i) Frames(1);
+    EXPECT_FALSE(shelf) << "the first food broke it";
+    EXPECT_TRUE(FoodMorte_Script::tocouPiso) << "the food that broke it is spent, as on the floor";
+    EXPECT_GT(WorldParticles(engine), 0u) << "its pieces fall";
+    int cracks = 0;
+    for (const auto& played : engine.audio().TakePlayed()) cracks += played.clip == "crack";
+    EXPECT_EQ(cracks, 1);
+
+    Wait(1.5);  // the spent food fades and goes
+    RemoveFoods();
+    GameObject& next = LiveFood("FOOD", {at.x, at.y + 1.5f, 0});
+    GiveBody(next);
+    Wait(0.8);
+    EXPECT_LT(next.transform.position().y, bottom) << "nothing is left where the ledge was";
 }
 
 // ---- the arrow ----

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dragons/DragonAnimation.h"
+#include "flight/Ledge_Script.h"
 #include "flow/ControllerLevel_Script.h"
 #include "flow/GameManager_Script.h"
 #include "flow/LevelTable.h"
@@ -118,7 +119,12 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, -2.6]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, 3.4]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
-        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\", \"platform\", \"mover\" or \"gate\", got \"wall\""},
+        {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\", \"platform\", \"mover\", \"gate\", \"bumper\" or \"ledge\", got \"wall\""},
+        // A bumper or a ledge too thin to show its picture (a board, a shelf of rock).
+        {7, "\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]", "\"kind\": \"bumper\", \"at\": [-2.5, -2.4], \"size\": [0.2, 2.0]",
+         "[6].obstacles[0].size: expected a bumper at least 0.3 wide and high, got [0.2, 2]"},
+        {7, "\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]", "\"kind\": \"ledge\", \"at\": [-2.5, -2.4], \"size\": [0.8, 0.25]",
+         "[6].obstacles[0].size: expected a ledge at least 0.3 wide and high, got [0.8, 0.25]"},
         {7, "\"size\": [0.8, 2.0]", "\"size\": [0, 2.0]", "[6].obstacles[0].size: expected a width and a height above 0"},
         {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", piled.c_str(), "[6].obstacles: expected at most 16 obstacles, got 20000"},
         {7, "\"obstacles\": [{\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]}]", oneTooMany.c_str(), "[6].obstacles: expected at most 16 obstacles, got 17"},
@@ -296,10 +302,10 @@ struct Throw {
     // heavier one gets less, a lighter one more.
     static constexpr float kMaxSpeed = 20;
 
-    static bool Clear(Vec2 p, const std::vector<LevelObstacle>& obstacles) {
+    static bool Clear(Vec2 p, const std::vector<LevelObstacle>& obstacles, const LevelObstacle* bumper = nullptr) {
         if (p.y - LevelTable::kFoodRadius < LevelTable::kFloorTop) return false;
         for (const auto& o : obstacles)
-            if (std::fabs(p.x - o.at.x) < o.size.x / 2 + LevelTable::kFoodRadius &&
+            if (&o != bumper && std::fabs(p.x - o.at.x) < o.size.x / 2 + LevelTable::kFoodRadius &&
                 std::fabs(p.y - o.at.y) < o.size.y / 2 + LevelTable::kFoodRadius)
                 return false;
         return true;
@@ -314,19 +320,40 @@ struct Throw {
         }
         return now;
     }
-    // With the world's pull `g` (its wind and its gravity), a food of `mass`.
-    static bool Reaches(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles, Vec2 g, float mass) {
+    // With the world's pull `g` (its wind and its gravity), a food of `mass`: straight there, or
+    // off the left face of a bumper (its turn: the face less the food's radius, where the flight
+    // aimed at the mirrored target comes back).
+    static bool Reaches(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles, Vec2 g, float mass,
+                        const LevelObstacle* bumper = nullptr) {
         const float most = kMaxSpeed / mass;
+        const float turn = bumper ? bumper->at.x - bumper->size.x / 2 - LevelTable::kFoodRadius : 0;
+        if (bumper && to.x >= turn) return false;
+        const Vec2 aim = bumper ? Vec2{2 * turn - to.x, to.y} : to;
         for (int k = 6; k < 60; ++k) {
             float t = k * 0.05f;
-            Vec2 v = (to - from - g * (0.5f * t * t)) * (1 / t);
+            Vec2 v = (aim - from - g * (0.5f * t * t)) * (1 / t);
             if (std::fabs(v.x) > most || std::fabs(v.y) > most) continue;
-            bool clear = true;
+            bool clear = true, bounced = false;
             // Up to the mouth's edge: the food is caught once it is in.
-            for (float s = 0.01f; s < t - 0.08f && clear; s += 0.01f)
-                clear = Clear(from + v * s + g * (0.5f * s * s), obstacles);
-            if (clear) return true;
+            for (float s = 0.01f; s < t - 0.08f && clear; s += 0.01f) {
+                Vec2 p = from + v * s + g * (0.5f * s * s);
+                if (bumper && p.x > turn) {
+                    // Met squarely on its face, not over or under it.
+                    if (!bounced && std::fabs(p.y - bumper->at.y) > bumper->size.y / 2 - LevelTable::kFoodRadius / 2) clear = false;
+                    bounced = true;
+                    p.x = 2 * turn - p.x;
+                }
+                clear = clear && Clear(p, obstacles, bumper);
+            }
+            if (clear && bounced == (bumper != nullptr)) return true;
         }
+        return false;
+    }
+    static bool ReachesSomeWay(Vec2 from, Vec2 to, const std::vector<LevelObstacle>& obstacles,
+                               Vec2 g = Physics::kDefaultGravity, float mass = 1) {
+        if (Reaches(from, to, obstacles, g, mass)) return true;
+        for (const auto& o : obstacles)
+            if (o.kind == "bumper" && Reaches(from, to, obstacles, g, mass, &o)) return true;
         return false;
     }
 };
@@ -362,21 +389,46 @@ TEST_F(MouthGeometry, EveryMouthCanBeReachedByEachChallengeFoodAndSeenFromTheFoo
         std::set<int32_t> foods{0};
         if (r.challenge.desafioInt1Qtd > 0) foods.insert(FoodPictureNumber(r.challenge.desafio1Simples));
         if (r.challenge.desafioInt2Qtd > 0) foods.insert(FoodPictureNumber(r.challenge.desafio2Especial));
+        // Ledges break: a throw spent on one opens the way.
+        std::vector<LevelObstacle> standing;
+        std::copy_if(r.obstacles.begin(), r.obstacles.end(), std::back_inserter(standing),
+                     [](const LevelObstacle& o) { return o.kind != "ledge"; });
+        // A mouth tucked under a roof beside a bumper is reached off the bumper while it faces
+        // the bumper; facing the wall behind it, only once it turns. Elsewhere both ways.
+        const bool sheltered = std::any_of(r.obstacles.begin(), r.obstacles.end(),
+                                           [](const LevelObstacle& o) { return o.kind == "bumper"; });
         for (const LevelDragon& d : r.dragons)
-            for (Vec2 end : {d.a, d.b})
+            for (Vec2 end : {d.a, d.b}) {
+                int reached = 0;
                 for (float side : {-1.0f, 1.0f}) {  // walking away, and back towards the food
                     Vec2 at{end.x + side * mouth.x, end.y + mouth.y};
                     for (int32_t food : foods) {
                         const float mass = masses[static_cast<size_t>(food)];
-                        EXPECT_TRUE(Throw::Reaches(from, at, Throw::Moment(r.obstacles, false), g, mass) ||
-                                    Throw::Reaches(from, at, Throw::Moment(r.obstacles, true), g, mass))
-                            << "level " << r.level << ", dragon slot " << d.slot << ", food " << food
-                            << ": no throw reaches [" << at.x << ", " << at.y << "]";
+                        const bool reaches = Throw::ReachesSomeWay(from, at, Throw::Moment(standing, false), g, mass) ||
+                                             Throw::ReachesSomeWay(from, at, Throw::Moment(standing, true), g, mass);
+                        reached += reaches;
+                        if (!sheltered)
+                            EXPECT_TRUE(reaches) << "level " << r.level << ", dragon slot " << d.slot << ", food " << food
+                                                 << ": no throw reaches [" << at.x << ", " << at.y << "]";
                     }
                     EXPECT_LT(at.x, viewRight) << "level " << r.level << ": a mouth out of sight at [" << at.x
                                                << ", " << at.y << "]";
                 }
+                EXPECT_GE(reached, 1) << "level " << r.level << ", dragon slot " << d.slot << ": no throw reaches its mouth at ["
+                                      << end.x << ", " << end.y << "] either way it faces";
+            }
     }
+}
+
+TEST(MouthGeometryThrow, ABumperBanksAShotAroundAWallThatHidesTheMouth) {
+    // A mouth under a roof, walled off from the food: nothing reaches it straight; off a bumper
+    // beyond it, a flight over the roof comes back under it. A bumper too low to be met misses.
+    const LevelObstacle wall{"block", {-0.6f, -1.7f}, {0.8f, 3.4f}}, roof{"platform", {1.5f, 0.2f}, {5, 0.4f}};
+    const LevelObstacle bumper{"bumper", {7.3f, -1.2f}, {0.6f, 4.4f}}, stub{"bumper", {7.3f, -3.0f}, {0.6f, 0.8f}};
+    const Vec2 from{-5.8f, -1}, mouth{3.2f, -2.1f};
+    EXPECT_FALSE(Throw::ReachesSomeWay(from, mouth, {wall, roof}));
+    EXPECT_TRUE(Throw::ReachesSomeWay(from, mouth, {wall, roof, bumper}));
+    EXPECT_FALSE(Throw::ReachesSomeWay(from, mouth, {wall, roof, stub}));
 }
 
 TEST(LevelTable, EachChallengeFoodIsOneThePlayerCanHaveBoughtByThen) {
@@ -442,7 +494,7 @@ struct BuiltLevel : GameFixture {
 TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
     // Each idea of the table: a tutorial and a first food, a wall, a platform, two dragons,
     // a later theme, dragons in the air.
-    for (int level : {1, 3, 7, 8, 10, 45, 119, 196}) {
+    for (int level : {1, 3, 7, 8, 10, 41, 45, 101, 119, 196}) {
         SCOPED_TRACE("LEVEL" + std::to_string(level));
         const LevelRow& r = Shipped().Row(level);
         Load("LEVEL" + std::to_string(level));
@@ -481,10 +533,17 @@ TEST_F(BuiltLevel, HasTheDragonsThemeObstaclesAndTutorialOfItsRow) {
             GameObject* box = engine.Find("Obstacle" + std::to_string(i + 1));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->transform.position().xy(), o.at);
-            EXPECT_EQ(box->tag, "PISO");  // a food landing on it is spent
-            ASSERT_NE(box->GetComponent<BoxCollider2D>(), nullptr);
-            EXPECT_EQ(box->GetComponent<BoxCollider2D>()->size, o.size);
-            EXPECT_EQ(SpriteOf(box), theme + o.kind + ".svg");
+            const auto* collider = box->GetComponent<BoxCollider2D>();
+            ASSERT_NE(collider, nullptr);
+            EXPECT_EQ(collider->size, o.size);
+            const bool bumper = o.kind == "bumper";
+            // A food landing on it is spent; off a bumper it flies on, all its speed given back.
+            EXPECT_EQ(box->tag, bumper ? "Untagged" : "PISO") << o.kind;
+            EXPECT_EQ(collider->bounciness, bumper ? 1 : 0) << o.kind;
+            EXPECT_EQ(collider->friction, bumper ? 0 : 0.4f) << o.kind;
+            // A bumper's picture squashes on a child of its own, leaving the collider as it is.
+            EXPECT_EQ(SpriteOf(bumper ? box->FindChild("Look") : box), theme + o.kind + ".svg");
+            EXPECT_EQ(box->GetComponent<Ledge_Script>() != nullptr, o.kind == "ledge");
         }
         EXPECT_EQ(engine.Find("Obstacle" + std::to_string(r.obstacles.size() + 1)), nullptr);
         EXPECT_EQ(engine.Find("Tutorial") != nullptr, r.tutorial);

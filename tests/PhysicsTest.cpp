@@ -303,6 +303,44 @@ TEST_F(PhysicsTest, ResetRestoresGravityAndKeptBodiesGoOn) {
     EXPECT_NEAR(BodyOf(ball).velocity().y - before, Physics::kDefaultGravity.y * 10 * 0.02f, 1e-3f);
 }
 
+// ---- how contacts bounce and slide ----
+
+TEST_F(PhysicsTest, AWallsBouncinessGivesBackTheSpeedAndItsFrictionTheSlide) {
+    // A ball flying right and a little down meets a wall: the speed along the wall's normal comes
+    // back as the bounciness says, the slide along it keeps what the friction leaves.
+    struct Case { float bounciness, friction; bool back; bool slideKept; };
+    const Case cases[] = {{0, 0.4f, false, false}, {1, 0.4f, true, false}, {1, 0, true, true}, {0.5f, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bounciness " + std::to_string(c.bounciness) + ", friction " + std::to_string(c.friction));
+        GameObject& wall = Box("wall", {2, 0}, {0.5f, 6});
+        auto& face = *wall.GetComponent<BoxCollider2D>();
+        face.bounciness = c.bounciness;
+        face.friction = c.friction;
+        GameObject& ball = Ball("ball", {0, 0});
+        BodyOf(ball).gravityScale = 0;
+        BodyOf(ball).SetVelocity({8, -6});
+        Step(20);
+        const Vec2 v = BodyOf(ball).velocity();
+        if (c.back) EXPECT_NEAR(v.x, -8 * c.bounciness, 0.05f);
+        else EXPECT_NEAR(v.x, 0, 0.05f);
+        // A rolling ball turns part of its slide into spin against friction; none without it.
+        if (c.slideKept) EXPECT_NEAR(v.y, -6, 0.05f);
+        else EXPECT_GT(v.y, -5.9f);
+        engine.Destroy(wall);
+        engine.Destroy(ball);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, ABouncinessSetLaterCountsFromTheNextStep) {
+    GameObject& floor = Box("floor", {0, -1}, {10, 0.5f});
+    GameObject& ball = Ball("ball", {0, 1});
+    Step();
+    floor.GetComponent<BoxCollider2D>()->bounciness = 1;  // the fixture is kept, its bounce changed
+    Step(40);
+    EXPECT_GT(BodyOf(ball).velocity().y, 2) << "on its way back up";
+}
+
 // ---- shapes and the point query ----
 
 TEST_F(PhysicsTest, ShapesFollowSizeOffsetScaleAndRotation) {

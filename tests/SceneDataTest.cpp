@@ -237,6 +237,9 @@ TEST(SceneData, BadFilesNameFileLineAndPath) {
         {"box_negative", "scenes/box_negative.json:1: objects[0].components[0].size[0]: expected a number from 0.01 to 1000, got -1"},
         {"circle_zero", "scenes/circle_zero.json:1: objects[0].components[0].radius: expected a number from 0.01 to 1000, got 0"},
         {"circle_negative", "scenes/circle_negative.json:1: objects[0].components[0].radius: expected a number from 0.01 to 1000, got -0.5"},
+        // More speed back than came in would pump a food up bounce by bounce; friction is never negative.
+        {"box_springier", "scenes/box_springier.json:1: objects[0].components[0].bounciness: expected a number from 0 to 1, got 1.5"},
+        {"circle_grippier", "scenes/circle_grippier.json:1: objects[0].components[0].friction: expected a number from 0 to 1, got -0.2"},
         // A touch area is never smaller than what is drawn; a negative one is a slip.
         {"touch_negative", "scenes/touch_negative.json:1: objects[0].components[0].touchSize[1]: expected a number from 0 to 1280, got -88"},
         {"scale_zero", "scenes/scale_zero.json:1: objects[0].scale[1]: expected a scale from 0.001 to 1000 either way (a negative one mirrors), got 0"},

@@ -89,6 +89,9 @@ std::vector<Piece> Pieces() {
         pieces.push_back({dir + "floor.svg", 36, 2});
         pieces.push_back({dir + "platform.svg", 2.75f, 0.5f});  // the middle of the widths it is stretched to
         pieces.push_back({dir + "block.svg", 1, 2});
+        pieces.push_back({dir + "bumper.svg", 0.6f, 3});
+        pieces.push_back({dir + "ledge.svg", 3, 0.6f});
+        pieces.push_back({dir + "ledge_piece.svg", 0.5f, 0.5f});
     }
     pieces.push_back({"themes/skyband.svg", 40, 1.2f});
     return pieces;

@@ -12,8 +12,14 @@
                                         open but about to shut (the door glowing in)
     assets/themes/<theme>/skytarget.svg a ring of stars round a level's sky target, drawn 0.35 units beyond
                                         the target's box each side (2.7 x 1.9 units for a target 2 wide), stretched
+    assets/themes/<theme>/bumper.svg    a bouncy wall, 0.6 x 3 units, stretched (beach: a surfboard)
+    assets/themes/<theme>/ledge.svg     a shelf that breaks when hit, 3 x 0.6 units, stretched (cave: a
+                                        crumbly shelf of rock under a curtain of stalactites)
+    assets/themes/<theme>/ledge_piece.svg  one of the pieces a broken ledge falls into, 0.5 x 0.5 units
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
     assets/ui/hints/mover.svg, gate.svg the pictures of the hints that teach them, 360 x 200
+    assets/ui/hints/bank.svg, ledge.svg the hint pictures of the first levels with bumpers and ledges,
+                                        360 x 200 pixels
 
 for the ten worlds' themes: meadow, desert, snow, night and castle, then forest, beach, volcano,
 cave and sky (the islands in the sky); the level table says which levels each one dresses. Each
@@ -52,6 +58,9 @@ FLOOR_LINE = round(0.4 * PX)  # the collider's top, from the strip's top
 PLATFORM_W, PLATFORM_H = round(2.75 * PX), round(0.5 * PX)
 BLOCK_W, BLOCK_H = PX, 2 * PX
 BAND_W, BAND_H = 40 * PX, round(1.2 * PX)
+BUMPER_W, BUMPER_H = round(0.6 * PX), 3 * PX
+LEDGE_W, LEDGE_H = 3 * PX, round(0.6 * PX)
+PIECE_W = round(0.5 * PX)
 # Where the level floor's sprite starts on the backdrop (the camera shows y -5 .. 5; the strip's top is -3).
 HORIZON = SKY_H - 2 * PX
 
@@ -1625,6 +1634,203 @@ def skytarget(theme):
     return s
 
 
+# ---- bumpers and ledges ----
+# Each world's bouncy wall and brittle shelf share one drawing in its own colours: bright and
+# rubbery for the bumper (stripes and a spring coil, so it reads as springy), chipped and cracked
+# for the ledge (so it reads as about to break). The beach's bumper is a surfboard and the cave's
+# ledge a shelf of rock hung with stalactites: the worlds that teach them.
+
+# body, stripe, ink of a bumper; rock, light, crack of a ledge
+SPRINGY = {
+    "meadow": ("#ff8a5c", "#fff1c2", "#3a2418"), "desert": ("#e0603a", "#ffd79a", "#3a1a10"),
+    "snow": ("#5cb8ff", "#ffffff", "#14304a"), "night": ("#b06cff", "#ffe680", "#1a1030"),
+    "castle": ("#d04848", "#ffd24a", "#2a1010"), "forest": ("#7ac94a", "#fff0b0", "#1a3010"),
+    "volcano": ("#ff5a2a", "#ffd05a", "#2a0c04"), "cave": ("#4ad0d8", "#e8a0ff", "#120e22"),
+    "sky": ("#ff9ad0", "#ffffff", "#3a1a40"),
+}
+BRITTLE = {
+    "meadow": ("#b49a78", "#dcc8a8", "#5a4630"), "desert": ("#d0a060", "#f0d0a0", "#6a4420"),
+    "snow": ("#b8d4ec", "#f4faff", "#4a6a8a"), "night": ("#5a5a7a", "#8a8aae", "#1c1c30"),
+    "castle": ("#9a9288", "#c8c0b4", "#3a342c"), "forest": ("#8a7250", "#b89e74", "#3a2a14"),
+    "beach": ("#d8b27a", "#f4dcae", "#6a4a22"), "volcano": ("#4a3a38", "#7a5a50", "#ff6a2a"),
+    "sky": ("#e4e0f4", "#ffffff", "#8a84b4"),
+}
+
+
+def surfboard():
+    """The beach's bumper: a surfboard stood on its tail, a stripe down it and a wax sheen."""
+    s = Svg(BUMPER_W, BUMPER_H)
+    W, H = BUMPER_W, BUMPER_H
+    ink = "#2a3a4a"
+    s.path(f"M{W / 2} 2C{W - 2} 30 {W - 2} {H - 40} {W / 2 + 6} {H - 3}L{W / 2 - 6} {H - 3}"
+           f"C2 {H - 40} 2 30 {W / 2} 2Z", s.linear([(0, "#38c8e8"), (0.5, "#7ae8f8"), (1, "#2aa0c8")], 0, 0, 100, 0),
+           ink, 2.5)
+    s.path(f"M{W / 2 - 4} 14L{W / 2 + 4} 14L{W / 2 + 4} {H - 14}L{W / 2 - 4} {H - 14}Z", "#ff7a4a")
+    s.line(W / 2 - 9, 24, W / 2 - 9, H - 30, "#e8fcff", 2.4, 0.8)
+    for y in (60, 110, 160):  # hibiscus dots along the stripe
+        s.circle(W / 2, y, 5, "#fff2a8", ink, 1)
+    s.poly([(W / 2, H - 10), (W / 2 + 9, H - 26), (W / 2 - 9, H - 26)], "#1a6a8a")  # the fin's shadow
+    return s
+
+
+def springy_wall(theme):
+    body, stripe, ink = SPRINGY[theme]
+    s = Svg(BUMPER_W, BUMPER_H)
+    W, H = BUMPER_W, BUMPER_H
+    # a rubber post: rounded ends, bold stripes and a spring coil showing through its middle
+    s.rect(3, 3, W - 6, H - 6, s.linear([(0, light(body, 0.3)), (0.5, body), (1, dark(body, 0.25))], 0, 0, 100, 0),
+           rx=W / 2 - 4, stroke=ink, sw=2.5)
+    for y in (26, H - 34):
+        s.rect(5, y, W - 10, 8, stripe, rx=3)
+    coil = "M" + "L".join(f"{num(10 if k % 2 else W - 10)} {num(50 + k * 11)}" for k in range(11))
+    s.path(coil, "none", dark(body, 0.45), 3.2)
+    s.path(coil, "none", stripe, 1.2, 0.8)
+    s.line(10, 14, 10, H - 16, light(body, 0.6), 2, 0.7)
+    return s
+
+
+def bumper(theme):
+    return surfboard() if theme == "beach" else springy_wall(theme)
+
+
+def cave_shelf():
+    """The cave's ledge: a crumbly shelf of pale rock with a curtain of stalactites under it."""
+    s = Svg(LEDGE_W, LEDGE_H)
+    W, H = LEDGE_W, LEDGE_H
+    ink = "#120e22"
+    for x in range(10, W - 6, 22):  # the curtain
+        h = H - 6 - (x * 7 % 13)
+        s.poly([(x - 8, 16), (x + 8, 16), (x + 1, h)], s.linear([(0, "#8a7eb8"), (1, "#4a3e78")]), ink, 1.4)
+    s.path(f"M2 6L{W - 3} 4L{W - 6} 19L{W * 0.7} 22L{W * 0.45} 18L{W * 0.2} 22L5 18Z",
+           s.linear([(0, "#b4aad6"), (1, "#6a5e98")]), ink, 2)
+    for x0 in (W * 0.28, W * 0.62):  # cracks
+        s.path(f"M{num(x0)} 5L{num(x0 + 6)} 11L{num(x0 - 2)} 15L{num(x0 + 4)} 20", "none", ink, 1.6)
+    s.line(8, 7, W - 10, 6, "#e6e0ff", 1.4)
+    sparkle(s, W * 0.85, 12, 4, "#6fe0f0", 0.9)
+    return s
+
+
+def cracked_shelf(theme):
+    rock, lit, crack = BRITTLE[theme]
+    s = Svg(LEDGE_W, LEDGE_H)
+    W, H = LEDGE_W, LEDGE_H
+    # a slab chipped along its underside, split by cracks, loose chips hanging from it
+    s.path(f"M2 4L{W - 2} 3L{W - 4} {H - 14}L{W * 0.8} {H - 8}L{W * 0.6} {H - 13}L{W * 0.4} {H - 6}"
+           f"L{W * 0.18} {H - 12}L4 {H - 9}Z", s.linear([(0, lit), (1, rock)]), dark(rock, 0.55), 2)
+    for x0 in (W * 0.22, W * 0.5, W * 0.78):
+        s.path(f"M{num(x0)} 4L{num(x0 + 5)} 12L{num(x0 - 3)} 19L{num(x0 + 3)} {num(H - 10)}", "none", crack, 1.8)
+    for x in (W * 0.3, W * 0.68):  # chips about to drop
+        s.poly([(x, H - 8), (x + 7, H - 7), (x + 3, H - 1)], rock, dark(rock, 0.55), 1)
+    s.line(6, 6, W - 8, 5, light(lit, 0.5), 1.4)
+    return s
+
+
+def ledge(theme):
+    return cave_shelf() if theme == "cave" else cracked_shelf(theme)
+
+
+def ledge_piece(theme):
+    rock, lit, _ = BRITTLE.get(theme, ("#8a7eb8", "#b4aad6", "#120e22"))
+    s = Svg(PIECE_W, PIECE_W)
+    W = PIECE_W
+    s.poly([(4, 12), (16, 3), (31, 8), (33, 24), (20, 33), (6, 27)], s.linear([(0, lit), (1, rock)]),
+           dark(rock, 0.55), 2)
+    s.line(10, 13, 18, 7, light(lit, 0.5), 1.4)
+    return s
+
+
+# ---- hints: the new shot, in a picture a child reads at a glance ----
+
+HINT_W, HINT_H = 360, 200
+INK = "#2a2a3a"
+
+
+def hint_dragon(s, x, y, body, facing=1):
+    """A small dragon's head and neck peeking up at (x, y), its open mouth towards `facing`."""
+    s.ellipse(x - facing * 14, y + 22, 22, 16, body, INK, 2)
+    s.ellipse(x, y, 17, 13, body, INK, 2)
+    s.poly([(x + facing * 10, y - 4), (x + facing * 30, y - 2), (x + facing * 12, y + 6)], "#c23a3a", INK, 1.5)
+    s.circle(x - facing * 3, y - 5, 3.2, "#ffffff", INK, 1)
+    s.circle(x - facing * 2.4, y - 5, 1.4, INK)
+
+
+def hint_food(s, x, y):
+    s.circle(x, y, 11, "#e8402a", INK, 2)
+    s.path(f"M{num(x)} {num(y - 10)}Q{num(x + 3)} {num(y - 18)} {num(x + 8)} {num(y - 17)}", "none", "#3a7a2a", 2.4)
+
+
+def dotted(s, pts, colour="#ffffff"):
+    for x, y in pts:
+        s.circle(x, y, 3.2, colour, INK, 1)
+
+
+def arrow_head(s, x, y, dx, dy, colour="#ffd23f"):
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    s.poly([(x + ux * 12, y + uy * 12), (x - uy * 8, y + ux * 8), (x + uy * 8, y - ux * 8)], colour, INK, 1.5)
+
+
+def parabola(x0, y0, x1, y1, top, n):
+    """n points on a parabola from (x0, y0) to (x1, y1) rising to height `top` (y down)."""
+    pts = []
+    for i in range(n + 1):
+        t = i / n
+        pts.append((x0 + (x1 - x0) * t, (1 - t) * y0 + t * y1 - 4 * (min(y0, y1) - top) * t * (1 - t)))
+    return pts
+
+
+def bank_hint():
+    """The bank shot: over the roof, off the surfboard, back under the roof into the mouth."""
+    s = Svg(HINT_W, HINT_H)
+    s.rect(0, 0, HINT_W, HINT_H, s.linear([(0, "#6fc8f0"), (1, "#c8ecff")]), rx=14)
+    s.rect(0, 168, HINT_W, 32, "#f0d29a")
+    s.rect(0, 166, HINT_W, 4, "#e2bd7c")
+    s.rect(120, 80, 14, 88, "#e0b27a", INK, 2)  # the wall
+    s.rect(114, 72, 126, 12, "#c8925a", INK, 2)  # the roof
+    hint_dragon(s, 208, 140, "#a070d8", facing=1)
+    s.path("M318 30C332 60 332 140 322 168L310 168C300 140 300 60 318 30Z", "#38c8e8", INK, 2)  # the board
+    s.line(318, 44, 318, 160, "#ff7a4a", 3)
+    hint_food(s, 34, 120)
+    way_out = parabola(48, 112, 300, 118, 20, 14)
+    dotted(s, way_out)
+    arrow_head(s, 300, 118, 12, 6)
+    back = [(296 - 14 * i, 122 + 1.6 * i + 0.25 * i * i) for i in range(1, 6)]
+    dotted(s, back, "#ffd23f")
+    arrow_head(s, 232, 136, -12, 5)
+    return s
+
+
+def ledge_hint():
+    """Breaking a ledge, in two pictures: a throw cracks the shelf over the dragon; then, the shelf
+    gone, the next throw drops into the mouth."""
+    s = Svg(HINT_W, HINT_H)
+    s.rect(0, 0, HINT_W, HINT_H, s.linear([(0, "#2a2448"), (1, "#4a3e78")]), rx=14)
+    s.rect(0, 168, HINT_W, 32, "#3a3260")
+    for left, broken in ((0, False), (184, True)):
+        s.rect(left + 62, 96, 10, 72, "#7a6ab0", INK, 2)  # the rock wall
+        hint_dragon(s, left + 118, 146, "#6ad06a", facing=-1)
+        hint_food(s, left + 18, 112)
+        if broken:
+            for x, y in ((left + 80, 162), (left + 164, 164), (left + 175, 159)):  # its pieces, fallen
+                s.poly([(x - 6, y - 4), (x + 5, y - 7), (x + 7, y + 4), (x - 3, y + 7)], "#8a7eb8", INK, 1.2)
+            way = parabola(left + 30, 104, left + 100, 138, 24, 12)
+            dotted(s, way, "#ffd23f")
+            arrow_head(s, left + 100, 138, 2, 12)
+        else:
+            s.path(f"M{left + 62} 84L{left + 170} 82L{left + 166} 96L{left + 120} 99L{left + 90} 96L{left + 66} 99Z",
+                   "#b4aad6", INK, 2)  # the shelf, cracked
+            for x0 in (left + 100, left + 138):
+                s.path(f"M{x0} 83L{x0 + 5} 89L{x0 - 2} 93L{x0 + 3} 98", "none", INK, 2)
+            way = parabola(left + 30, 104, left + 112, 78, 40, 8)
+            dotted(s, way)
+            arrow_head(s, left + 112, 78, 8, 6)
+            for dx, dy in ((-9, -9), (9, -9), (12, 2), (-12, 2)):  # the crack's burst
+                s.line(left + 114 + dx * 0.6, 78 + dy * 0.6, left + 114 + dx * 1.6, 78 + dy * 1.6, "#ffd23f", 3)
+    s.path("M172 40L190 40", "none", "#ffffff", 4)  # first this, then that
+    arrow_head(s, 190, 40, 1, 0, "#ffffff")
+    return s
+
+
 THEMES = {
     "meadow": (meadow_sky, meadow_floor, meadow_platform, meadow_block),
     "desert": (desert_sky, desert_floor, desert_platform, desert_block),
@@ -1647,6 +1853,9 @@ def main():
         out.svg(f"{FOLDER}/{theme}/platform.svg", platform())
         out.svg(f"{FOLDER}/{theme}/block.svg", block())
         out.svg(f"{FOLDER}/{theme}/skytarget.svg", skytarget(theme))
+        out.svg(f"{FOLDER}/{theme}/bumper.svg", bumper(theme))
+        out.svg(f"{FOLDER}/{theme}/ledge.svg", ledge(theme))
+        out.svg(f"{FOLDER}/{theme}/ledge_piece.svg", ledge_piece(theme))
     out.svg(f"{FOLDER}/skyband.svg", skyband())
     for theme in THEMES:
         for name, art in (("mover", mover_art), ("track", track_art), ("gate", gate_art), ("gate_open", gate_open_art),
@@ -1654,6 +1863,8 @@ def main():
             out.svg(f"{FOLDER}/{theme}/{name}.svg", art(theme))
     out.svg("assets/ui/hints/mover.svg", mover_hint())
     out.svg("assets/ui/hints/gate.svg", gate_hint())
+    out.svg("assets/ui/hints/bank.svg", bank_hint())
+    out.svg("assets/ui/hints/ledge.svg", ledge_hint())
 
 
 if __name__ == "__main__":

@@ -238,6 +238,38 @@ Samples Floor() {
     return out;
 }
 
+Samples Bounce() {
+    // A rubber band plucked: a tone that springs up and wobbles as it dies, over a soft knock.
+    Samples out(SampleCount(0.32), 0.f);
+    AddSine(out, 0, 0.32,
+            [](double t) { return 180 + 260 * (1 - std::exp(-t / 0.05)) + 35 * std::sin(kTwoPi * 22 * t); },
+            [](double t) { return 0.8 * Rise(t, 0.003) * std::exp(-t / 0.09); });
+    AddSine(out, 0, 0.2, [](double t) { return 2 * (180 + 260 * (1 - std::exp(-t / 0.05))); },
+            [](double t) { return 0.2 * Rise(t, 0.003) * std::exp(-t / 0.05); });
+    AddThump(out, 0, 0.5, 1.4);
+    Saturate(out, 1.3f);
+    return out;
+}
+
+Samples Crack() {
+    // The snap: a burst of bright noise and a hard knock; then pieces of rock falling, each a
+    // smaller knock and a gritty tick.
+    Samples out(SampleCount(0.55), 0.f);
+    AddNoise(out, 0, 0.06, Svf(3200, 0.6), &Svf::Out::band, [](double t) { return 0.9 * std::exp(-t / 0.012); }, 41);
+    AddSine(out, 0, 0.12, [](double t) { return 140 + 300 * std::exp(-t / 0.008); },
+            [](double t) { return 0.7 * Rise(t, 0.0008) * std::exp(-t / 0.03); });
+    const double pieces[][2] = {{0.12, 0.45}, {0.19, 0.3}, {0.27, 0.35}, {0.33, 0.2}, {0.41, 0.15}};
+    std::uint64_t seed = 42;
+    for (const auto& piece : pieces) {
+        const double at = piece[0], level = piece[1];
+        AddCrunch(out, at, level, seed++);
+        AddNoise(out, at, 0.02, Svf(4500, 0.8), &Svf::Out::band, [level](double t) { return level * std::exp(-t / 0.004); },
+                 seed++);
+    }
+    Saturate(out, 1.5f);
+    return out;
+}
+
 Samples Error() {
     Samples out(SampleCount(0.34), 0.f);
     AddBuzz(out, 0, 0.12, Hz(48));     // C3

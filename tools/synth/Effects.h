@@ -11,6 +11,8 @@ Samples Next();   // on to the next level: a rising whoosh and a chime
 Samples Bump();   // food bumping a dragon's body: a dull wooden, rubbery thud
 Samples Eat();    // a mouth catching food: a crunchy chomp and a gulp
 Samples Floor();  // food hitting the floor: a soft thump that bounces
+Samples Bounce();  // food bouncing off a bumper: a springy boing that wobbles up
+Samples Crack();   // a ledge breaking: a sharp crack and rubble trickling down
 Samples Error();  // not enough coins: a short low double buzz
 Samples Tick();   // the last seconds to throw: a dry woodblock tick
 Samples Win();    // a level won: a short brass fanfare ending on a bright chord

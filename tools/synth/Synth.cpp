@@ -32,6 +32,8 @@ constexpr Maker kMakers[] = {
     {{"eat.wav", SoundKind::Effect}, Eat},
     {{"floor.wav", SoundKind::Effect}, Floor},
     {{"error.wav", SoundKind::Effect}, Error},
+    {{"bounce.wav", SoundKind::Effect}, Bounce},
+    {{"crack.wav", SoundKind::Effect}, Crack},
     {{"tick.wav", SoundKind::Effect}, Tick},
     {{"win.wav", SoundKind::Effect}, Win},
     {{"star1.wav", SoundKind::Effect}, [] { return Star(1); }},
