@@ -81,6 +81,8 @@ public:
         Limits();
         Spawn();
         Dragons();
+        FlyingDragons();
+        SleepingDragons();
         PatrolsApart();
         Obstacles();
         Food();
@@ -195,6 +197,48 @@ private:
                          Shown(d.b));
             if (!(d.speed > 0 && d.speed <= 20))
                 Fail(Member(j, "speed"), at + ".speed", "expected a speed above 0, up to 20, got " + Shown(d.speed));
+        }
+    }
+
+    // A flying dragon is timed by its height: its patrol rises at least as much as it runs, and
+    // its bobbing keeps it below the sky zone.
+    void FlyingDragons() {
+        const Json& list = At("dragons");
+        for (size_t i = 0; i < r_.dragons.size(); ++i) {
+            const LevelDragon& d = r_.dragons[i];
+            if (!d.flies) continue;
+            const Json& j = list.items()[i];
+            std::string at = Path("dragons") + "[" + std::to_string(i) + "]";
+            const Vec2 run = d.b - d.a;
+            if (!(std::fabs(run.y) >= std::fabs(run.x)))
+                Fail(Member(j, "flies"), at + ".flies",
+                     "expected a flying dragon's patrol to rise at least as much as it runs, got a " + Shown(d.a) +
+                         " to b " + Shown(d.b));
+            const float highest = skyBottom() - LevelTable::kDragonHeight - LevelTable::kHoverBob;
+            for (auto [key, point] : {std::pair{"a", d.a}, std::pair{"b", d.b}})
+                if (!(point.y <= highest))
+                    Fail(Member(j, key), at + "." + key,
+                         "expected a flying dragon's patrol point low enough that its bobbing stays below the sky "
+                         "zone (y up to " + Shown(highest) + "), got " + Shown(point));
+        }
+    }
+
+    void SleepingDragons() {
+        const Json& list = At("dragons");
+        for (size_t i = 0; i < r_.dragons.size(); ++i) {
+            const LevelDragon& d = r_.dragons[i];
+            const Json& j = list.items()[i];
+            std::string at = Path("dragons") + "[" + std::to_string(i) + "].sleeps";
+            if (!j.Find("sleeps")) continue;
+            if (d.flies)
+                Fail(Member(j, "sleeps"), at, "expected no sleep for a flying dragon: it would sleep in the air");
+            const bool paired = d.sleeps.size() == 2;
+            if (!paired || !(d.sleeps[0] >= LevelTable::kMinAwake && d.sleeps[0] <= LevelTable::kMaxAwake) ||
+                !(d.sleeps[1] >= LevelTable::kMinAsleep && d.sleeps[1] <= LevelTable::kMaxAsleep))
+                Fail(Member(j, "sleeps"), at,
+                     "expected [awake, asleep] seconds, awake from " + Shown(LevelTable::kMinAwake) + " to " +
+                         Shown(LevelTable::kMaxAwake) + " and asleep from " + Shown(LevelTable::kMinAsleep) + " to " +
+                         Shown(LevelTable::kMaxAsleep) + ", got " + Member(j, "sleeps").Describe());
         }
     }
 
@@ -393,11 +437,21 @@ Json LevelTable::BuildScene(int level) const {
         // The dragon templates look their patrol points up by these names.
         objects.items().push_back(at.Object({{"name", at.Str("PointA" + slot)}, {"position", at.Vec(d.a)}}));
         objects.items().push_back(at.Object({{"name", at.Str("PointB" + slot)}, {"position", at.Vec(d.b)}}));
-        objects.items().push_back(
-            at.Object({{"template", at.Str("Dragon" + slot + d.colour)},
-                       {"name", at.Str("Dragon" + slot)},
-                       {"position", at.Vec(d.a)}},
-                      {at.Component(("DragonAnimation" + slot + "_Script").c_str(), {{"speed", at.Num(d.speed)}})}));
+        Json dragon = at.Object({{"template", at.Str("Dragon" + slot + d.colour)},
+                                 {"name", at.Str("Dragon" + slot)},
+                                 {"position", at.Vec(d.a)}},
+                                {at.Component(("DragonAnimation" + slot + "_Script").c_str(), {{"speed", at.Num(d.speed)}})});
+        Json& patrol = dragon.Find("components")->items()[0];
+        if (d.flies) {
+            patrol.Set("voa", Json::Bool(true, dragons.items()[i]));
+            // Before the countdown ends it already hangs in the air.
+            dragon.Find("components")->items().push_back(at.Component("Animator", {{"defaultState", at.Str("Voar_Fechado")}}));
+        }
+        if (d.sleeps.size() == 2) {
+            patrol.Set("tempoAcordado", at.Num(d.sleeps[0]));
+            patrol.Set("tempoDormindo", at.Num(d.sleeps[1]));
+        }
+        objects.items().push_back(dragon);
     }
     const Json& obstacles = Member(row, "obstacles");
     for (size_t i = 0; i < r.obstacles.size(); ++i) {

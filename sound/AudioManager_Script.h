@@ -27,6 +27,7 @@ public:
     AudioClip fxBolaKick;
     AudioClip fxError;
     AudioClip fxVitoria;               // a level won: the fanfare
+    AudioClip fxRonco;                 // a sleeping dragon's snore
     std::vector<AudioClip> fxEstrelas;  // the end panel's stars lighting up, each a note higher
     bool isMusicOn = true;
 
@@ -47,7 +48,7 @@ public:
     AudioClip GetRandom();
 
     DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,
-              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn)
+              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn, fxRonco)
     DF_STATICS(instance)
     DF_OPERATIONS(PlayBgMusic, StopBgMusic)
 };

@@ -117,7 +117,7 @@ const Expected kSounds[] = {
     {"lost.wav", 0.05, 1, -16, false},        {"next.wav", 0.05, 1, -16, false},
     {"bump.wav", 0.05, 1, -16, false},        {"eat.wav", 0.05, 1, -16, false},
     {"floor.wav", 0.05, 1, -16, false},       {"error.wav", 0.05, 1, -16, false},
-    {"tick.wav", 0.05, 1, -16, false},
+    {"tick.wav", 0.05, 1, -16, false},        {"snore.wav", 0.05, 1, -16, false},
     {"win.wav", 1, 1.6, -16, false},          {"star1.wav", 0.05, 0.6, -16, false},
     {"star2.wav", 0.05, 0.6, -16, false},     {"star3.wav", 0.05, 0.6, -16, false},
     // A world's track: under a minute, for the download, and long enough not to tire.

@@ -4,7 +4,8 @@
     assets/dragon/<colour>/<part>.svg    a cartoon dragon in parts, in green, red and purple
     assets/dragon/green/portrait.svg     the green one whole, as it stands, for pictures of the game
     assets/effects/*.svg                 the points popups, crumbs, stars and sparkles and confetti
-    scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay)
+    scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay), the
+                                         three of a dragon that always flies, its yawn and its sleep
     scenes/clips/effects.json            the popups' rise and fade, the two bursts
     scenes/templates/dragons.json        Dragon1..Dragon9 (green), Dragon<N>Red, Dragon<N>Purple
     scenes/templates/effects.json        pontos3, pontos5, efeitoFx, efeitoFxCeu
@@ -104,7 +105,8 @@ OUTLINE = 0.035  # outline width, units
 
 SIZES = {
     "body": (1.8, 1.3), "head": (1.05, 1.05), "upper_jaw": (0.62, 0.38), "lower_jaw": (0.56, 0.26),
-    "mouth": (0.52, 0.4), "eye": (0.28, 0.3), "eye_happy": (0.28, 0.3), "wing": (1.25, 1.1), "front_leg": (0.46, 0.68),
+    "mouth": (0.52, 0.4), "eye": (0.28, 0.3), "eye_happy": (0.28, 0.3),
+    "eye_sleepy": (0.28, 0.3), "eye_shut": (0.28, 0.3), "wing": (1.25, 1.1), "front_leg": (0.46, 0.68),
     "back_leg": (0.52, 0.7), "tail": (1.45, 0.85),
 }
 
@@ -220,6 +222,23 @@ def eye_happy(c):
     return s
 
 
+def eye_sleepy(c):
+    """The eye half shut under a heavy lid: a dragon about to doze off."""
+    s = eye(c)
+    s.path(s.d(("M", (-0.12, 0.0)), ("Q", (0.0, 0.2), (0.12, 0.0)), ("L", (-0.12, 0.0))), c["skin"], c["ink"], 0.025)
+    s.path(s.d(("M", (-0.11, 0.0)), ("Q", (0.0, -0.03), (0.11, 0.0))), stroke=c["ink"], w=0.03)
+    return s
+
+
+def eye_shut(c):
+    """The eye shut in sleep: a lid drooping down, with lashes."""
+    s = Svg(*SIZES["eye_shut"])
+    s.path(s.d(("M", (-0.1, 0.02)), ("Q", (0.0, -0.09), (0.1, 0.02))), stroke=c["ink"], w=0.04)
+    for x, y, dx in ((-0.06, -0.035, -0.03), (0.0, -0.05, 0.0), (0.06, -0.035, 0.03)):
+        s.path(s.d(("M", (x, y)), ("L", (x + dx, y - 0.05))), stroke=c["ink"], w=0.025)
+    return s
+
+
 def wing(c):
     s = Svg(*SIZES["wing"])
     ink = c["ink"]
@@ -307,6 +326,7 @@ def tail(c):
 
 PARTS = {
     "body": body, "head": head, "upper_jaw": upper_jaw, "lower_jaw": lower_jaw, "mouth": mouth, "eye": eye, "eye_happy": eye_happy,
+    "eye_sleepy": eye_sleepy, "eye_shut": eye_shut,
     "wing": wing, "front_leg": lambda c: leg(c, *SIZES["front_leg"], 0.15),
     "back_leg": lambda c: leg(c, *SIZES["back_leg"], 0.19), "tail": tail,
 }
@@ -320,6 +340,9 @@ FAR = [0.72, 0.72, 0.78, 1]
 HEAD_AT = (0.62, 1.28)
 MOUTH_AT = (0.8, 0.04)  # the trigger's centre in the head's frame
 MOUTH_SIZE = [0.9, 0.7]
+ZZZ_AT = (1.25, 2.45)  # the letters of sleep, over the head
+ZZZ_LETTERS = [(0.0, 0.0, 0.34), (0.32, 0.34, 0.44), (0.7, 0.76, 0.56)]  # x, y, size: each higher and larger
+ZZZ_ART = "themes/castle/zzz.svg"  # the sleepers are the castle's
 HEAD_AREA_AT = (0.42, 0.22)  # the head's area (skull and jaws) about the head's pivot
 HEAD_AREA_SIZE = [1.25, 1.0]
 # A catch squashes the head about its neck (wider, lower); a food that only touches it makes it flinch.
@@ -369,6 +392,8 @@ def rig(colour):
             pivot("UpperJaw", (0.36, 0.12), 0.001, sprite("Sprite", "upper_jaw", colour, (0.28, 0.06), 0)),
             sprite("Eye", "eye", colour, (0.3, 0.44), 0),
             dict(sprite("EyeHappy", "eye_happy", colour, (0.3, 0.44), 0), active=False),
+            dict(sprite("EyeSleepy", "eye_sleepy", colour, (0.3, 0.44), 0), active=False),
+            dict(sprite("EyeShut", "eye_shut", colour, (0.3, 0.44), 0), active=False),
         ]},
         pivot("Wing", (0.0, 1.36), -0.01, sprite("Sprite", "wing", colour, (-0.4, 0.42), 0)),
     ]}
@@ -438,13 +463,21 @@ def blink(length, at):
     return track("Rig/Head/Eye", "scale", keys_vec(k))
 
 
-def eyes(length, happy):
-    """Every clip says which eye shows, so none is left over from the clip before."""
+def eyes(length, happy, sleepy=None):
+    """Every clip says which eye shows and whether the letters of sleep do, so none is left over
+    from the clip before. `sleepy`: "drowsy" (the lid droops) or "asleep" (shut, the letters rise)."""
+    others = [track("Rig/Head/EyeSleepy", "active", keys_on([(0, sleepy == "drowsy")])),
+              track("Rig/Head/EyeShut", "active", keys_on([(0, sleepy == "asleep")]))]
+    if sleepy != "asleep":
+        others.append(track("Zzz", "active", keys_on([(0, False)])))
+    if sleepy:
+        return [track("Rig/Head/Eye", "active", keys_on([(0, False)])),
+                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))] + others
     if not happy:
         return [track("Rig/Head/Eye", "active", keys_on([(0, True)])),
-                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))]
+                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))] + others
     return [track("Rig/Head/Eye", "active", keys_on([(0, True), (0.08, False), (length - 0.15, True)])),
-            track("Rig/Head/EyeHappy", "active", keys_on([(0, False), (0.08, True), (length - 0.15, False)]))]
+            track("Rig/Head/EyeHappy", "active", keys_on([(0, False), (0.08, True), (length - 0.15, False)]))] + others
 
 
 def rig_height(pairs):
@@ -549,6 +582,82 @@ def fly_down(length=1.6):
     ]}
 
 
+def hover(pose, length=1.6, flap=0.4):
+    """A dragon that always flies: it hangs on its beating wings where its patrol puts it, legs tucked."""
+    height = wave(length, length / 2, 0, 0.12)
+    return {"length": length, "loop": pose != "closing", "events": [], "tracks": [
+        rig_height(height), mouth_follows(height),
+        track("Rig/Wing", "rotation", keys_num(wave(length, flap, 38, -42))),
+        track("Rig/WingFar", "rotation", keys_num(wave(length, flap, 30, -36, 0.08))),
+        track("Rig/FrontLeg", "rotation", keys_num([(0, -28), (length, -28)])),
+        track("Rig/FrontLegFar", "rotation", keys_num([(0, -24), (length, -24)])),
+        track("Rig/BackLeg", "rotation", keys_num([(0, -35), (length, -35)])),
+        track("Rig/BackLegFar", "rotation", keys_num([(0, -30), (length, -30)])),
+        track("Rig/Tail", "rotation", keys_num(wave(length, flap * 2, -14, 6))),
+        track("Rig/Head", "rotation", keys_num(wave(length, flap * 2, 0, 4))),
+        *mouth_tracks(pose, length),
+        blink(length, length * 0.6), *eyes(length, pose == "closing"),
+        catching(pose == "open", length),
+    ]}
+
+
+def resting(length, head):
+    """Standing still, the legs at rest, the head at `head` keys: what a yawn and a sleep share."""
+    height = wave(length, length, 0, 0.035)
+    return [rig_height(height), mouth_follows(height),
+            track("Rig/Head", "rotation", keys_num(head)),
+            track("Rig/Tail", "rotation", keys_num(wave(length, length, -4, 4))),
+            track("Rig/FrontLeg", "rotation", keys_num([(0, 0), (length, 0)])),
+            track("Rig/BackLeg", "rotation", keys_num([(0, 0), (length, 0)])),
+            track("Rig/FrontLegFar", "rotation", keys_num([(0, 0), (length, 0)])),
+            track("Rig/BackLegFar", "rotation", keys_num([(0, 0), (length, 0)])),
+            *[dict(t, path="Rig/" + t["path"]) for t in folded_wings(length)]]
+
+
+YAWN = 1.6  # DragonAnimation::kBocejo
+
+
+def yawn(length=YAWN):
+    """The cue before a sleep: the head tips back, the jaws gape slowly and shut, the lids droop.
+    Its mouth no longer catches."""
+    jaw = [(0, 0), (0.5, JAW_OPEN * 1.4), (1.0, JAW_OPEN * 1.4), (1.35, 0), (length, 0)]
+    upper = [(0, 0), (0.5, UPPER_OPEN * 1.5), (1.0, UPPER_OPEN * 1.5), (1.35, 0), (length, 0)]
+    throat = [(0, (0.8, 0.35, 1)), (0.5, (1.1, 1.2, 1)), (1.0, (1.1, 1.2, 1)), (1.35, (0.8, 0.35, 1)),
+              (length, (0.8, 0.35, 1))]
+    return {"length": length, "loop": False, "events": [], "tracks": [
+        *resting(length, [(0, 0), (0.5, 14), (1.0, 14), (1.35, -4), (length, -10)]),
+        track("Rig/Head/Jaw", "rotation", keys_num(jaw)), track("Rig/Head/UpperJaw", "rotation", keys_num(upper)),
+        track("Rig/Head/Throat", "scale", keys_vec(throat)),
+        *eyes(length, False, "drowsy"),
+        catching(False, length),
+    ]}
+
+
+SNORE = 2.4  # one breath of a sleep: in through the nose, out with a snore
+
+
+def sleep(length=SNORE):
+    """Asleep: the head hangs, the mouth shut, breathing slowly; a snore each breath, and the
+    letters "Z z z" coming one by one, rising, fading together. Its mouth does not catch."""
+    shut = (0.8, 0.35, 1)
+    letters = []
+    for i in range(3):
+        t = 0.2 + 0.5 * i
+        alpha = [(0, 0), (t, 0), (t + 0.25, 1), (length - 0.45, 1), (length - 0.1, 0), (length, 0)]
+        letters.append(track(f"Zzz/Z{i + 1}", "alpha", keys_num(alpha)))
+    rise = [(t, (ZZZ_AT[0], ZZZ_AT[1] + 0.2 * t / length, 0)) for t in (0, length)]
+    return {"length": length, "loop": True, "events": [{"time": 1.0, "function": "Ronca"}], "tracks": [
+        *resting(length, wave(length, length, -16, -11)),
+        track("Rig/Head/Jaw", "rotation", keys_num([(0, 0), (length, 0)])),
+        track("Rig/Head/UpperJaw", "rotation", keys_num([(0, 0), (length, 0)])),
+        track("Rig/Head/Throat", "scale", keys_vec([(0, shut), (length, shut)])),
+        *eyes(length, False, "asleep"),
+        track("Zzz", "active", keys_on([(0, True)])), track("Zzz", "position", keys_vec(rise)),
+        *letters,
+        catching(False, length),
+    ]}
+
+
 STATES = [  # (state, clip builder, calls the relay at the end of each pass)
     ("Idle_Aberto", lambda: idle("open"), False),
     ("Voar_Up", fly_up, True),
@@ -558,6 +667,13 @@ STATES = [  # (state, clip builder, calls the relay at the end of each pass)
     ("Idle_Boca_Fecha", lambda: idle("closing", 1.5), True),
     ("Voar_Down", fly_down, True),
     ("Walk_Fechado_Ponto", lambda: walk("closing", 2), True),
+    # a dragon that always flies
+    ("Voar_Aberto", lambda: hover("open"), False),
+    ("Voar_Fechado", lambda: hover("closed"), False),
+    ("Voar_Ponto", lambda: hover("closing"), True),
+    # a dragon that sleeps
+    ("Bocejar", yawn, False),
+    ("Dormir", sleep, False),
 ]
 DEFAULT_STATE = "Idle_Fechado"
 
@@ -591,7 +707,7 @@ def dragon_template(slot, colour):
         "scale": [-1, 1],
         "components": [
             {"type": f"DragonAnimation{slot}_Script", "speed": 1.2, "pointA": f"PointA{slot}",
-             "pointB": f"PointB{slot}"},
+             "pointB": f"PointB{slot}", "zzz": "Zzz"},
             {"type": "Animator", "defaultState": DEFAULT_STATE,
              "states": [{"name": state, "clip": clip_name(state, slot, calls)} for state, _, calls in STATES]},
             {"type": f"DragonNumberAnim{slot}_Script"},
@@ -607,6 +723,10 @@ def dragon_template(slot, colour):
                   "efeitoFx": "efeitoFx", "cabeca": "Rig/Head"},
              ]},
             {"name": "BodyArea", "position": list(BODY_AREA_AT)},
+            {"name": "Zzz", "active": False, "position": list(ZZZ_AT), "children": [
+                {"name": f"Z{i + 1}", "position": [x, y, -0.01],
+                 "components": [{"type": "SpriteRenderer", "sprite": ZZZ_ART, "size": [size, size], "sortingOrder": 3}]}
+                for i, (x, y, size) in enumerate(ZZZ_LETTERS)]},
             {"name": "HeadArea", "position": [HEAD_AT[0] + HEAD_AREA_AT[0], HEAD_AT[1] + HEAD_AREA_AT[1]],
              "components": [HEAD_STARS]},
         ],

@@ -5,6 +5,7 @@
     assets/themes/<theme>/floor.svg     the ground strip, 36 x 2 units; the floor line is 0.4 units below its top
     assets/themes/<theme>/platform.svg  a floating ledge, 0.5 units high, stretched to 1.5 .. 4 units wide
     assets/themes/<theme>/block.svg     an obstacle block, 1 x 2 units, stretched
+    assets/themes/castle/zzz.svg        a letter "Z" over a sleeping dragon, 1 x 1 unit (the castle's sleepers)
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
 
 for the ten worlds' themes: meadow, desert, snow, night and castle, then forest, beach, volcano,
@@ -709,6 +710,20 @@ def castle_block():
     return s
 
 
+def castle_zzz():
+    """A "Z" of sleep, in the castle's heraldry: a gilt letter with an ink outline, as on a banner.
+    Drawn as a filled outline (nanosvg draws no text)."""
+    n = PX
+    s = Svg(n, n)
+    ink = "#3a2414"
+    u = n / 100
+    pts = [(14, 12), (86, 12), (86, 28), (40, 72), (88, 72), (88, 88), (12, 88), (12, 72), (58, 28), (14, 28)]
+    d = "M" + "L".join(f"{num(x * u)} {num(y * u)}" for x, y in pts) + "Z"
+    s.path(d, s.linear([(0, "#ffe48a"), (0.5, "#f0c050"), (1, "#c8902a")]), ink, 5 * u)
+    s.line(18 * u, 17 * u, 80 * u, 17 * u, "#fff6d0", 2.5 * u)
+    return s
+
+
 # ---- forest ----
 
 def broadleaf(s, x, y, h, trunk, leaves, shade):
@@ -1368,6 +1383,7 @@ def main():
         out.svg(f"{FOLDER}/{theme}/floor.svg", floor(random.Random(seed * 2 + 2)))
         out.svg(f"{FOLDER}/{theme}/platform.svg", platform())
         out.svg(f"{FOLDER}/{theme}/block.svg", block())
+    out.svg(f"{FOLDER}/castle/zzz.svg", castle_zzz())
     out.svg(f"{FOLDER}/skyband.svg", skyband())
 
 

@@ -34,6 +34,7 @@ constexpr Maker kMakers[] = {
     {{"error.wav", SoundKind::Effect}, Error},
     {{"tick.wav", SoundKind::Effect}, Tick},
     {{"win.wav", SoundKind::Effect}, Win},
+    {{"snore.wav", SoundKind::Effect}, Snore},
     {{"star1.wav", SoundKind::Effect}, [] { return Star(1); }},
     {{"star2.wav", SoundKind::Effect}, [] { return Star(2); }},
     {{"star3.wav", SoundKind::Effect}, [] { return Star(3); }},
