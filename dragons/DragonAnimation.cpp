@@ -130,7 +130,7 @@ Routine DragonAnimation<Slot>::Sono() {
         co_await Wait(tempoDormindo);
         if (!PlayRuns()) co_return;
         dormindo = false;
-        AnimationsDragonNumero(engine().random().Range(1, 6));
+        AnimationsDragonNumero(engine().random().Range(1, 4));  // awake with its mouth open, as the relay picks
     }
 }
 

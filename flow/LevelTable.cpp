@@ -238,7 +238,8 @@ private:
                 Fail(Member(j, "sleeps"), at,
                      "expected [awake, asleep] seconds, awake from " + Shown(LevelTable::kMinAwake) + " to " +
                          Shown(LevelTable::kMaxAwake) + " and asleep from " + Shown(LevelTable::kMinAsleep) + " to " +
-                         Shown(LevelTable::kMaxAsleep) + ", got " + Member(j, "sleeps").Describe());
+                         Shown(LevelTable::kMaxAsleep) + ", got " +
+                         (paired ? "[" + Shown(d.sleeps[0]) + ", " + Shown(d.sleeps[1]) + "]" : Member(j, "sleeps").Describe()));
         }
     }
 
@@ -248,8 +249,12 @@ private:
         if (r_.dragons.size() != 2) return;
         const LevelDragon &first = r_.dragons[0], &second = r_.dragons[1];
         const Vec2 size = LevelTable::kDragonSpriteSize, centre = LevelTable::kDragonSpriteOffset;
-        const Vec2 reach = size + Vec2{LevelTable::kDragonGap, LevelTable::kDragonGap};  // centre to centre
-        const Offsets offsets(first.a + centre, first.b + centre, second.a + centre, second.b + centre);
+        // A flier's box reaches higher, by its beating wings: its centre rises by half of that.
+        auto above = [](const LevelDragon& d) { return d.flies ? LevelTable::kHoverReach : 0.0f; };
+        const Vec2 centre1 = centre + Vec2{0, above(first) / 2}, centre2 = centre + Vec2{0, above(second) / 2};
+        const Vec2 reach = size + Vec2{LevelTable::kDragonGap,
+                                       LevelTable::kDragonGap + (above(first) + above(second)) / 2};  // centre to centre
+        const Offsets offsets(first.a + centre1, first.b + centre1, second.a + centre2, second.b + centre2);
         constexpr float kTouch = 1e-4f;  // boxes that only touch, to within rounding, are apart
         auto [lowY, highY] = offsets.Span(false, reach.x - kTouch);
         if (!(lowY < reach.y - kTouch && highY > kTouch - reach.y)) return;

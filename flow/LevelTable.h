@@ -67,6 +67,8 @@ public:
     static constexpr Vec2 kDragonSpriteOffset{0, 1.16f};  // the box's centre from the feet
     static constexpr float kDragonGap = 0.1f;     // two dragons' patrols keep this much apart
     static constexpr float kHoverBob = 0.12f;     // a flying dragon bobs this much above its patrol line
+    // ... and with its wings beating is drawn up to this much above the box.
+    static constexpr float kHoverReach = 0.4f;
     // A sleeper's rhythm: awake long enough for a throw, asleep short enough that a food in hand
     // (20 seconds to throw) outlasts a sleep and its yawn.
     static constexpr float kMinAwake = 3, kMaxAwake = 30, kMinAsleep = 1, kMaxAsleep = 10;

@@ -582,9 +582,12 @@ def fly_down(length=1.6):
     ]}
 
 
+HOVER_BOB = 0.12  # LevelTable::kHoverBob
+
+
 def hover(pose, length=1.6, flap=0.4):
     """A dragon that always flies: it hangs on its beating wings where its patrol puts it, legs tucked."""
-    height = wave(length, length / 2, 0, 0.12)
+    height = wave(length, length / 2, 0, HOVER_BOB)
     return {"length": length, "loop": pose != "closing", "events": [], "tracks": [
         rig_height(height), mouth_follows(height),
         track("Rig/Wing", "rotation", keys_num(wave(length, flap, 38, -42))),
