@@ -4,6 +4,8 @@
     assets/dragon/<colour>/<part>.svg    a cartoon dragon in parts, in green, red and purple
     assets/dragon/green/portrait.svg     the green one whole, as it stands, for pictures of the game
     assets/effects/*.svg                 the points popups, crumbs, stars and sparkles and confetti
+    assets/ui/hints/flying_dragon.svg    the hint pictures of a dragon that always flies and of one
+    assets/ui/hints/sleeping_dragon.svg  that sleeps
     scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay), the
                                          three of a dragon that always flies, its yawn and its sleep
     scenes/clips/effects.json            the popups' rise and fade, the two bursts
@@ -925,17 +927,33 @@ def placed_parts(node, at=(0.0, 0.0, 0.0)):
     return out
 
 
-def portrait(colour, margin=0.12):
-    """The dragon standing in its rest pose, facing right, its far limbs shaded, in a square."""
-    c = COLOURS[colour]
-    far = {k: dark(v, 0.26) for k, v in c.items()}
-    parts = sorted(placed_parts(rig(colour)), key=lambda q: -q[2])  # the farthest first
+def resting_rig(colour, eye="eye"):
+    """The rig in its rest pose showing one of its eyes ("eye", "eye_shut", ...)."""
+    r = rig(colour)
+    head = next(c for c in r["children"] if c["name"] == "Head")
+    for c in head["children"]:
+        if c["name"].startswith("Eye"):
+            c["active"] = c["components"][0]["sprite"].endswith(f"/{eye}.svg")
+    return r
+
+
+def portrait_frame(node, margin):
+    """The square a portrait of `node` is drawn in: its centre and side, in the dragon's units."""
+    parts = placed_parts(node)
     left = min(x - SIZES[part][0] / 2 for x, _, _, part, _ in parts)
     right = max(x + SIZES[part][0] / 2 for x, _, _, part, _ in parts)
     bottom = min(y - SIZES[part][1] / 2 for _, y, _, part, _ in parts)
     top = max(y + SIZES[part][1] / 2 for _, y, _, part, _ in parts)
-    side = max(right - left, top - bottom) + 2 * margin
-    cx, cy = (left + right) / 2, (bottom + top) / 2
+    return (left + right) / 2, (bottom + top) / 2, max(right - left, top - bottom) + 2 * margin
+
+
+def portrait(colour, margin=0.12, node=None):
+    """The dragon standing in its rest pose, facing right, its far limbs shaded, in a square."""
+    c = COLOURS[colour]
+    far = {k: dark(v, 0.26) for k, v in c.items()}
+    node = node or rig(colour)
+    parts = sorted(placed_parts(node), key=lambda q: -q[2])  # the farthest first
+    cx, cy, side = portrait_frame(node, margin)
     out = Svg(side, side)
     for i, (x, y, _, part, shaded) in enumerate(parts):
         drawn = PARTS[part](far if shaded else c)
@@ -948,6 +966,118 @@ def portrait(colour, margin=0.12):
     return out
 
 
+# ---- hint pictures ----
+# What a level's hint panel shows of a dragon that always flies and of one that sleeps: about
+# 360 x 200 pixels, the dragon drawn from its portrait, arrows in the interface's brown.
+
+HINT_W, HINT_H = 360, 200
+HINT_INK, HINT_ARROW = "#5a3a12", "#ff9a1f"
+
+
+class HintDragon:
+    """A portrait placed in a hint: `at` its centre, `height` in hint pixels."""
+
+    def __init__(self, colour, at, height, eye="eye", opacity=1.0):
+        node = resting_rig(colour, eye)
+        self.cx, self.cy, side = portrait_frame(node, 0.12)
+        self.svg = portrait(colour, node=node)
+        self.k = height / (side * PX)
+        self.at, self.opacity, self.side = at, opacity, side
+
+    def point(self, x, y):
+        """A point of the dragon (its own units, feet at the origin) in hint pixels."""
+        return (self.at[0] + (x - self.cx) * PX * self.k, self.at[1] - (y - self.cy) * PX * self.k)
+
+    def mouth(self):
+        return self.point(HEAD_AT[0] + MOUTH_AT[0], HEAD_AT[1] + MOUTH_AT[1])
+
+    def draw(self, hint, name):
+        rename = lambda text: text.replace('id="p', f'id="{name}p').replace("url(#p", f"url(#{name}p")
+        hint.defs += [rename(d) for d in self.svg.defs]
+        half = self.side * PX * self.k / 2
+        attrs = {"transform": f"translate({artsvg.num(self.at[0] - half, 2)} {artsvg.num(self.at[1] - half, 2)}) "
+                              f"scale({artsvg.num(self.k, 4)})"}
+        if self.opacity < 1:
+            attrs["opacity"] = artsvg.num(self.opacity, 2)
+        hint.add(hint.group([rename(q) for q in self.svg.parts], **attrs))
+
+
+def hint_canvas(sky):
+    hint = artsvg.Svg(HINT_W, HINT_H)
+    hint.shape("rect", x=2, y=2, width=HINT_W - 4, height=HINT_H - 4, rx=18, fill=hint.linear(sky),
+               stroke=HINT_INK, stroke_width=3)
+    return hint
+
+
+def hint_food(hint, at, to, lift):
+    """A red food and its dotted flight up to `to`."""
+    for i in range(1, 10):
+        t = i / 10
+        x = at[0] + (to[0] - at[0]) * t
+        y = at[1] + (to[1] - at[1]) * t - lift * 4 * t * (1 - t)
+        hint.shape("circle", cx=artsvg.num(x), cy=artsvg.num(y), r=3.2, fill="#ffffff", stroke=HINT_INK, stroke_width=1)
+    hint.shape("circle", cx=at[0], cy=at[1], r=13, fill=hint.radial([(0, "#ff7a6a"), (1, "#c81e1e")], 35, 30, 80),
+               stroke="#5e170c", stroke_width=2.5)
+    hint.shape("path", d=f"M{at[0]} {at[1] - 12}q2 -8 8 -10", fill="none", stroke="#3d7a1f", stroke_width=3)
+
+
+def hint_arrow(hint, a, b, both=False):
+    """A fat arrow from a to b (pixels), with a head at b and, `both`, at a."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    hint.shape("path", d=f"M{artsvg.num(a[0])} {artsvg.num(a[1])}L{artsvg.num(b[0])} {artsvg.num(b[1])}",
+               fill="none", stroke=HINT_INK, stroke_width=11)
+    hint.shape("path", d=f"M{artsvg.num(a[0])} {artsvg.num(a[1])}L{artsvg.num(b[0])} {artsvg.num(b[1])}",
+               fill="none", stroke=HINT_ARROW, stroke_width=6)
+    for tip, sign in [(b, 1)] + ([(a, -1)] if both else []):
+        bx, by = tip[0] + ux * 6 * sign, tip[1] + uy * 6 * sign
+        left = (tip[0] - ux * 12 * sign - uy * 11, tip[1] - uy * 12 * sign + ux * 11)
+        right = (tip[0] - ux * 12 * sign + uy * 11, tip[1] - uy * 12 * sign - ux * 11)
+        hint.shape("polygon", points=hint.points([(bx, by), left, right]), fill=HINT_ARROW, stroke=HINT_INK,
+                   stroke_width=2.5)
+
+
+def hint_letter_z(hint, x, y, size):
+    u = size / 100
+    pts = [(14, 12), (86, 12), (86, 28), (40, 72), (88, 72), (88, 88), (12, 88), (12, 72), (58, 28), (14, 28)]
+    hint.shape("polygon", points=hint.points([(x + px * u, y + py * u) for px, py in pts]), fill="#f0c050",
+               stroke="#3a2414", stroke_width=max(1.5, 5 * u))
+
+
+def flying_hint():
+    """A dragon that flies up and down: the same dragon high and (faint) low, a double arrow
+    between, and a food whose dots meet the mouth up high: time the height."""
+    hint = hint_canvas([(0, "#cfe8ff"), (1, "#f4fbff")])
+    low = HintDragon("red", (262, 142), 96, opacity=0.35)
+    high = HintDragon("red", (262, 62), 96)
+    low.draw(hint, "a")
+    high.draw(hint, "b")
+    hint_arrow(hint, (178, 150), (178, 48), both=True)
+    hint_food(hint, (42, 168), high.mouth(), 60)
+    return hint
+
+
+def sleeping_hint():
+    """A dragon that sleeps: asleep (shut eyes, "Z z z", a food bouncing off, crossed) beside the
+    same dragon awake with its mouth open catching one, an arrow from the one to the other:
+    throw when it wakes."""
+    hint = hint_canvas([(0, "#e4dcf4"), (1, "#faf6ff")])
+    asleep = HintDragon("green", (98, 112), 104, eye="eye_shut")
+    awake = HintDragon("green", (272, 112), 104)
+    asleep.draw(hint, "a")
+    awake.draw(hint, "b")
+    for i, (x, y, size) in enumerate([(118, 48, 16), (132, 30, 21), (150, 8, 27)]):
+        hint_letter_z(hint, x, y, size)
+    mx, my = asleep.mouth()
+    hint.shape("path", d=f"M{artsvg.num(mx - 10)} {artsvg.num(my - 10)}l20 20m0 -20l-20 20", fill="none",
+               stroke="#d02a2a", stroke_width=6)
+    ax, ay = awake.mouth()
+    hint.shape("circle", cx=artsvg.num(ax), cy=artsvg.num(ay), r=10, fill="#3cc94a", stroke="#1d4f1a", stroke_width=2.5)
+    hint_arrow(hint, (150, 176), (214, 176))
+    return hint
+
+
 # ---- writing ----
 
 def main():
@@ -956,6 +1086,8 @@ def main():
         for part, draw in PARTS.items():
             out.svg(f"assets/dragon/{colour}/{part}.svg", draw(c))
     out.svg("assets/dragon/green/portrait.svg", portrait("green"))
+    out.svg("assets/ui/hints/flying_dragon.svg", flying_hint())
+    out.svg("assets/ui/hints/sleeping_dragon.svg", sleeping_hint())
     for name, svg in effect_art().items():
         out.svg(f"assets/effects/{name}.svg", svg)
     out.json("scenes/clips/dragon.json", dragon_clips())
