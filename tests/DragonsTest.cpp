@@ -284,12 +284,20 @@ TEST_F(DragonsTest, AFlierKeepsItsVerticalPatrolAndItsTimedChangesGoOn) {
 
 // ---- a dragon that sleeps ----
 
-TEST_F(DragonsTest, ASleeperYawnsSleepsAndWakesOnItsRhythmDeafToRequestsMeanwhile) {
-    auto& dragon = Dragon<1>();
-    dragon.tempoAcordado = 3;
-    dragon.tempoDormindo = 2;
-    game->jogoExecutando = true;
-    dragon.StartAnimation();
+// Awake 3 s, asleep 2 s after its yawn, in a level in play from now.
+struct SleeperTest : DragonsTest {
+    DragonAnimation<1>& Sleeper() {
+        auto& dragon = Dragon<1>();
+        dragon.tempoAcordado = 3;
+        dragon.tempoDormindo = 2;
+        game->jogoExecutando = true;
+        dragon.StartAnimation();
+        return dragon;
+    }
+};
+
+TEST_F(SleeperTest, ASleeperYawnsSleepsAndWakesOnItsRhythmDeafToRequestsMeanwhile) {
+    auto& dragon = Sleeper();
     for (int spell = 0; spell < 2; ++spell) {
         SCOPED_TRACE(spell);
         Wait(spell == 0 ? 2.8 : 2.6);  // 2.8 s into its awake spell
@@ -315,12 +323,8 @@ TEST_F(DragonsTest, ASleeperYawnsSleepsAndWakesOnItsRhythmDeafToRequestsMeanwhil
     }
 }
 
-TEST_F(DragonsTest, ASleeperWhoseLevelEndedSleepsNoMore) {
-    auto& dragon = Dragon<1>();
-    dragon.tempoAcordado = 3;
-    dragon.tempoDormindo = 2;
-    game->jogoExecutando = true;
-    dragon.StartAnimation();
+TEST_F(SleeperTest, ASleeperWhoseLevelEndedSleepsNoMore) {
+    auto& dragon = Sleeper();
     Wait(1);
     game->jogoExecutando = false;
     Wait(4);
