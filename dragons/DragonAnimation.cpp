@@ -121,12 +121,12 @@ Routine DragonAnimation<Slot>::Sono() {
         co_await Wait(tempoAcordado);
         if (!PlayRuns()) co_return;
         dormindo = true;
+        // The letters read the right way whichever way the dragon faces.
+        if (zzz) zzz->transform.localScale.x = transform().localScale.x < 0 ? -1.0f : 1.0f;
         PlayStill("Bocejar");
         co_await Wait(kBocejo);
         if (!PlayRuns()) co_return;
         PlayStill("Dormir");
-        // The letters read the right way whichever way the dragon faces.
-        if (zzz) zzz->transform.localScale.x = transform().localScale.x < 0 ? -1.0f : 1.0f;
         co_await Wait(tempoDormindo);
         if (!PlayRuns()) co_return;
         dormindo = false;

@@ -470,7 +470,7 @@ def eyes(length, happy, sleepy=None):
     from the clip before. `sleepy`: "drowsy" (the lid droops) or "asleep" (shut, the letters rise)."""
     others = [track("Rig/Head/EyeSleepy", "active", keys_on([(0, sleepy == "drowsy")])),
               track("Rig/Head/EyeShut", "active", keys_on([(0, sleepy == "asleep")]))]
-    if sleepy != "asleep":
+    if not sleepy:
         others.append(track("Zzz", "active", keys_on([(0, False)])))
     if sleepy:
         return [track("Rig/Head/Eye", "active", keys_on([(0, False)])),
@@ -623,8 +623,8 @@ YAWN = 1.6  # DragonAnimation::kBocejo
 
 
 def yawn(length=YAWN):
-    """The cue before a sleep: the head tips back, the jaws gape slowly and shut, the lids droop.
-    Its mouth no longer catches."""
+    """The cue before a sleep: the head tips back, the jaws gape slowly and shut, the lids droop,
+    a first "Z" comes. Its mouth no longer catches."""
     jaw = [(0, 0), (0.5, JAW_OPEN * 1.4), (1.0, JAW_OPEN * 1.4), (1.35, 0), (length, 0)]
     upper = [(0, 0), (0.5, UPPER_OPEN * 1.5), (1.0, UPPER_OPEN * 1.5), (1.35, 0), (length, 0)]
     throat = [(0, (0.8, 0.35, 1)), (0.5, (1.1, 1.2, 1)), (1.0, (1.1, 1.2, 1)), (1.35, (0.8, 0.35, 1)),
@@ -634,6 +634,12 @@ def yawn(length=YAWN):
         track("Rig/Head/Jaw", "rotation", keys_num(jaw)), track("Rig/Head/UpperJaw", "rotation", keys_num(upper)),
         track("Rig/Head/Throat", "scale", keys_vec(throat)),
         *eyes(length, False, "drowsy"),
+        # the first letter of sleep comes as the jaws shut
+        track("Zzz", "active", keys_on([(0, True)])),
+        track("Zzz", "position", keys_vec([(0, (ZZZ_AT[0], ZZZ_AT[1], 0)), (length, (ZZZ_AT[0], ZZZ_AT[1], 0))])),
+        track("Zzz/Z1", "alpha", keys_num([(0, 0), (0.9, 0), (1.3, 1), (length, 1)])),
+        track("Zzz/Z2", "alpha", keys_num([(0, 0), (length, 0)])),
+        track("Zzz/Z3", "alpha", keys_num([(0, 0), (length, 0)])),
         catching(False, length),
     ]}
 
@@ -646,9 +652,10 @@ def sleep(length=SNORE):
     letters "Z z z" coming one by one, rising, fading together. Its mouth does not catch."""
     shut = (0.8, 0.35, 1)
     letters = []
-    for i in range(3):
-        t = 0.2 + 0.5 * i
-        alpha = [(0, 0), (t, 0), (t + 0.25, 1), (length - 0.45, 1), (length - 0.1, 0), (length, 0)]
+    for i in range(3):  # the first is there from the start: it came with the yawn
+        t = 0.5 * i
+        alpha = ([(0, 1)] if i == 0 else [(0, 0), (t, 0), (t + 0.25, 1)]) + [(length - 0.45, 1), (length - 0.1, 0),
+                                                                              (length, 0)]
         letters.append(track(f"Zzz/Z{i + 1}", "alpha", keys_num(alpha)))
     rise = [(t, (ZZZ_AT[0], ZZZ_AT[1] + 0.2 * t / length, 0)) for t in (0, length)]
     return {"length": length, "loop": True, "events": [{"time": 1.0, "function": "Ronca"}], "tracks": [
