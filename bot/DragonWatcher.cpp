@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kStill = 1e-4f;      // units a frame that count as standing
 constexpr float kOnLine = 0.35f;     // how far off the line of motion a turn may lie
+constexpr float kSpellMargin = 0.2f; // seconds kept clear of a change of spell, seen a frame late
 
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -21,6 +22,35 @@ float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 DragonWatcher::DragonWatcher(GameObject& mouth) : mouth_(mouth.Handle()) {
     GameObject* dragon = mouth.parent() ? mouth.parent() : &mouth;
     dragon_ = dragon->Handle();
+    GameObject* rig = dragon->FindChild("Rig");
+    GameObject* head = rig ? rig->FindChild("Head") : nullptr;
+    if (GameObject* eye = head ? head->FindChild("EyeSleepy") : nullptr) drowsyEye_ = eye->Handle();
+    if (GameObject* eye = head ? head->FindChild("EyeShut") : nullptr) shutEye_ = eye->Handle();
+}
+
+bool DragonWatcher::dozing() const {
+    auto shows = [](const Ref<GameObject>& eye) { return eye && eye->activeInHierarchy(); };
+    return shows(drowsyEye_) || shows(shutEye_);
+}
+
+void DragonWatcher::WatchSleep(float dt) {
+    clock_ += dt;
+    const bool now = dozing();
+    if (now && !wasDozing_) {
+        if (awakeSince_ > 0) awakeFor_ = clock_ - awakeSince_;
+        dozingSince_ = clock_;
+    } else if (!now && wasDozing_) {
+        if (dozingSince_ > 0) dozingFor_ = clock_ - dozingSince_;
+        awakeSince_ = clock_;
+    }
+    wasDozing_ = now;
+}
+
+bool DragonWatcher::AwakeIn(float seconds) const {
+    const float then = clock_ + seconds;
+    if (wasDozing_) return dozingFor_ > 0 && then > dozingSince_ + dozingFor_ + kSpellMargin;
+    // Awake: it stays so until its spell of the length seen runs out.
+    return awakeFor_ <= 0 || then < awakeSince_ + awakeFor_ - kSpellMargin;
 }
 
 bool DragonWatcher::alive() const { return mouth_ && dragon_; }
@@ -35,10 +65,12 @@ Vec2 DragonWatcher::mouth() const { return alive() ? mouth_->transform.position(
 
 void DragonWatcher::Observe(float dt) {
     if (!alive() || dt <= 0) return;
+    WatchSleep(dt);
     const Vec2 now = dragon_->transform.position().xy();
     const Vec2 offset = mouth_->transform.position().xy() - now;
     if (!seen_) {
         seen_ = true;
+        awakeSince_ = clock_;  // watched from the moment play began
         last_ = now;
         offset_ = offset;
         headLow_ = headHigh_ = offset.y;
@@ -81,7 +113,7 @@ void DragonWatcher::LearnTurn(Vec2 at) {
 }
 
 Vec2 DragonWatcher::Predict(float seconds, bool* sure) const {
-    if (sure) *sure = true;
+    if (sure) *sure = AwakeIn(seconds);
     if (!alive()) return {};
     Vec2 offset = offset_;
     if (seconds > 0 && std::abs(headSpeed_) > 0.05f) {

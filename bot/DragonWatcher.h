@@ -1,7 +1,9 @@
 #pragma once
 // What a player learns by watching one dragon: where its mouth is, whether it is open (its
 // trigger area is on), how the dragon moves, and where its patrol turns (seen, not told). From
-// that it foresees where the mouth will be a little later.
+// that it foresees where the mouth will be a little later. A dragon that dozes off shows it (the
+// drooping and shut eyes' sprites): the watcher learns how long it stays awake and asleep from
+// the spells it saw, and foresees whether it will be awake then.
 #include <vector>
 
 #include "platform/Math.h"
@@ -27,9 +29,15 @@ public:
     // head rising or falling past the heights seen.
     Vec2 Predict(float seconds, bool* sure = nullptr) const;
     const std::vector<Vec2>& turns() const { return turns_; }
+    // Yawning or asleep, as its eyes show now.
+    bool dozing() const;
+    // Whether the dragon will be awake `seconds` from now, by the rhythm seen so far; false when
+    // that is not known (asleep now with no waking seen yet). A dragon never seen dozing is awake.
+    bool AwakeIn(float seconds) const;
 
 private:
     void LearnTurn(Vec2 at);
+    void WatchSleep(float dt);
 
     Ref<GameObject> mouth_;
     Ref<GameObject> dragon_;
@@ -44,6 +52,11 @@ private:
     float headLow_ = 0, headHigh_ = 0;  // the heights of the mouth over the dragon seen so far
     Vec2 axis_;                // the line of the patrol (unit), once it has moved
     float reachLow_ = 0, reachHigh_ = 0;  // how far along it the dragon has been seen
+    Ref<GameObject> drowsyEye_, shutEye_;
+    float clock_ = 0;                 // seconds watched
+    bool wasDozing_ = false;
+    float awakeSince_ = 0, dozingSince_ = 0;
+    float awakeFor_ = 0, dozingFor_ = 0;  // the spells seen whole, 0 until then
 };
 
 }  // namespace df

@@ -7,6 +7,7 @@
 #include "flow/GameManager_Script.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
+#include "sound/AudioManager_Script.h"
 
 namespace df {
 
@@ -33,6 +34,17 @@ const DragonState kStates[] = {
 
 const DragonState& StateFor(int32_t number) {
     return number >= 2 && number <= 8 ? kStates[number] : kStates[0];
+}
+
+// A dragon that always flies answers each number with the flying state of the same mouth.
+const DragonState kFlyingOpen{"Voar_Aberto", 2, true};
+const DragonState kFlyingShut{"Voar_Fechado", 2, true};
+const DragonState kFlyingCatch{"Voar_Ponto", 2, true};
+
+const DragonState& FlyingStateFor(int32_t number) {
+    if (number == 4 || number == 5) return kFlyingShut;
+    if (number >= 6 && number <= 8) return kFlyingCatch;
+    return kFlyingOpen;
 }
 
 constexpr int32_t kFlying = 2;
@@ -75,12 +87,13 @@ void DragonAnimation<Slot>::StartAnimation() {
     _animValor = random.Range(1, 6);
     tempoTrocar = random.Range(6.0f, 20.0f);
     AnimationsDragonNumero(_animValor);
+    if (tempoAcordado > 0 && PlayRuns()) StartRoutine(Sono());
 }
 
 template <int Slot>
 void DragonAnimation<Slot>::AnimationsDragonNumero(int32_t number) {
-    if (!PlayRuns()) return;
-    const DragonState& state = StateFor(number);
+    if (!PlayRuns() || dormindo) return;  // a sleeper's waking starts its chain again
+    const DragonState& state = voa ? FlyingStateFor(number) : StateFor(number);
     if (_anim) _anim->Play(state.name);
     _animValor = state.motionGroup;
     _animPodeMover = state.moves;
@@ -91,8 +104,40 @@ void DragonAnimation<Slot>::AnimationsDragonNumero(int32_t number) {
 template <int Slot>
 Routine DragonAnimation<Slot>::TempoTrocarAnimationDragon() {
     co_await Wait(tempoTrocar);
-    // A flying dragon leaves its state only through the relay.
-    if (_animValor != kFlying) AnimationsDragonNumero(engine().random().Range(1, 6));
+    // A flying dragon leaves its state only through the relay; one that always flies goes on.
+    if (_animValor != kFlying || voa) AnimationsDragonNumero(engine().random().Range(1, 6));
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::PlayStill(const char* state) {
+    if (_anim) _anim->Play(state);
+    _animValor = 1;
+    _animPodeMover = false;
+}
+
+template <int Slot>
+Routine DragonAnimation<Slot>::Sono() {
+    for (;;) {
+        co_await Wait(tempoAcordado);
+        if (!PlayRuns()) co_return;
+        dormindo = true;
+        // The letters read the right way whichever way the dragon faces.
+        if (zzz) zzz->transform.localScale.x = transform().localScale.x < 0 ? -1.0f : 1.0f;
+        PlayStill("Bocejar");
+        co_await Wait(kBocejo);
+        if (!PlayRuns()) co_return;
+        PlayStill("Dormir");
+        co_await Wait(tempoDormindo);
+        if (!PlayRuns()) co_return;
+        dormindo = false;
+        AnimationsDragonNumero(engine().random().Range(1, 4));  // awake with its mouth open, as the relay picks
+    }
+}
+
+template <int Slot>
+void DragonAnimation<Slot>::Ronca() {
+    if (AudioManager_Script* sound = AudioManager_Script::instance.get(); sound && dormindo)
+        sound->PlayFx(sound->fxRonco);
 }
 
 template <int Slot>

@@ -3,6 +3,10 @@
 // animation states (standing, walking, flying; mouth open or closed), and does nothing until
 // play runs. Each slot's class registers the first dragon created in its class-wide `instance`;
 // the countdown, the slot's relay and the slot's mouth reach the dragon through it.
+// Two kinds a level may ask for: one that always flies (its states are the flying ones, mouth
+// open or shut at random, so its patrol may rise and fall), and one that sleeps on a rhythm:
+// awake for `tempoAcordado` seconds, then a yawn, then asleep with its mouth shut, snoring, for
+// `tempoDormindo` seconds, deaf to every state request until it wakes.
 #include <cstdint>
 
 #include "platform/Animator.h"
@@ -23,6 +27,13 @@ public:
     float tempoTrocar = 10;     // seconds each timed state change waits; StartAnimation draws it
     int32_t _animValor = 0;     // motion group of the state: 1 standing, 2 flying, 3 walking
     bool _animPodeMover = false;  // whether the state moves the dragon along the line
+    bool voa = false;           // keeps to the flying states
+    float tempoAcordado = 0;    // seconds awake between sleeps; 0: never sleeps
+    float tempoDormindo = 0;    // seconds of each sleep, after the yawn
+    Ref<GameObject> zzz;        // the letters over a sleeping dragon, kept unmirrored
+    bool dormindo = false;      // yawning or asleep
+
+    static constexpr float kBocejo = 1.6f;  // the yawn's length: the cue before it dozes off
 
     void Awake() override;
     void Start() override;
@@ -33,11 +44,16 @@ public:
     void AnimationsDragonNumero(int32_t number);
     Routine TempoTrocarAnimationDragon();
     void Movement();
+    Routine Sono();
+    void Ronca();  // a snore: called by the sleeping clip's events
 
-    DF_FIELDS(speed, pointA, pointB, tempoTrocar, _animValor, _animPodeMover)
+    DF_FIELDS(speed, pointA, pointB, tempoTrocar, _animValor, _animPodeMover, voa, tempoAcordado, tempoDormindo,
+              zzz, dormindo)
+    DF_OPERATIONS(Ronca)
     DF_STATICS(instance)
 
 private:
+    void PlayStill(const char* state);
     Vec3 _currentTarget;
     Ref<Animator> _anim;
 };

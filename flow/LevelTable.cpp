@@ -92,6 +92,8 @@ public:
         Limits();
         Spawn();
         Dragons();
+        FlyingDragons();
+        SleepingDragons();
         PatrolsApart();
         Obstacles();
         BumpersAndLedges();
@@ -227,14 +229,61 @@ private:
         }
     }
 
+    // A flying dragon is timed by its height: its patrol rises at least as much as it runs, and
+    // its bobbing keeps it below the sky zone.
+    void FlyingDragons() {
+        const Json& list = At("dragons");
+        for (size_t i = 0; i < r_.dragons.size(); ++i) {
+            const LevelDragon& d = r_.dragons[i];
+            if (!d.flies) continue;
+            const Json& j = list.items()[i];
+            std::string at = Path("dragons") + "[" + std::to_string(i) + "]";
+            const Vec2 run = d.b - d.a;
+            if (!(std::fabs(run.y) >= std::fabs(run.x)))
+                Fail(Member(j, "flies"), at + ".flies",
+                     "expected a flying dragon's patrol to rise at least as much as it runs, got a " + Shown(d.a) +
+                         " to b " + Shown(d.b));
+            const float highest = skyBottom() - LevelTable::kDragonHeight - LevelTable::kHoverBob;
+            for (auto [key, point] : {std::pair{"a", d.a}, std::pair{"b", d.b}})
+                if (!(point.y <= highest))
+                    Fail(Member(j, key), at + "." + key,
+                         "expected a flying dragon's patrol point low enough that its bobbing stays below the sky "
+                         "zone (y up to " + Shown(highest) + "), got " + Shown(point));
+        }
+    }
+
+    void SleepingDragons() {
+        const Json& list = At("dragons");
+        for (size_t i = 0; i < r_.dragons.size(); ++i) {
+            const LevelDragon& d = r_.dragons[i];
+            const Json& j = list.items()[i];
+            std::string at = Path("dragons") + "[" + std::to_string(i) + "].sleeps";
+            if (!j.Find("sleeps")) continue;
+            if (d.flies)
+                Fail(Member(j, "sleeps"), at, "expected no sleep for a flying dragon: it would sleep in the air");
+            const bool paired = d.sleeps.size() == 2;
+            if (!paired || !(d.sleeps[0] >= LevelTable::kMinAwake && d.sleeps[0] <= LevelTable::kMaxAwake) ||
+                !(d.sleeps[1] >= LevelTable::kMinAsleep && d.sleeps[1] <= LevelTable::kMaxAsleep))
+                Fail(Member(j, "sleeps"), at,
+                     "expected [awake, asleep] seconds, awake from " + Shown(LevelTable::kMinAwake) + " to " +
+                         Shown(LevelTable::kMaxAwake) + " and asleep from " + Shown(LevelTable::kMinAsleep) + " to " +
+                         Shown(LevelTable::kMaxAsleep) + ", got " +
+                         (paired ? "[" + Shown(d.sleeps[0]) + ", " + Shown(d.sleeps[1]) + "]" : Member(j, "sleeps").Describe()));
+        }
+    }
+
     // Two dragons drawn over each other read as one blot: each one's box, swept along its
     // patrol, keeps clear of the other's, side by side or one above the other.
     void PatrolsApart() {
         if (r_.dragons.size() != 2) return;
         const LevelDragon &first = r_.dragons[0], &second = r_.dragons[1];
         const Vec2 size = LevelTable::kDragonSpriteSize, centre = LevelTable::kDragonSpriteOffset;
-        const Vec2 reach = size + Vec2{LevelTable::kDragonGap, LevelTable::kDragonGap};  // centre to centre
-        const Offsets offsets(first.a + centre, first.b + centre, second.a + centre, second.b + centre);
+        // A flier's box reaches higher, by its beating wings: its centre rises by half of that.
+        auto above = [](const LevelDragon& d) { return d.flies ? LevelTable::kHoverReach : 0.0f; };
+        const Vec2 centre1 = centre + Vec2{0, above(first) / 2}, centre2 = centre + Vec2{0, above(second) / 2};
+        const Vec2 reach = size + Vec2{LevelTable::kDragonGap,
+                                       LevelTable::kDragonGap + (above(first) + above(second)) / 2};  // centre to centre
+        const Offsets offsets(first.a + centre1, first.b + centre1, second.a + centre2, second.b + centre2);
         constexpr float kTouch = 1e-4f;  // boxes that only touch, to within rounding, are apart
         auto [lowY, highY] = offsets.Span(false, reach.x - kTouch);
         if (!(lowY < reach.y - kTouch && highY > kTouch - reach.y)) return;
@@ -652,11 +701,21 @@ Json LevelTable::BuildScene(int level) const {
         // The dragon templates look their patrol points up by these names.
         objects.items().push_back(at.Object({{"name", at.Str("PointA" + slot)}, {"position", at.Vec(d.a)}}));
         objects.items().push_back(at.Object({{"name", at.Str("PointB" + slot)}, {"position", at.Vec(d.b)}}));
-        objects.items().push_back(
-            at.Object({{"template", at.Str("Dragon" + slot + d.colour)},
-                       {"name", at.Str("Dragon" + slot)},
-                       {"position", at.Vec(d.a)}},
-                      {at.Component(("DragonAnimation" + slot + "_Script").c_str(), {{"speed", at.Num(d.speed)}})}));
+        Json dragon = at.Object({{"template", at.Str("Dragon" + slot + d.colour)},
+                                 {"name", at.Str("Dragon" + slot)},
+                                 {"position", at.Vec(d.a)}},
+                                {at.Component(("DragonAnimation" + slot + "_Script").c_str(), {{"speed", at.Num(d.speed)}})});
+        Json& patrol = dragon.Find("components")->items()[0];
+        if (d.flies) {
+            patrol.Set("voa", Json::Bool(true, dragons.items()[i]));
+            // Before the countdown ends it already hangs in the air.
+            dragon.Find("components")->items().push_back(at.Component("Animator", {{"defaultState", at.Str("Voar_Fechado")}}));
+        }
+        if (d.sleeps.size() == 2) {
+            patrol.Set("tempoAcordado", at.Num(d.sleeps[0]));
+            patrol.Set("tempoDormindo", at.Num(d.sleeps[1]));
+        }
+        objects.items().push_back(dragon);
     }
     const Json& obstacles = Member(row, "obstacles");
     for (size_t i = 0; i < r.obstacles.size(); ++i) {

@@ -22,7 +22,9 @@ struct LevelDragon {
     std::string colour;   // "", "Red" or "Purple": the template Dragon<slot><colour>
     Vec2 a, b;            // the patrol's ends, where the dragon's feet go; it starts on a
     float speed = 1;
-    DF_RECORD(slot, colour, a, b, speed)
+    bool flies = false;           // keeps to its flying states: a patrol that rises and falls
+    std::vector<float> sleeps;    // [awake, asleep] seconds of its rhythm of sleep, or [] for none
+    DF_RECORD(slot, colour, a, b, speed, flies, sleeps)
 };
 
 struct LevelObstacle {
@@ -80,6 +82,12 @@ public:
     static constexpr Vec2 kDragonSpriteSize{4.1f, 2.56f};
     static constexpr Vec2 kDragonSpriteOffset{0, 1.16f};  // the box's centre from the feet
     static constexpr float kDragonGap = 0.1f;     // two dragons' patrols keep this much apart
+    static constexpr float kHoverBob = 0.12f;     // a flying dragon bobs this much above its patrol line
+    // ... and with its wings beating is drawn up to this much above the box.
+    static constexpr float kHoverReach = 0.4f;
+    // A sleeper's rhythm: awake long enough for a throw, asleep short enough that a food in hand
+    // (20 seconds to throw) outlasts a sleep and its yawn.
+    static constexpr float kMinAwake = 3, kMaxAwake = 30, kMinAsleep = 1, kMaxAsleep = 10;
     static constexpr float kLeftLimit = -10;      // a food past a side limit is gone
     static constexpr float kReach = 10;           // the right limit, beyond the camera's right bound
     static constexpr float kMaxCamera = 18;       // the base's floor collider reaches past its limit

@@ -27,6 +27,7 @@ public:
     AudioClip fxBolaKick;
     AudioClip fxError;
     AudioClip fxVitoria;               // a level won: the fanfare
+    AudioClip fxRonco;                 // a sleeping dragon's snore
     std::vector<AudioClip> fxEstrelas;  // the end panel's stars lighting up, each a note higher
     AudioClip fxCeu;                   // a food leaving the sky's ring: its star is armed
     bool isMusicOn = true;
@@ -48,7 +49,7 @@ public:
     AudioClip GetRandom();
 
     DF_FIELDS(clips, musicaBG, clickSound, fxClickButton, fxClickComprar, fxClickPerdeu, fxAvancar,
-              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn, fxCeu)
+              fxBateuBoca, fxComer, fxBolaKick, fxError, fxVitoria, fxEstrelas, isMusicOn, fxCeu, fxRonco)
     DF_STATICS(instance)
     DF_OPERATIONS(PlayBgMusic, StopBgMusic)
 };

@@ -305,6 +305,74 @@ TEST(BotWatcherTest, LearnsWhereThePatrolTurnsAndForeseesTheTurn) {
     EXPECT_NEAR(ahead.y, 1, 1e-4);
 }
 
+// A dragon whose eyes tell when it dozes off (a yawn, then asleep), driven by hand.
+struct Sleeper {
+    Engine engine{EngineOptions{}};
+    GameObject& dragon = engine.CreateObject("Dragon");
+    GameObject& mouth = engine.CreateObject("Mouth", &dragon);
+    GameObject& rig = engine.CreateObject("Rig", &dragon);
+    GameObject& head = engine.CreateObject("Head", &rig);
+    GameObject& drowsy = engine.CreateObject("EyeSleepy", &head);
+    GameObject& shut = engine.CreateObject("EyeShut", &head);
+
+    Sleeper() { Show(false, false); }
+    void Show(bool yawning, bool asleep) {
+        drowsy.SetActive(yawning);
+        shut.SetActive(asleep);
+    }
+    void Watch(DragonWatcher& watcher, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) watcher.Observe(1.0f / 60);
+    }
+    // Awake, a yawn, asleep: 3 s, 1 s, 3 s.
+    void Spell(DragonWatcher& watcher) {
+        Show(false, false);
+        Watch(watcher, 3);
+        Show(true, false);
+        Watch(watcher, 1);
+        Show(false, true);
+        Watch(watcher, 3);
+        Show(false, false);
+    }
+};
+
+TEST(BotWatcherTest, LearnsASleepersRhythmFromItsEyesAndForeseesWhenItWillBeAwake) {
+    Sleeper sleeper;
+    DragonWatcher watcher(sleeper.mouth);
+    sleeper.Watch(watcher, 2);
+    EXPECT_TRUE(watcher.AwakeIn(5)) << "never seen dozing: awake for all it knows";
+    sleeper.Watch(watcher, 1);
+    sleeper.Show(true, false);
+    sleeper.Watch(watcher, 0.5f);
+    EXPECT_TRUE(watcher.dozing());
+    EXPECT_FALSE(watcher.AwakeIn(10)) << "no waking seen yet";
+    bool sure = true;
+    watcher.Predict(10, &sure);
+    EXPECT_FALSE(sure);
+    sleeper.Watch(watcher, 0.5f);
+    sleeper.Show(false, true);
+    sleeper.Watch(watcher, 3);
+    sleeper.Show(false, false);  // awake again, after 4 s of dozing and 3 s awake first
+    sleeper.Watch(watcher, 1);
+    EXPECT_FALSE(watcher.dozing());
+    EXPECT_TRUE(watcher.AwakeIn(1.5f));
+    EXPECT_FALSE(watcher.AwakeIn(2.5f)) << "its 3 s awake run out first";
+    watcher.Predict(2.5f, &sure);
+    EXPECT_FALSE(sure);
+    sleeper.Watch(watcher, 2.5f);
+    sleeper.Show(true, false);
+    sleeper.Watch(watcher, 1);
+    EXPECT_FALSE(watcher.AwakeIn(2.5f));
+    EXPECT_TRUE(watcher.AwakeIn(3.5f)) << "awake 4 s after it began to yawn, as last time";
+}
+
+TEST(BotWatcherTest, ADragonNeverSeenDozingIsAlwaysAwake) {
+    Patrol patrol;
+    DragonWatcher watcher(patrol.mouth);
+    patrol.Walk(watcher, 10);
+    EXPECT_FALSE(watcher.dozing());
+    EXPECT_TRUE(watcher.AwakeIn(30));
+}
+
 // ---- shipped levels ----
 
 struct BotTest : GameFixture {
@@ -375,6 +443,15 @@ TEST_F(BotTest, WinsTheFirstLedgeLevelBreakingTheLedgeFirst) {
     LevelOutcome outcome = Autoplay(engine, Autoplay::DirectFrames(engine)).PlayLevel();
     EXPECT_TRUE(outcome.won) << outcome.why;
     EXPECT_FALSE(shelf) << "the shelf over the dragon was broken on the way";
+}
+
+// The first level with a dragon that flies up and down, and the first with one that sleeps.
+TEST_F(BotTest, WinsTheLevelsThatTeachTheFlyingAndTheSleepingDragons) {
+    for (const char* level : {"LEVEL121", "LEVEL141"}) {
+        OwnFoods(engine.store(), 29);
+        LevelOutcome outcome = Play(level);
+        EXPECT_TRUE(outcome.won) << level << ": " << outcome.why;
+    }
 }
 
 TEST_F(BotTest, StopsAfterTheThrowsAskedAndPlaysOnLater) {

@@ -2,6 +2,7 @@
 // the mouth's catch sequence, the points popup, and the shipped dragon and effect templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ namespace {
 
 const char* const kStates[] = {"Idle_Aberto", "Voar_Up", "Walk_Aberto", "Idle_Fechado",
                                "Walk_Fechado", "Idle_Boca_Fecha", "Voar_Down", "Walk_Fechado_Ponto"};
+// Those of a dragon that always flies, and of one that sleeps.
+const char* const kFlierAndSleeperStates[] = {"Voar_Aberto", "Voar_Fechado", "Voar_Ponto", "Bocejar", "Dormir"};
 
 const AnimationClip& StillClip() {
     static const AnimationClip clip = [] {
@@ -72,6 +75,7 @@ struct DragonsTest : ::testing::Test {
         AudioManager_Script::instance = RefTo(audio);
         audio->clickSound = RefTo(&engine.CreateObject("Effects").AddComponent<AudioSource>());
         audio->fxComer = AudioClip("sound/eat.wav");
+        audio->fxRonco = AudioClip("sound/snore.wav");
     }
 
     Engine engine;
@@ -104,6 +108,7 @@ struct DragonsTest : ::testing::Test {
         dragon.pointB = pb.Handle();
         auto& anim = o.AddComponent<Animator>();
         for (const char* s : kStates) anim.states.push_back({s, Clip(s, &StillClip())});
+        for (const char* s : kFlierAndSleeperStates) anim.states.push_back({s, Clip(s, &StillClip())});
         anim.Play("Idle_Fechado");
         o.AddComponent<DragonNumberAnim<Slot>>();
         Frames(1);
@@ -230,6 +235,101 @@ TEST_F(DragonsTest, AFlyingDragonLeavesTheAirOnlyThroughTheRelay) {
     auto& relay = *dragon.gameObject().GetComponent<DragonNumberAnim<1>>();
     for (int i = 0; i < 50 && dragon._animValor == 2; ++i) relay.ChamarAnimNumero();
     EXPECT_TRUE(State(dragon) == "Idle_Aberto" || State(dragon) == "Walk_Aberto") << State(dragon);
+}
+
+// ---- a dragon that always flies ----
+
+TEST_F(DragonsTest, AFlierAnswersEveryNumberWithTheFlyingStateOfTheSameMouth) {
+    struct Case { int number; const char* state; };
+    const Case cases[] = {{1, "Voar_Aberto"},  {2, "Voar_Aberto"},  {3, "Voar_Aberto"}, {4, "Voar_Fechado"},
+                          {5, "Voar_Fechado"}, {6, "Voar_Ponto"},   {7, "Voar_Ponto"},  {8, "Voar_Ponto"},
+                          {0, "Voar_Aberto"},  {9, "Voar_Aberto"}};
+    auto& dragon = Dragon<1>();
+    dragon.voa = true;
+    game->jogoExecutando = true;
+    for (const Case& c : cases) {
+        dragon.AnimationsDragonNumero(c.number == 5 ? 1 : 5);  // another state first
+        dragon.AnimationsDragonNumero(c.number);
+        EXPECT_EQ(State(dragon), c.state) << c.number;
+        EXPECT_EQ(dragon._animValor, 2) << c.number;
+        EXPECT_TRUE(dragon._animPodeMover) << c.number;  // a catch in the air keeps it flying on
+    }
+}
+
+// Up and down a vertical patrol, turning at both ends; a timed change in the air picks the next
+// state (a walker's flight would end its chain there).
+TEST_F(DragonsTest, AFlierKeepsItsVerticalPatrolAndItsTimedChangesGoOn) {
+    auto& dragon = Dragon<1>({0, -2, 0}, {0, -2, 0}, {0, 2, 0});
+    dragon.voa = true;
+    game->jogoExecutando = true;
+    dragon.tempoTrocar = 1;
+    dragon.speed = 2;
+    dragon.AnimationsDragonNumero(3);
+    float low = 0, high = 0;
+    for (int second = 0; second < 6; ++second) {
+        Wait(1);
+        EXPECT_EQ(Chains(dragon), 1u) << second;
+        EXPECT_TRUE(State(dragon) == "Voar_Aberto" || State(dragon) == "Voar_Fechado") << State(dragon);
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            const Vec3 p = dragon.transform().position();
+            EXPECT_EQ(p.x, 0);
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+    }
+    EXPECT_NEAR(low, -2, 1e-4);
+    EXPECT_NEAR(high, 2, 1e-4);
+}
+
+// ---- a dragon that sleeps ----
+
+// Awake 3 s, asleep 2 s after its yawn, in a level in play from now.
+struct SleeperTest : DragonsTest {
+    DragonAnimation<1>& Sleeper() {
+        auto& dragon = Dragon<1>();
+        dragon.tempoAcordado = 3;
+        dragon.tempoDormindo = 2;
+        game->jogoExecutando = true;
+        dragon.StartAnimation();
+        return dragon;
+    }
+};
+
+TEST_F(SleeperTest, ASleeperYawnsSleepsAndWakesOnItsRhythmDeafToRequestsMeanwhile) {
+    auto& dragon = Sleeper();
+    for (int spell = 0; spell < 2; ++spell) {
+        SCOPED_TRACE(spell);
+        Wait(spell == 0 ? 2.8 : 2.6);  // 2.8 s into its awake spell
+        EXPECT_FALSE(dragon.dormindo);
+        EXPECT_NE(State(dragon), "Bocejar");
+        Wait(0.3);
+        EXPECT_EQ(State(dragon), "Bocejar");
+        EXPECT_TRUE(dragon.dormindo);
+        EXPECT_FALSE(dragon._animPodeMover);
+        dragon.AnimationsDragonNumero(3);  // a catch, the relay or a timed change: not heard
+        EXPECT_EQ(State(dragon), "Bocejar");
+        Wait(DragonAnimation<1>::kBocejo);
+        EXPECT_EQ(State(dragon), "Dormir");
+        const Vec3 at = dragon.transform().position();
+        Wait(1.7);
+        EXPECT_EQ(State(dragon), "Dormir");
+        EXPECT_EQ(dragon.transform().position(), at);
+        Wait(0.4);  // 0.2 s after it woke
+        EXPECT_FALSE(dragon.dormindo);
+        // It wakes with its mouth open.
+        EXPECT_TRUE(State(dragon) == "Idle_Aberto" || State(dragon) == "Voar_Up" || State(dragon) == "Walk_Aberto")
+            << State(dragon);
+    }
+}
+
+TEST_F(SleeperTest, ASleeperWhoseLevelEndedSleepsNoMore) {
+    auto& dragon = Sleeper();
+    Wait(1);
+    game->jogoExecutando = false;
+    Wait(4);
+    EXPECT_FALSE(dragon.dormindo);
+    EXPECT_NE(State(dragon), "Bocejar");
 }
 
 TEST_F(DragonsTest, ATimedChangeOnTheGroundPicksTheNextStateAndCarriesTheChainOn) {
@@ -489,9 +589,11 @@ TEST_F(DragonsTest, EverySlotAndColourHasADragonTemplateOfItsSlot) {
                                                        "DragonNumberAnim" + n + "_Script", "DragonTouch"}))
                 << name;
             auto* anim = d.GetComponent<Animator>();
-            ASSERT_EQ(anim->states.size(), 8u) << name;
-            for (size_t i = 0; i < 8; ++i) {
-                EXPECT_EQ(anim->states[i].name, kStates[i]) << name;
+            std::vector<std::string> states(std::begin(kStates), std::end(kStates));
+            states.insert(states.end(), std::begin(kFlierAndSleeperStates), std::end(kFlierAndSleeperStates));
+            ASSERT_EQ(anim->states.size(), states.size()) << name;
+            for (size_t i = 0; i < states.size(); ++i) {
+                EXPECT_EQ(anim->states[i].name, states[i]) << name;
                 EXPECT_TRUE(anim->states[i].clip) << name;
             }
             GameObject* mouth = d.FindChild("Mouth");
@@ -531,7 +633,9 @@ TEST_F(ShippedDragonTest, OnlyTheOpenMouthCatches) {
     struct Case { const char* state; bool catches; };
     const Case cases[] = {{"Idle_Aberto", true},      {"Voar_Up", true},     {"Walk_Aberto", true},
                           {"Idle_Fechado", false},    {"Walk_Fechado", false}, {"Idle_Boca_Fecha", false},
-                          {"Voar_Down", false},       {"Walk_Fechado_Ponto", false}};
+                          {"Voar_Down", false},       {"Walk_Fechado_Ponto", false},
+                          {"Voar_Aberto", true},      {"Voar_Fechado", false}, {"Voar_Ponto", false},
+                          {"Bocejar", false},         {"Dormir", false}};
     GameObject& dragon = Place("Dragon1", {0, -2, 0});
     for (const Case& c : cases) {
         dragon.GetComponent<Animator>()->Play(c.state);
@@ -631,6 +735,46 @@ TEST_F(ShippedDragonTest, TheFlyingAndClosingClipsHandTheDragonBackToTheRelay) {
         EXPECT_NE(State(patrol), state) << closing;
         EXPECT_TRUE(State(patrol) == "Idle_Aberto" || State(patrol) == "Voar_Up" || State(patrol) == "Walk_Aberto")
             << closing << " " << State(patrol);
+    }
+}
+
+// Asleep, whichever way it faces: its mouth catches nothing, its eyes are shut, it snores once a
+// breath under letters that read the right way; awake again, it catches.
+TEST_F(ShippedDragonTest, ASleepingDragonCatchesNothingAndSnoresUnderLettersThatReadTheRightWay) {
+    for (float facing : {1.0f, -1.0f}) {
+        SCOPED_TRACE(facing);
+        GameObject& dragon = Place("Dragon1", {0, -2, 0});
+        dragon.transform.localScale.x = facing;
+        auto& patrol = *dragon.GetComponent<DragonAnimation<1>>();
+        patrol.tempoAcordado = 3;
+        patrol.tempoDormindo = 5;
+        game->jogoExecutando = true;
+        patrol.StartAnimation();
+        patrol.AnimationsDragonNumero(1);  // standing with its mouth open
+        Wait(3 + DragonAnimation<1>::kBocejo + 0.2);
+        ASSERT_EQ(State(patrol), "Dormir");
+        engine.audio().TakePlayed();
+        Wait(2.5);  // a breath
+        int snores = 0;
+        for (const auto& played : engine.audio().TakePlayed()) snores += played.clip == "snore";
+        EXPECT_EQ(snores, 1);
+        GameObject* head = dragon.FindChild("Rig")->FindChild("Head");
+        EXPECT_TRUE(head->FindChild("EyeShut")->activeInHierarchy());
+        EXPECT_FALSE(head->FindChild("Eye")->activeInHierarchy());
+        GameObject* letters = dragon.FindChild("Zzz");
+        ASSERT_TRUE(letters->activeInHierarchy());
+        EXPECT_GT(letters->transform.lossyScale().x, 0);
+        EXPECT_FALSE(Catches(dragon));
+        Wait(2.5);
+        ASSERT_FALSE(patrol.dormindo);
+        Frames(2);
+        EXPECT_FALSE(letters->activeInHierarchy());
+        EXPECT_FALSE(head->FindChild("EyeShut")->activeInHierarchy());
+        if (patrol._animValor == 2) patrol.AnimationsDragonNumero(1);  // a flight carries the mouth off
+        Frames(1);
+        EXPECT_TRUE(Catches(dragon)) << State(patrol);
+        engine.Destroy(dragon);
+        Frames(1);
     }
 }
 

@@ -167,6 +167,22 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": 2", "[6].gravity: expected a downward pull from 3 to 9.81 units/s^2, got 2"},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": 12", "[6].gravity: expected a downward pull from 3 to 9.81"},
         {7, "\"tutorial\": false", "\"tutorial\": false, \"gravity\": \"low\"", "[6].gravity: expected a number, got \"low\""},
+        // A flying dragon is timed by its height; its bobbing keeps below the sky zone, which a
+        // standing dragon's head just clears.
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"flies\": true}",
+         "[6].dragons[0].flies: expected a flying dragon's patrol to rise at least as much as it runs, got a [2, -3.4] to b [4.5, -3.4]"},
+        {7, "\"b\": [4.5, -3.4], \"speed\": 0.9}", "\"b\": [2.5, 0.75], \"speed\": 0.9, \"flies\": true}",
+         "[6].dragons[0].b: expected a flying dragon's patrol point low enough that its bobbing stays below the sky zone (y up to 0.68), got [2.5, 0.75]"},
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"flies\": 1}", "[6].dragons[0].flies: expected true or false, got 1"},
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"sleeps\": [2.5, 4]}",
+         "[6].dragons[0].sleeps: expected [awake, asleep] seconds, awake from 3 to 30 and asleep from 1 to 10, got [2.5, 4]"},
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"sleeps\": [6, 10.5]}",
+         "[6].dragons[0].sleeps: expected [awake, asleep] seconds, awake from 3 to 30 and asleep from 1 to 10, got [6, 10.5]"},
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"sleeps\": [6]}", "[6].dragons[0].sleeps: expected [awake, asleep] seconds"},
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"sleeps\": []}", "[6].dragons[0].sleeps: expected [awake, asleep] seconds"},
+        {7, "\"speed\": 0.9}", "\"speed\": 0.9, \"sleeps\": \"often\"}", "[6].dragons[0].sleeps: expected a list"},
+        {7, "\"b\": [4.5, -3.4], \"speed\": 0.9}", "\"b\": [2.5, 0.5], \"speed\": 0.9, \"flies\": true, \"sleeps\": [6, 4]}",
+         "[6].dragons[0].sleeps: expected no sleep for a flying dragon: it would sleep in the air"},
     };
     const std::vector<std::string> shipped = Lines(ShippedText());
     for (const auto& c : cases) {
@@ -181,8 +197,9 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
     }
 }
 
-// A level's row with its dragons replaced: the first walks the floor from x 2 to 4.5.
-std::string RowWithSecondDragon(const std::string& second) {
+// A level's row with its dragons replaced: the first walks the floor from x 2 to 4.5 unless told.
+std::string RowWithSecondDragon(const std::string& second,
+                                const std::string& first = "\"a\": [2.0, -3.4], \"b\": [4.5, -3.4]") {
     std::string line = Lines(ShippedText())[10];  // level 10
     // Its sky zone a band as high as the shipped levels' first was, whatever the row says now.
     const size_t sky = line.find("\"sky\": ");
@@ -191,8 +208,8 @@ std::string RowWithSecondDragon(const std::string& second) {
         line.erase(target, line.rfind('}') - target);
     size_t from = line.find("\"dragons\": ["), to = line.find("], \"spawn\"");
     line.replace(from, to + 1 - from,
-                 "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], "
-                 "\"speed\": 0.9}, {\"slot\": 2, \"colour\": \"Purple\", " + second + ", \"speed\": 0.8}]");
+                 "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", " + first +
+                     ", \"speed\": 0.9}, {\"slot\": 2, \"colour\": \"Purple\", " + second + ", \"speed\": 0.8}]");
     if (line.back() == ',') line.pop_back();
     return "[\n" + line + "\n]\n";
 }
@@ -204,7 +221,10 @@ TEST(LevelTable, TwoDragonsPatrolsKeepApart) {
         const char* what;
         const char* second;
         const char* error;  // the start of the message after "design.json:2: ", or "" when accepted
+        const char* first = "\"a\": [2.0, -3.4], \"b\": [4.5, -3.4]";
     };
+    // A dragon that always flies, hovering low: its wings beat 0.4 above its box.
+    const char* lowFlier = "\"a\": [3.0, -3.4], \"b\": [3.0, -2.6], \"flies\": true";
     const Case cases[] = {
         {"the flyer 0.04 above the walker's head", "\"a\": [4.5, -0.8], \"b\": [6.8, 0.2]",
          "[0].dragons[1]: expected a patrol apart from the first dragon's: each dragon is drawn 4.1 by 2.56 from "
@@ -222,11 +242,14 @@ TEST(LevelTable, TwoDragonsPatrolsKeepApart) {
         // The rectangle round each sweep overlaps the other's; the sweeps themselves do not: the
         // second is well up before it comes within 4.2 of the first.
         {"a steep climb beside the walker", "\"a\": [-3.0, -3.4], \"b\": [-2.0, 1.6]", ""},
+        {"a walker over a flier's wings", "\"a\": [2.0, 0.47], \"b\": [4.5, 0.47]", "", lowFlier},
+        {"a walker in a flier's wings", "\"a\": [2.0, 0.4], \"b\": [4.5, 0.4]",
+         "[0].dragons[1]: expected a patrol apart from the first dragon's", lowFlier},
     };
     for (const auto& c : cases) {
         std::string error = "(no error)";
         try {
-            LevelTable::Read(Json::Parse(RowWithSecondDragon(c.second), kTableFile), 10, 10);
+            LevelTable::Read(Json::Parse(RowWithSecondDragon(c.second, c.first), kTableFile), 10, 10);
         } catch (const DataError& e) {
             error = e.what();
         }
@@ -468,6 +491,8 @@ struct Patrol {
     GameObject* a = nullptr;
     GameObject* b = nullptr;
     float speed = 0;
+    bool flies = false;
+    float awake = 0, asleep = 0;
 };
 
 template <int Slot>
@@ -475,7 +500,7 @@ bool PatrolOf(GameObject& dragon, int slot, Patrol& out) {
     if (slot != Slot) return false;
     auto* p = dragon.GetComponent<DragonAnimation<Slot>>();
     if (!p) return false;
-    out = {p->pointA.get(), p->pointB.get(), p->speed};
+    out = {p->pointA.get(), p->pointB.get(), p->speed, p->voa, p->tempoAcordado, p->tempoDormindo};
     return true;
 }
 
@@ -645,6 +670,29 @@ TEST(LevelHints, AHintNotInTheTableStopsTheLoadAtItsRow) {
     EXPECT_NE(error.find("key: expected a hint of the table (\"skystar\"), got \"swing\""), std::string::npos) << error;
 }
 
+// A flier hangs in the air from the first frame; a sleeper keeps its row's rhythm; a dragon of
+// neither kind keeps today's ways.
+TEST_F(BuiltLevel, AFlyingOrSleepingDragonIsBuiltAsItsRowSays) {
+    struct Case { int level; bool flies; float awake, asleep; const char* firstState; };
+    const Case cases[] = {{121, true, 0, 0, "Voar_Fechado"}, {141, false, 6, 4, "Idle_Fechado"},
+                          {124, false, 0, 0, "Idle_Fechado"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("LEVEL" + std::to_string(c.level));
+        const LevelDragon& d = Shipped().Row(c.level).dragons[0];
+        ASSERT_EQ(d.flies, c.flies);
+        ASSERT_EQ(d.sleeps.size(), c.awake > 0 ? 2u : 0u);
+        Load("LEVEL" + std::to_string(c.level));
+        GameObject* dragon = engine.Find("Dragon" + std::to_string(d.slot));
+        ASSERT_NE(dragon, nullptr);
+        Patrol p;
+        ASSERT_TRUE(PatrolOf(*dragon, d.slot, p, std::make_integer_sequence<int, 9>()));
+        EXPECT_EQ(p.flies, c.flies);
+        EXPECT_FLOAT_EQ(p.awake, c.awake);
+        EXPECT_FLOAT_EQ(p.asleep, c.asleep);
+        EXPECT_EQ(dragon->GetComponent<Animator>()->currentState(), c.firstState);
+    }
+}
+
 TEST_F(BuiltLevel, EachStretchOfTwentyLevelsIsAWorldOfItsOwnAlongTheJourney) {
     // The sky and the floor the level is drawn with, at the ends of the stretches.
     struct Case { int level; const char* theme; };
@@ -671,8 +719,9 @@ TEST_F(BuiltLevel, EachStretchOfTwentyLevelsIsAWorldOfItsOwnAlongTheJourney) {
 }
 
 // Every sprite of the object and its children as drawn now.
+// The letters of sleep float over the dragon, as the stars of a flinch do: they are not the dragon.
 void GrowByDrawn(GameObject& o, Rect& box) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeInHierarchy() || o.name == "Zzz") return;
     if (auto* s = o.GetComponent<SpriteRenderer>(); s && s->enabled) {
         Rect r = s->WorldBounds();
         box = {std::min(box.xMin, r.xMin), std::min(box.yMin, r.yMin), std::max(box.xMax, r.xMax),
@@ -683,22 +732,24 @@ void GrowByDrawn(GameObject& o, Rect& box) {
 
 TEST_F(BuiltLevel, TheDragonsSpriteBoxHoldsItAsDrawn) {
     // Each state but the flights, played through, facing either way: the box the patrols are
-    // kept apart by is the one the game draws, neither smaller nor much larger.
+    // kept apart by is the one the game draws, neither smaller nor much larger. A dragon that
+    // always flies hangs in the same box, its wings beating up to kHoverReach above it.
     Load("LEVEL1");
     GameObject* dragon = engine.Find("Dragon1");
     ASSERT_NE(dragon, nullptr);
     auto* animator = dragon->GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
     const Vec2 feet = dragon->transform.position().xy();
-    Rect drawn{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    Rect drawn{INFINITY, INFINITY, -INFINITY, -INFINITY}, hovering = drawn;
     for (float facing : {-1.0f, 1.0f})
         for (const AnimatorState& state : animator->states) {
-            if (state.name.starts_with("Voar")) continue;
+            if (state.name == "Voar_Up" || state.name == "Voar_Down") continue;
+            const bool hover = state.name.starts_with("Voar");
             dragon->transform.localScale.x = facing;
             animator->Play(state.name);
             for (int frame = 0; frame < 4 * 60; ++frame) {
                 Frames(1);
-                GrowByDrawn(*dragon, drawn);
+                GrowByDrawn(*dragon, hover ? hovering : drawn);
             }
         }
     ASSERT_EQ(dragon->transform.position().xy(), feet);  // play has not begun: it stands still
@@ -709,6 +760,12 @@ TEST_F(BuiltLevel, TheDragonsSpriteBoxHoldsItAsDrawn) {
                                 std::pair{"right", box.xMax - drawn.xMax}, std::pair{"top", box.yMax - drawn.yMax}}) {
         EXPECT_GT(inside, -rounding) << what << ": the dragon is drawn past its box";
         EXPECT_LT(inside, slack) << what << ": the box is " << inside << " larger than the dragon";
+    }
+    for (auto [what, inside] : {std::pair{"left", hovering.xMin - box.xMin}, std::pair{"bottom", hovering.yMin - box.yMin},
+                                std::pair{"right", box.xMax - hovering.xMax},
+                                std::pair{"top", box.yMax + LevelTable::kHoverReach - hovering.yMax}}) {
+        EXPECT_GT(inside, -rounding) << what << ": a hovering dragon is drawn past its box";
+        EXPECT_LT(inside, slack) << what << ": the hovering box is " << inside << " larger than the dragon";
     }
 }
 

@@ -118,7 +118,7 @@ const Expected kSounds[] = {
     {"bump.wav", 0.05, 1, -16, false},        {"eat.wav", 0.05, 1, -16, false},
     {"floor.wav", 0.05, 1, -16, false},       {"error.wav", 0.05, 1, -16, false},
     {"tick.wav", 0.05, 1, -16, false},        {"bounce.wav", 0.05, 1, -16, false},
-    {"crack.wav", 0.05, 1, -16, false},
+    {"crack.wav", 0.05, 1, -16, false}, {"snore.wav", 0.05, 1, -16, false},
     {"win.wav", 1, 1.6, -16, false},          {"star1.wav", 0.05, 0.6, -16, false},
     {"star2.wav", 0.05, 0.6, -16, false},     {"star3.wav", 0.05, 0.6, -16, false},
     {"skystar.wav", 0.05, 1, -16, false},

@@ -4,7 +4,10 @@
     assets/dragon/<colour>/<part>.svg    a cartoon dragon in parts, in green, red and purple
     assets/dragon/green/portrait.svg     the green one whole, as it stands, for pictures of the game
     assets/effects/*.svg                 the points popups, crumbs, stars and sparkles and confetti
-    scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay)
+    assets/ui/hints/flying_dragon.svg    the hint pictures of a dragon that always flies and of one
+    assets/ui/hints/sleeping_dragon.svg  that sleeps
+    scenes/clips/dragon.json             the eight dragon states (per slot where they call the relay), the
+                                         three of a dragon that always flies, its yawn and its sleep
     scenes/clips/effects.json            the popups' rise and fade, the two bursts
     scenes/templates/dragons.json        Dragon1..Dragon9 (green), Dragon<N>Red, Dragon<N>Purple
     scenes/templates/effects.json        pontos3, pontos5, efeitoFx, efeitoFxCeu
@@ -104,7 +107,8 @@ OUTLINE = 0.035  # outline width, units
 
 SIZES = {
     "body": (1.8, 1.3), "head": (1.05, 1.05), "upper_jaw": (0.62, 0.38), "lower_jaw": (0.56, 0.26),
-    "mouth": (0.52, 0.4), "eye": (0.28, 0.3), "eye_happy": (0.28, 0.3), "wing": (1.25, 1.1), "front_leg": (0.46, 0.68),
+    "mouth": (0.52, 0.4), "eye": (0.28, 0.3), "eye_happy": (0.28, 0.3),
+    "eye_sleepy": (0.28, 0.3), "eye_shut": (0.28, 0.3), "wing": (1.25, 1.1), "front_leg": (0.46, 0.68),
     "back_leg": (0.52, 0.7), "tail": (1.45, 0.85),
 }
 
@@ -220,6 +224,23 @@ def eye_happy(c):
     return s
 
 
+def eye_sleepy(c):
+    """The eye half shut under a heavy lid: a dragon about to doze off."""
+    s = eye(c)
+    s.path(s.d(("M", (-0.12, 0.0)), ("Q", (0.0, 0.2), (0.12, 0.0)), ("L", (-0.12, 0.0))), c["skin"], c["ink"], 0.025)
+    s.path(s.d(("M", (-0.11, 0.0)), ("Q", (0.0, -0.03), (0.11, 0.0))), stroke=c["ink"], w=0.03)
+    return s
+
+
+def eye_shut(c):
+    """The eye shut in sleep: a lid drooping down, with lashes."""
+    s = Svg(*SIZES["eye_shut"])
+    s.path(s.d(("M", (-0.1, 0.02)), ("Q", (0.0, -0.09), (0.1, 0.02))), stroke=c["ink"], w=0.04)
+    for x, y, dx in ((-0.06, -0.035, -0.03), (0.0, -0.05, 0.0), (0.06, -0.035, 0.03)):
+        s.path(s.d(("M", (x, y)), ("L", (x + dx, y - 0.05))), stroke=c["ink"], w=0.025)
+    return s
+
+
 def wing(c):
     s = Svg(*SIZES["wing"])
     ink = c["ink"]
@@ -307,6 +328,7 @@ def tail(c):
 
 PARTS = {
     "body": body, "head": head, "upper_jaw": upper_jaw, "lower_jaw": lower_jaw, "mouth": mouth, "eye": eye, "eye_happy": eye_happy,
+    "eye_sleepy": eye_sleepy, "eye_shut": eye_shut,
     "wing": wing, "front_leg": lambda c: leg(c, *SIZES["front_leg"], 0.15),
     "back_leg": lambda c: leg(c, *SIZES["back_leg"], 0.19), "tail": tail,
 }
@@ -320,6 +342,9 @@ FAR = [0.72, 0.72, 0.78, 1]
 HEAD_AT = (0.62, 1.28)
 MOUTH_AT = (0.8, 0.04)  # the trigger's centre in the head's frame
 MOUTH_SIZE = [0.9, 0.7]
+ZZZ_AT = (1.25, 2.45)  # the letters of sleep, over the head
+ZZZ_LETTERS = [(0.0, 0.0, 0.34), (0.32, 0.34, 0.44), (0.7, 0.76, 0.56)]  # x, y, size: each higher and larger
+ZZZ_ART = "themes/castle/zzz.svg"  # the sleepers are the castle's
 HEAD_AREA_AT = (0.42, 0.22)  # the head's area (skull and jaws) about the head's pivot
 HEAD_AREA_SIZE = [1.25, 1.0]
 # A catch squashes the head about its neck (wider, lower); a food that only touches it makes it flinch.
@@ -369,6 +394,8 @@ def rig(colour):
             pivot("UpperJaw", (0.36, 0.12), 0.001, sprite("Sprite", "upper_jaw", colour, (0.28, 0.06), 0)),
             sprite("Eye", "eye", colour, (0.3, 0.44), 0),
             dict(sprite("EyeHappy", "eye_happy", colour, (0.3, 0.44), 0), active=False),
+            dict(sprite("EyeSleepy", "eye_sleepy", colour, (0.3, 0.44), 0), active=False),
+            dict(sprite("EyeShut", "eye_shut", colour, (0.3, 0.44), 0), active=False),
         ]},
         pivot("Wing", (0.0, 1.36), -0.01, sprite("Sprite", "wing", colour, (-0.4, 0.42), 0)),
     ]}
@@ -438,13 +465,21 @@ def blink(length, at):
     return track("Rig/Head/Eye", "scale", keys_vec(k))
 
 
-def eyes(length, happy):
-    """Every clip says which eye shows, so none is left over from the clip before."""
+def eyes(length, happy, sleepy=None):
+    """Every clip says which eye shows and whether the letters of sleep do, so none is left over
+    from the clip before. `sleepy`: "drowsy" (the lid droops) or "asleep" (shut, the letters rise)."""
+    others = [track("Rig/Head/EyeSleepy", "active", keys_on([(0, sleepy == "drowsy")])),
+              track("Rig/Head/EyeShut", "active", keys_on([(0, sleepy == "asleep")]))]
+    if not sleepy:
+        others.append(track("Zzz", "active", keys_on([(0, False)])))
+    if sleepy:
+        return [track("Rig/Head/Eye", "active", keys_on([(0, False)])),
+                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))] + others
     if not happy:
         return [track("Rig/Head/Eye", "active", keys_on([(0, True)])),
-                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))]
+                track("Rig/Head/EyeHappy", "active", keys_on([(0, False)]))] + others
     return [track("Rig/Head/Eye", "active", keys_on([(0, True), (0.08, False), (length - 0.15, True)])),
-            track("Rig/Head/EyeHappy", "active", keys_on([(0, False), (0.08, True), (length - 0.15, False)]))]
+            track("Rig/Head/EyeHappy", "active", keys_on([(0, False), (0.08, True), (length - 0.15, False)]))] + others
 
 
 def rig_height(pairs):
@@ -549,6 +584,92 @@ def fly_down(length=1.6):
     ]}
 
 
+HOVER_BOB = 0.12  # LevelTable::kHoverBob
+
+
+def hover(pose, length=1.6, flap=0.4):
+    """A dragon that always flies: it hangs on its beating wings where its patrol puts it, legs tucked."""
+    height = wave(length, length / 2, 0, HOVER_BOB)
+    return {"length": length, "loop": pose != "closing", "events": [], "tracks": [
+        rig_height(height), mouth_follows(height),
+        track("Rig/Wing", "rotation", keys_num(wave(length, flap, 38, -42))),
+        track("Rig/WingFar", "rotation", keys_num(wave(length, flap, 30, -36, 0.08))),
+        track("Rig/FrontLeg", "rotation", keys_num([(0, -28), (length, -28)])),
+        track("Rig/FrontLegFar", "rotation", keys_num([(0, -24), (length, -24)])),
+        track("Rig/BackLeg", "rotation", keys_num([(0, -35), (length, -35)])),
+        track("Rig/BackLegFar", "rotation", keys_num([(0, -30), (length, -30)])),
+        track("Rig/Tail", "rotation", keys_num(wave(length, flap * 2, -14, 6))),
+        track("Rig/Head", "rotation", keys_num(wave(length, flap * 2, 0, 4))),
+        *mouth_tracks(pose, length),
+        blink(length, length * 0.6), *eyes(length, pose == "closing"),
+        catching(pose == "open", length),
+    ]}
+
+
+def resting(length, head):
+    """Standing still, the legs at rest, the head at `head` keys: what a yawn and a sleep share."""
+    height = wave(length, length, 0, 0.035)
+    return [rig_height(height), mouth_follows(height),
+            track("Rig/Head", "rotation", keys_num(head)),
+            track("Rig/Tail", "rotation", keys_num(wave(length, length, -4, 4))),
+            track("Rig/FrontLeg", "rotation", keys_num([(0, 0), (length, 0)])),
+            track("Rig/BackLeg", "rotation", keys_num([(0, 0), (length, 0)])),
+            track("Rig/FrontLegFar", "rotation", keys_num([(0, 0), (length, 0)])),
+            track("Rig/BackLegFar", "rotation", keys_num([(0, 0), (length, 0)])),
+            *[dict(t, path="Rig/" + t["path"]) for t in folded_wings(length)]]
+
+
+YAWN = 1.6  # DragonAnimation::kBocejo
+
+
+def yawn(length=YAWN):
+    """The cue before a sleep: the head tips back, the jaws gape slowly and shut, the lids droop,
+    a first "Z" comes. Its mouth no longer catches."""
+    jaw = [(0, 0), (0.5, JAW_OPEN * 1.4), (1.0, JAW_OPEN * 1.4), (1.35, 0), (length, 0)]
+    upper = [(0, 0), (0.5, UPPER_OPEN * 1.5), (1.0, UPPER_OPEN * 1.5), (1.35, 0), (length, 0)]
+    throat = [(0, (0.8, 0.35, 1)), (0.5, (1.1, 1.2, 1)), (1.0, (1.1, 1.2, 1)), (1.35, (0.8, 0.35, 1)),
+              (length, (0.8, 0.35, 1))]
+    return {"length": length, "loop": False, "events": [], "tracks": [
+        *resting(length, [(0, 0), (0.5, 14), (1.0, 14), (1.35, -4), (length, -10)]),
+        track("Rig/Head/Jaw", "rotation", keys_num(jaw)), track("Rig/Head/UpperJaw", "rotation", keys_num(upper)),
+        track("Rig/Head/Throat", "scale", keys_vec(throat)),
+        *eyes(length, False, "drowsy"),
+        # the first letter of sleep comes as the jaws shut
+        track("Zzz", "active", keys_on([(0, True)])),
+        track("Zzz", "position", keys_vec([(0, (ZZZ_AT[0], ZZZ_AT[1], 0)), (length, (ZZZ_AT[0], ZZZ_AT[1], 0))])),
+        track("Zzz/Z1", "alpha", keys_num([(0, 0), (0.9, 0), (1.3, 1), (length, 1)])),
+        track("Zzz/Z2", "alpha", keys_num([(0, 0), (length, 0)])),
+        track("Zzz/Z3", "alpha", keys_num([(0, 0), (length, 0)])),
+        catching(False, length),
+    ]}
+
+
+SNORE = 2.4  # one breath of a sleep: in through the nose, out with a snore
+
+
+def sleep(length=SNORE):
+    """Asleep: the head hangs, the mouth shut, breathing slowly; a snore each breath, and the
+    letters "Z z z" coming one by one, rising, fading together. Its mouth does not catch."""
+    shut = (0.8, 0.35, 1)
+    letters = []
+    for i in range(3):  # the first is there from the start: it came with the yawn
+        t = 0.5 * i
+        alpha = ([(0, 1)] if i == 0 else [(0, 0), (t, 0), (t + 0.25, 1)]) + [(length - 0.45, 1), (length - 0.1, 0),
+                                                                              (length, 0)]
+        letters.append(track(f"Zzz/Z{i + 1}", "alpha", keys_num(alpha)))
+    rise = [(t, (ZZZ_AT[0], ZZZ_AT[1] + 0.2 * t / length, 0)) for t in (0, length)]
+    return {"length": length, "loop": True, "events": [{"time": 1.0, "function": "Ronca"}], "tracks": [
+        *resting(length, wave(length, length, -16, -11)),
+        track("Rig/Head/Jaw", "rotation", keys_num([(0, 0), (length, 0)])),
+        track("Rig/Head/UpperJaw", "rotation", keys_num([(0, 0), (length, 0)])),
+        track("Rig/Head/Throat", "scale", keys_vec([(0, shut), (length, shut)])),
+        *eyes(length, False, "asleep"),
+        track("Zzz", "active", keys_on([(0, True)])), track("Zzz", "position", keys_vec(rise)),
+        *letters,
+        catching(False, length),
+    ]}
+
+
 STATES = [  # (state, clip builder, calls the relay at the end of each pass)
     ("Idle_Aberto", lambda: idle("open"), False),
     ("Voar_Up", fly_up, True),
@@ -558,6 +679,13 @@ STATES = [  # (state, clip builder, calls the relay at the end of each pass)
     ("Idle_Boca_Fecha", lambda: idle("closing", 1.5), True),
     ("Voar_Down", fly_down, True),
     ("Walk_Fechado_Ponto", lambda: walk("closing", 2), True),
+    # a dragon that always flies
+    ("Voar_Aberto", lambda: hover("open"), False),
+    ("Voar_Fechado", lambda: hover("closed"), False),
+    ("Voar_Ponto", lambda: hover("closing"), True),
+    # a dragon that sleeps
+    ("Bocejar", yawn, False),
+    ("Dormir", sleep, False),
 ]
 DEFAULT_STATE = "Idle_Fechado"
 
@@ -591,7 +719,7 @@ def dragon_template(slot, colour):
         "scale": [-1, 1],
         "components": [
             {"type": f"DragonAnimation{slot}_Script", "speed": 1.2, "pointA": f"PointA{slot}",
-             "pointB": f"PointB{slot}"},
+             "pointB": f"PointB{slot}", "zzz": "Zzz"},
             {"type": "Animator", "defaultState": DEFAULT_STATE,
              "states": [{"name": state, "clip": clip_name(state, slot, calls)} for state, _, calls in STATES]},
             {"type": f"DragonNumberAnim{slot}_Script"},
@@ -607,6 +735,10 @@ def dragon_template(slot, colour):
                   "efeitoFx": "efeitoFx", "cabeca": "Rig/Head"},
              ]},
             {"name": "BodyArea", "position": list(BODY_AREA_AT)},
+            {"name": "Zzz", "active": False, "position": list(ZZZ_AT), "children": [
+                {"name": f"Z{i + 1}", "position": [x, y, -0.01],
+                 "components": [{"type": "SpriteRenderer", "sprite": ZZZ_ART, "size": [size, size], "sortingOrder": 3}]}
+                for i, (x, y, size) in enumerate(ZZZ_LETTERS)]},
             {"name": "HeadArea", "position": [HEAD_AT[0] + HEAD_AREA_AT[0], HEAD_AT[1] + HEAD_AREA_AT[1]],
              "components": [HEAD_STARS]},
         ],
@@ -802,17 +934,33 @@ def placed_parts(node, at=(0.0, 0.0, 0.0)):
     return out
 
 
-def portrait(colour, margin=0.12):
-    """The dragon standing in its rest pose, facing right, its far limbs shaded, in a square."""
-    c = COLOURS[colour]
-    far = {k: dark(v, 0.26) for k, v in c.items()}
-    parts = sorted(placed_parts(rig(colour)), key=lambda q: -q[2])  # the farthest first
+def resting_rig(colour, eye="eye"):
+    """The rig in its rest pose showing one of its eyes ("eye", "eye_shut", ...)."""
+    r = rig(colour)
+    head = next(c for c in r["children"] if c["name"] == "Head")
+    for c in head["children"]:
+        if c["name"].startswith("Eye"):
+            c["active"] = c["components"][0]["sprite"].endswith(f"/{eye}.svg")
+    return r
+
+
+def portrait_frame(node, margin):
+    """The square a portrait of `node` is drawn in: its centre and side, in the dragon's units."""
+    parts = placed_parts(node)
     left = min(x - SIZES[part][0] / 2 for x, _, _, part, _ in parts)
     right = max(x + SIZES[part][0] / 2 for x, _, _, part, _ in parts)
     bottom = min(y - SIZES[part][1] / 2 for _, y, _, part, _ in parts)
     top = max(y + SIZES[part][1] / 2 for _, y, _, part, _ in parts)
-    side = max(right - left, top - bottom) + 2 * margin
-    cx, cy = (left + right) / 2, (bottom + top) / 2
+    return (left + right) / 2, (bottom + top) / 2, max(right - left, top - bottom) + 2 * margin
+
+
+def portrait(colour, margin=0.12, node=None):
+    """The dragon standing in its rest pose, facing right, its far limbs shaded, in a square."""
+    c = COLOURS[colour]
+    far = {k: dark(v, 0.26) for k, v in c.items()}
+    node = node or rig(colour)
+    parts = sorted(placed_parts(node), key=lambda q: -q[2])  # the farthest first
+    cx, cy, side = portrait_frame(node, margin)
     out = Svg(side, side)
     for i, (x, y, _, part, shaded) in enumerate(parts):
         drawn = PARTS[part](far if shaded else c)
@@ -825,6 +973,118 @@ def portrait(colour, margin=0.12):
     return out
 
 
+# ---- hint pictures ----
+# What a level's hint panel shows of a dragon that always flies and of one that sleeps: about
+# 360 x 200 pixels, the dragon drawn from its portrait, arrows in the interface's brown.
+
+HINT_W, HINT_H = 360, 200
+HINT_INK, HINT_ARROW = "#5a3a12", "#ff9a1f"
+
+
+class HintDragon:
+    """A portrait placed in a hint: `at` its centre, `height` in hint pixels."""
+
+    def __init__(self, colour, at, height, eye="eye", opacity=1.0):
+        node = resting_rig(colour, eye)
+        self.cx, self.cy, side = portrait_frame(node, 0.12)
+        self.svg = portrait(colour, node=node)
+        self.k = height / (side * PX)
+        self.at, self.opacity, self.side = at, opacity, side
+
+    def point(self, x, y):
+        """A point of the dragon (its own units, feet at the origin) in hint pixels."""
+        return (self.at[0] + (x - self.cx) * PX * self.k, self.at[1] - (y - self.cy) * PX * self.k)
+
+    def mouth(self):
+        return self.point(HEAD_AT[0] + MOUTH_AT[0], HEAD_AT[1] + MOUTH_AT[1])
+
+    def draw(self, hint, name):
+        rename = lambda text: text.replace('id="p', f'id="{name}p').replace("url(#p", f"url(#{name}p")
+        hint.defs += [rename(d) for d in self.svg.defs]
+        half = self.side * PX * self.k / 2
+        attrs = {"transform": f"translate({artsvg.num(self.at[0] - half, 2)} {artsvg.num(self.at[1] - half, 2)}) "
+                              f"scale({artsvg.num(self.k, 4)})"}
+        if self.opacity < 1:
+            attrs["opacity"] = artsvg.num(self.opacity, 2)
+        hint.add(hint.group([rename(q) for q in self.svg.parts], **attrs))
+
+
+def hint_canvas(sky):
+    hint = artsvg.Svg(HINT_W, HINT_H)
+    hint.shape("rect", x=2, y=2, width=HINT_W - 4, height=HINT_H - 4, rx=18, fill=hint.linear(sky),
+               stroke=HINT_INK, stroke_width=3)
+    return hint
+
+
+def hint_food(hint, at, to, lift):
+    """A red food and its dotted flight up to `to`."""
+    for i in range(1, 10):
+        t = i / 10
+        x = at[0] + (to[0] - at[0]) * t
+        y = at[1] + (to[1] - at[1]) * t - lift * 4 * t * (1 - t)
+        hint.shape("circle", cx=artsvg.num(x), cy=artsvg.num(y), r=3.2, fill="#ffffff", stroke=HINT_INK, stroke_width=1)
+    hint.shape("circle", cx=at[0], cy=at[1], r=13, fill=hint.radial([(0, "#ff7a6a"), (1, "#c81e1e")], 35, 30, 80),
+               stroke="#5e170c", stroke_width=2.5)
+    hint.shape("path", d=f"M{at[0]} {at[1] - 12}q2 -8 8 -10", fill="none", stroke="#3d7a1f", stroke_width=3)
+
+
+def hint_arrow(hint, a, b, both=False):
+    """A fat arrow from a to b (pixels), with a head at b and, `both`, at a."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    hint.shape("path", d=f"M{artsvg.num(a[0])} {artsvg.num(a[1])}L{artsvg.num(b[0])} {artsvg.num(b[1])}",
+               fill="none", stroke=HINT_INK, stroke_width=11)
+    hint.shape("path", d=f"M{artsvg.num(a[0])} {artsvg.num(a[1])}L{artsvg.num(b[0])} {artsvg.num(b[1])}",
+               fill="none", stroke=HINT_ARROW, stroke_width=6)
+    for tip, sign in [(b, 1)] + ([(a, -1)] if both else []):
+        bx, by = tip[0] + ux * 6 * sign, tip[1] + uy * 6 * sign
+        left = (tip[0] - ux * 12 * sign - uy * 11, tip[1] - uy * 12 * sign + ux * 11)
+        right = (tip[0] - ux * 12 * sign + uy * 11, tip[1] - uy * 12 * sign - ux * 11)
+        hint.shape("polygon", points=hint.points([(bx, by), left, right]), fill=HINT_ARROW, stroke=HINT_INK,
+                   stroke_width=2.5)
+
+
+def hint_letter_z(hint, x, y, size):
+    u = size / 100
+    pts = [(14, 12), (86, 12), (86, 28), (40, 72), (88, 72), (88, 88), (12, 88), (12, 72), (58, 28), (14, 28)]
+    hint.shape("polygon", points=hint.points([(x + px * u, y + py * u) for px, py in pts]), fill="#f0c050",
+               stroke="#3a2414", stroke_width=max(1.5, 5 * u))
+
+
+def flying_hint():
+    """A dragon that flies up and down: the same dragon high and (faint) low, a double arrow
+    between, and a food whose dots meet the mouth up high: time the height."""
+    hint = hint_canvas([(0, "#cfe8ff"), (1, "#f4fbff")])
+    low = HintDragon("red", (262, 142), 96, opacity=0.35)
+    high = HintDragon("red", (262, 62), 96)
+    low.draw(hint, "a")
+    high.draw(hint, "b")
+    hint_arrow(hint, (178, 150), (178, 48), both=True)
+    hint_food(hint, (42, 168), high.mouth(), 60)
+    return hint
+
+
+def sleeping_hint():
+    """A dragon that sleeps: asleep (shut eyes, "Z z z", a food bouncing off, crossed) beside the
+    same dragon awake with its mouth open catching one, an arrow from the one to the other:
+    throw when it wakes."""
+    hint = hint_canvas([(0, "#e4dcf4"), (1, "#faf6ff")])
+    asleep = HintDragon("green", (98, 112), 104, eye="eye_shut")
+    awake = HintDragon("green", (272, 112), 104)
+    asleep.draw(hint, "a")
+    awake.draw(hint, "b")
+    for i, (x, y, size) in enumerate([(118, 48, 16), (132, 30, 21), (150, 8, 27)]):
+        hint_letter_z(hint, x, y, size)
+    mx, my = asleep.mouth()
+    hint.shape("path", d=f"M{artsvg.num(mx - 10)} {artsvg.num(my - 10)}l20 20m0 -20l-20 20", fill="none",
+               stroke="#d02a2a", stroke_width=6)
+    ax, ay = awake.mouth()
+    hint.shape("circle", cx=artsvg.num(ax), cy=artsvg.num(ay), r=10, fill="#3cc94a", stroke="#1d4f1a", stroke_width=2.5)
+    hint_arrow(hint, (150, 176), (214, 176))
+    return hint
+
+
 # ---- writing ----
 
 def main():
@@ -833,6 +1093,8 @@ def main():
         for part, draw in PARTS.items():
             out.svg(f"assets/dragon/{colour}/{part}.svg", draw(c))
     out.svg("assets/dragon/green/portrait.svg", portrait("green"))
+    out.svg("assets/ui/hints/flying_dragon.svg", flying_hint())
+    out.svg("assets/ui/hints/sleeping_dragon.svg", sleeping_hint())
     for name, svg in effect_art().items():
         out.svg(f"assets/effects/{name}.svg", svg)
     out.json("scenes/clips/dragon.json", dragon_clips())

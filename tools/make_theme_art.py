@@ -16,6 +16,7 @@
     assets/themes/<theme>/ledge.svg     a shelf that breaks when hit, 3 x 0.6 units, stretched (cave: a
                                         crumbly shelf of rock under a curtain of stalactites)
     assets/themes/<theme>/ledge_piece.svg  one of the pieces a broken ledge falls into, 0.5 x 0.5 units
+    assets/themes/castle/zzz.svg        a letter "Z" over a sleeping dragon, 1 x 1 unit (the castle's sleepers)
     assets/themes/skyband.svg           the glow over the sky zone at the top of a level, 40 x 1.2 units
     assets/ui/hints/mover.svg, gate.svg the pictures of the hints that teach them, 360 x 200
     assets/ui/hints/bank.svg, ledge.svg the hint pictures of the first levels with bumpers and ledges,
@@ -723,6 +724,20 @@ def castle_block():
     s.rect(1, 1, W - 2, 13, "#ead2ae", rx=3, stroke=ink, sw=2)  # capstone
     s.rect(1, H - 12, W - 2, 11, "#a8794a", rx=3, stroke=ink, sw=2)  # plinth
     s.line(8, 5, W - 8, 5, "#fff3dc", 2)
+    return s
+
+
+def castle_zzz():
+    """A "Z" of sleep, in the castle's heraldry: a gilt letter with an ink outline, as on a banner.
+    Drawn as a filled outline (nanosvg draws no text)."""
+    n = PX
+    s = Svg(n, n)
+    ink = "#3a2414"
+    u = n / 100
+    pts = [(14, 12), (86, 12), (86, 28), (40, 72), (88, 72), (88, 88), (12, 88), (12, 72), (58, 28), (14, 28)]
+    d = "M" + "L".join(f"{num(x * u)} {num(y * u)}" for x, y in pts) + "Z"
+    s.path(d, s.linear([(0, "#ffe48a"), (0.5, "#f0c050"), (1, "#c8902a")]), ink, 5 * u)
+    s.line(18 * u, 17 * u, 80 * u, 17 * u, "#fff6d0", 2.5 * u)
     return s
 
 
@@ -1856,6 +1871,7 @@ def main():
         out.svg(f"{FOLDER}/{theme}/bumper.svg", bumper(theme))
         out.svg(f"{FOLDER}/{theme}/ledge.svg", ledge(theme))
         out.svg(f"{FOLDER}/{theme}/ledge_piece.svg", ledge_piece(theme))
+    out.svg(f"{FOLDER}/castle/zzz.svg", castle_zzz())
     out.svg(f"{FOLDER}/skyband.svg", skyband())
     for theme in THEMES:
         for name, art in (("mover", mover_art), ("track", track_art), ("gate", gate_art), ("gate_open", gate_open_art),

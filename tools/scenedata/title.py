@@ -55,7 +55,7 @@ def managers():
             "fxClickButton": "sound/click.wav", "fxClickComprar": "sound/buy.wav",
             "fxClickPerdeu": "sound/lost.wav", "fxAvancar": "sound/next.wav", "fxBateuBoca": "sound/bump.wav",
             "fxComer": "sound/eat.wav", "fxBolaKick": "sound/floor.wav", "fxError": "sound/error.wav",
-            "fxVitoria": "sound/win.wav", "fxEstrelas": ["sound/star%d.wav" % (i + 1) for i in range(3)],
+            "fxVitoria": "sound/win.wav", "fxRonco": "sound/snore.wav", "fxEstrelas": ["sound/star%d.wav" % (i + 1) for i in range(3)],
             "fxCeu": "sound/skystar.wav"}],
             children=[obj("Music", components=[{"type": "AudioSource", "loop": True, "volume": 0.6}]),
                       obj("Effects", components=[{"type": "AudioSource"}])]),

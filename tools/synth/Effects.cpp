@@ -229,6 +229,21 @@ Samples Eat() {
     return out;
 }
 
+Samples Snore() {
+    constexpr double kLength = 0.9;
+    Samples out(SampleCount(kLength), 0.f);
+    // A swell in and out, the soft palate fluttering at about 30 Hz over a low, buzzy hum.
+    const auto swell = [](double t) { return std::pow(std::sin(std::numbers::pi * t / kLength), 1.5); };
+    const auto flutter = [](double t) { return 0.55 + 0.45 * std::sin(kTwoPi * (27 + 6 * t) * t); };
+    const auto pitch = [](double t) { return 62 + 14 * t / kLength; };
+    for (int harmonic = 1; harmonic <= 4; ++harmonic)
+        AddSine(out, 0, kLength, [&](double t) { return harmonic * pitch(t); },
+                [&](double t) { return 0.5 / harmonic * swell(t) * flutter(t); });
+    AddNoise(out, 0, kLength, Svf(380, 0.9), &Svf::Out::low, [&](double t) { return 0.5 * swell(t) * flutter(t); }, 9);
+    Saturate(out, 1.8f);
+    return out;
+}
+
 Samples Floor() {
     Samples out(SampleCount(0.4), 0.f);
     AddThump(out, 0, 1, 1);

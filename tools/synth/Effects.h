@@ -10,6 +10,7 @@ Samples Lost();   // a level lost: a sad, descending trombone wah-wah
 Samples Next();   // on to the next level: a rising whoosh and a chime
 Samples Bump();   // food bumping a dragon's body: a dull wooden, rubbery thud
 Samples Eat();    // a mouth catching food: a crunchy chomp and a gulp
+Samples Snore();  // a sleeping dragon: a low, fluttering snore that swells and fades
 Samples Floor();  // food hitting the floor: a soft thump that bounces
 Samples Bounce();  // food bouncing off a bumper: a springy boing that wobbles up
 Samples Crack();   // a ledge breaking: a sharp crack and rubble trickling down

@@ -36,6 +36,7 @@ constexpr Maker kMakers[] = {
     {{"crack.wav", SoundKind::Effect}, Crack},
     {{"tick.wav", SoundKind::Effect}, Tick},
     {{"win.wav", SoundKind::Effect}, Win},
+    {{"snore.wav", SoundKind::Effect}, Snore},
     {{"star1.wav", SoundKind::Effect}, [] { return Star(1); }},
     {{"star2.wav", SoundKind::Effect}, [] { return Star(2); }},
     {{"star3.wav", SoundKind::Effect}, [] { return Star(3); }},
