@@ -142,6 +142,8 @@ CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
                 if (!go.Click(button) || go.ButtonText(button) != "Yes") break;
                 entry.bought.push_back(k);
                 owned = k;
+                // The shop opens the next card when it is entered again, as a player sees it.
+                if (k < need && (!go.ClickTo("Levels", "Menu_Fases") || !go.ClickTo("Shop", "Loja"))) break;
             }
             if (!go.ClickTo("Levels", "Menu_Fases") || !go.ClickTo("Continue", LevelName(level + 1))) {
                 report.levels.push_back(entry);

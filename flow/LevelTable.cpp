@@ -108,6 +108,14 @@ private:
     std::string Path(const char* key) const { return path_ + "." + key; }
     float rightLimit() const { return r_.camera + LevelTable::kReach; }
     float skyBottom() const { return r_.sky - LevelTable::kSkyZoneHalf; }
+    // How high a box from x `left` to `right` may reach: below the sky zone where the zone (a band,
+    // or a target and its ring) is over it; beside a target, up to the top of the view.
+    float CeilingOver(float left, float right) const {
+        if (!r_.json.Find("skyWidth")) return skyBottom();
+        const float half = r_.skyWidth / 2 + LevelTable::kSkyTargetFrame;
+        const bool under = left < r_.skyX + half && right > r_.skyX - half;
+        return under ? skyBottom() : LevelTable::kViewTop;
+    }
 
     void Theme() {
         for (const char* t : LevelTable::kThemes)
@@ -326,12 +334,13 @@ private:
     std::string ObstaclePath(size_t i) const { return Path("obstacles") + "[" + std::to_string(i) + "]"; }
 
     void BoxInLimits(const Json& where, const std::string& path, Vec2 low, Vec2 high) const {
+        const float ceiling = CeilingOver(low.x, high.x);
         if (!(low.x >= LevelTable::kLeftLimit && high.x <= rightLimit() && low.y >= LevelTable::kFloorTop - 1e-4f &&
-              high.y <= skyBottom()))
+              high.y <= ceiling))
             Fail(where, path,
                  "expected the box between the limits (x from " + Shown(LevelTable::kLeftLimit) + " to " +
                      Shown(rightLimit()) + "), on or above the floor top (y from " + Shown(LevelTable::kFloorTop) +
-                     ") and below the sky zone (y up to " + Shown(skyBottom()) + "), got " + Shown(low) + " to " +
+                     ") and below the sky zone (y up to " + Shown(ceiling) + "), got " + Shown(low) + " to " +
                      Shown(high));
     }
 

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
+#include "platform/Ui.h"
 #include "platform/Rigidbody2D.h"
 #include "throwing/Shoot_Script.h"
 
@@ -60,6 +62,21 @@ struct GameFixture : ::testing::Test {
         ASSERT_TRUE(engine.LoadScene(scene));
         Frames(2);
     }
+    // A finger's tap on the button of the active object tagged `tag`, as the pointer gives it:
+    // up over it, down, up. False when there is none to tap.
+    bool Tap(const std::string& tag) {
+        GameObject* button = engine.FindWithTag(tag);
+        Vec2 at;
+        if (!button || !button->activeInHierarchy() || !engine.ui().ClickPointOf(*button, at)) return false;
+        for (bool held : {false, true, false}) {
+            engine.pointer().deviceHeld = held;
+            engine.pointer().devicePosition = at;
+            Frames(1);
+        }
+        return true;
+    }
+    // A level that teaches something opens with its hint over the challenge panel: tapped away.
+    void TapAwayHint() { Tap("BTN_DICA"); }
 };
 
 }  // namespace df

@@ -98,10 +98,10 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
          "[6].dragons: expected one or two dragons, got a list of 3 elements"},
         {7, "\"dragons\": [{\"slot\": 1, \"colour\": \"Red\", \"a\": [2.0, -3.4], \"b\": [4.5, -3.4], \"speed\": 0.9}]", "\"dragons\": []",
          "[6].dragons: expected one or two dragons, got an empty list"},
-        {7, "\"numeroJogadas\": 6", "\"numeroJogadas\": 1", "[6].challenge.numeroJogadas: expected at least 1 throw and at least the catches needed (2), got 1"},
-        {7, "\"numeroJogadas\": 6", "\"numeroJogadas\": 0", "[6].challenge.numeroJogadas: expected at least 1 throw"},
+        {7, "\"numeroJogadas\": 10", "\"numeroJogadas\": 1", "[6].challenge.numeroJogadas: expected at least 1 throw and at least the catches needed (2), got 1"},
+        {7, "\"numeroJogadas\": 10", "\"numeroJogadas\": 0", "[6].challenge.numeroJogadas: expected at least 1 throw"},
         // Level 12 names neither challenge after the plain food it starts with: that throw is spent.
-        {12, "\"numeroJogadas\": 6", "\"numeroJogadas\": 4", "[11].challenge.numeroJogadas: expected at least 5 throws: no challenge names the first food"},
+        {12, "\"numeroJogadas\": 8", "\"numeroJogadas\": 2", "[11].challenge.numeroJogadas: expected at least 3 throws: no challenge names the first food"},
         {7, "\"desafioInt1Qtd\": 1", "\"desafioInt1Qtd\": -1", "[6].challenge.desafioInt1Qtd: expected 0 or more catches, got -1"},
         {7, "\"ondeEstou\": 9", "\"ondeEstou\": 7", "[6].challenge.ondeEstou: expected the build index of level 7, 9, got 7"},
         {7, "\"Food1(Clone)\"", "\"Food53(Clone)\"", "[6].challenge.desafio2Especial: expected a food as its copies are named"},
@@ -131,7 +131,7 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         // A mover's far end, its way and its speed; a gate's rhythm; members of one kind on another.
         {61, "\"to\": [-1.8, 2.6], ", "", "[60].obstacles[1]: expected a \"to\" member: the far end of the mover's way"},
         {61, "\"to\": [-1.8, 2.6]", "\"to\": [-1.8, -0.1]", "[60].obstacles[1].to: expected a far end at least 0.5 from at [-1.8, -0.3], got [-1.8, -0.1]"},
-        {61, "\"to\": [-1.8, 2.6]", "\"to\": [-1.8, 3.4]", "[60].obstacles[1].to: expected the box between the limits"},
+        {61, "\"to\": [-1.8, 2.6]", "\"to\": [-1.8, 4.4]", "[60].obstacles[1].to: expected the box between the limits"},
         {61, "\"to\": [-1.8, 2.6]", "\"to\": [-5.8, -0.3]", "[60].obstacles[1].to: expected the box clear of the food's spawn rectangle"},
         // Both ends clear of the food, the way between them across it.
         {61, "\"at\": [-1.8, -0.3], \"to\": [-1.8, 2.6]", "\"at\": [-7.6, -1.0], \"to\": [-3.0, -1.0]", "[60].obstacles[1].to: expected the box clear of the food's spawn rectangle, got [-8, -1.9] to [-2.6, -0.1]"},
@@ -610,8 +610,8 @@ TEST_F(BuiltLevel, ItsWeatherIsTheWorldsPullAndShowsWhichWayAndHowHard) {
 
 // A row with a sky target makes the zone that box, framed by its world's ring of stars; a row
 // without one keeps the band over the level's whole width.
-TEST_F(BuiltLevel, TheSkyZoneIsTheRowsTargetOrABandTheLevelsWidth) {
-    for (int level : {1, 5, 20, 21, 199}) {
+TEST_F(BuiltLevel, TheSkyZoneIsTheRowsTarget) {
+    for (int level : {1, 5, 20, 21, 121, 199}) {
         SCOPED_TRACE("LEVEL" + std::to_string(level));
         const LevelRow& r = Shipped().Row(level);
         Load("LEVEL" + std::to_string(level));
@@ -626,20 +626,42 @@ TEST_F(BuiltLevel, TheSkyZoneIsTheRowsTargetOrABandTheLevelsWidth) {
         EXPECT_FLOAT_EQ(box->size.y, 1.2f);
         auto* drawn = zone->GetComponent<SpriteRenderer>();
         ASSERT_NE(drawn, nullptr);
-        if (level <= 20) {
-            ASSERT_GT(r.skyWidth, 0) << "levels 1 to 20 have a target";
-            EXPECT_FLOAT_EQ(at.x, r.skyX);
-            EXPECT_FLOAT_EQ(box->size.x, r.skyWidth);
-            EXPECT_EQ(SpriteOf(zone), "themes/" + r.theme + "/skytarget.svg");
-            // The ring round the box, clear of it on every side.
-            EXPECT_NEAR(drawn->size.x - box->size.x, 2 * LevelTable::kSkyTargetFrame, 1e-4);
-            EXPECT_NEAR(drawn->size.y - box->size.y, 2 * LevelTable::kSkyTargetFrame, 1e-4);
-        } else {
-            EXPECT_FLOAT_EQ(r.skyWidth, 0);
-            EXPECT_FLOAT_EQ(at.x, r.camera / 2);
-            EXPECT_FLOAT_EQ(box->size.x, r.camera + 24);
-            EXPECT_EQ(SpriteOf(zone), "themes/skyband.svg");
-        }
+        ASSERT_GT(r.skyWidth, 0) << "every level has a target";
+        EXPECT_FLOAT_EQ(at.x, r.skyX);
+        EXPECT_FLOAT_EQ(box->size.x, r.skyWidth);
+        EXPECT_EQ(SpriteOf(zone), "themes/" + r.theme + "/skytarget.svg");
+        // The ring round the box, clear of it on every side.
+        EXPECT_NEAR(drawn->size.x - box->size.x, 2 * LevelTable::kSkyTargetFrame, 1e-4);
+        EXPECT_NEAR(drawn->size.y - box->size.y, 2 * LevelTable::kSkyTargetFrame, 1e-4);
+    }
+}
+
+TEST(LevelTable, ARowWithoutASkyTargetKeepsTheBandTheLevelsWidth) {
+    std::vector<std::string> lines = Lines(ShippedText());
+    std::string& row = lines[21];  // level 21
+    for (const char* member : {", \"skyX\": ", ", \"skyWidth\": "}) {
+        const size_t at = row.find(member);
+        ASSERT_NE(at, std::string::npos) << member;
+        row.erase(at, row.find_first_of(",}", at + 2) - at);
+    }
+    const std::string sky = "\"sky\": ";
+    row.replace(row.find(sky), row.find(',', row.find(sky)) - row.find(sky), "\"sky\": 4.4");
+    const LevelTable table = LevelTable::Parse(Joined(lines), kTableFile);
+    const Json scene = table.BuildScene(21);
+    const Json* overrides = scene.Find("overrides");
+    ASSERT_NE(overrides, nullptr);
+    const Json* zone = overrides->Find("SkyZone");
+    ASSERT_NE(zone, nullptr);
+    const LevelRow& r = table.Row(21);
+    const Json* position = zone->Find("position");
+    const Json* components = zone->Find("components");
+    ASSERT_TRUE(position && components) << zone->Describe();
+    EXPECT_FLOAT_EQ(static_cast<float>(position->items()[0].number()), r.camera / 2);
+    for (const Json& component : components->items()) {
+        const std::string type = component.Find("type")->text();
+        if (type == "BoxCollider2D")
+            EXPECT_FLOAT_EQ(static_cast<float>(component.Find("size")->items()[0].number()), r.camera + 24);
+        if (type == "SpriteRenderer") EXPECT_EQ(component.Find("sprite"), nullptr) << "the level base's band";
     }
 }
 
@@ -667,7 +689,8 @@ TEST(LevelHints, AHintNotInTheTableStopsTheLoadAtItsRow) {
     }
     const std::string expected = kTableFile + ":6: ";
     EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
-    EXPECT_NE(error.find("key: expected a hint of the table (\"skystar\"), got \"swing\""), std::string::npos) << error;
+    EXPECT_NE(error.find("key: expected a hint of the table (\"skystar\", \"weight\","), std::string::npos) << error;
+    EXPECT_NE(error.find("), got \"swing\""), std::string::npos) << error;
 }
 
 // A flier hangs in the air from the first frame; a sleeper keeps its row's rhythm; a dragon of

@@ -61,16 +61,8 @@ struct ThrowingTest : GameFixture {
         ResetClassWideFields();
     }
     void StartPlay() {
-        GameObject* ok = engine.FindWithTag("BTN_ENTENDI");
-        ASSERT_NE(ok, nullptr);
-        Vec2 at;
-        ASSERT_TRUE(engine.ui().ClickPointOf(*ok, at));
-        Release(at);
-        Frames(1);
-        Hold(at);
-        Frames(1);
-        Release(at);
-        Frames(1);
+        TapAwayHint();
+        ASSERT_TRUE(Tap("BTN_ENTENDI"));
         Wait(3.5);
         ASSERT_TRUE(Game().jogoExecutando);
     }

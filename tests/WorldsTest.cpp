@@ -172,6 +172,7 @@ TEST_F(WorldsTest, EveryWorldKeepsTheInterfaceReadableAndItsSkyBandInSight) {
         const std::string where = "LEVEL" + std::to_string(level);
         SCOPED_TRACE(where);
         Load(where);
+        TapAwayHint();
         Picture shot(Shot());
         ExpectWhiteTextsRead(shot, where);
         ExpectButtonsStandOut(shot, where);
