@@ -119,6 +119,8 @@ TEST(LevelTable, AMalformedRowNamesTheFileTheLineAndTheField) {
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, -2.6]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-2.5, 3.4]", "[6].obstacles[0].at: expected the box between the limits"},
         {7, "\"at\": [-2.5, -2.4]", "\"at\": [-5.5, -2.4]", "[6].obstacles[0].at: expected the box clear of the food's spawn rectangle"},
+        // Beside the sky target a box may rise above the zone's bottom, but not out of the view.
+        {7, "\"at\": [-2.5, -2.4]", "\"at\": [2.5, 4.2]", "[6].obstacles[0].at: expected the box between the limits (x from -10 to 16), on or above the floor top (y from -3.4) and below the sky zone (y up to 5), got [2.1, 3.2] to [2.9, 5.2]"},
         {7, "\"kind\": \"block\"", "\"kind\": \"wall\"", "[6].obstacles[0].kind: expected \"block\", \"platform\", \"mover\", \"gate\", \"bumper\" or \"ledge\", got \"wall\""},
         // A bumper or a ledge too thin to show its picture (a board, a shelf of rock).
         {7, "\"kind\": \"block\", \"at\": [-2.5, -2.4], \"size\": [0.8, 2.0]", "\"kind\": \"bumper\", \"at\": [-2.5, -2.4], \"size\": [0.2, 2.0]",
@@ -430,9 +432,10 @@ TEST_F(MouthGeometry, EveryMouthCanBeReachedByEachChallengeFoodAndSeenFromTheFoo
                         const bool reaches = Throw::ReachesSomeWay(from, at, Throw::Moment(standing, false), g, mass) ||
                                              Throw::ReachesSomeWay(from, at, Throw::Moment(standing, true), g, mass);
                         reached += reaches;
-                        if (!sheltered)
+                        if (!sheltered) {
                             EXPECT_TRUE(reaches) << "level " << r.level << ", dragon slot " << d.slot << ", food " << food
                                                  << ": no throw reaches [" << at.x << ", " << at.y << "]";
+                        }
                     }
                     EXPECT_LT(at.x, viewRight) << "level " << r.level << ": a mouth out of sight at [" << at.x
                                                << ", " << at.y << "]";
@@ -446,8 +449,15 @@ TEST_F(MouthGeometry, EveryMouthCanBeReachedByEachChallengeFoodAndSeenFromTheFoo
 TEST(MouthGeometryThrow, ABumperBanksAShotAroundAWallThatHidesTheMouth) {
     // A mouth under a roof, walled off from the food: nothing reaches it straight; off a bumper
     // beyond it, a flight over the roof comes back under it. A bumper too low to be met misses.
-    const LevelObstacle wall{"block", {-0.6f, -1.7f}, {0.8f, 3.4f}}, roof{"platform", {1.5f, 0.2f}, {5, 0.4f}};
-    const LevelObstacle bumper{"bumper", {7.3f, -1.2f}, {0.6f, 4.4f}}, stub{"bumper", {7.3f, -3.0f}, {0.6f, 0.8f}};
+    auto box = [](const char* kind, Vec2 at, Vec2 size) {
+        LevelObstacle o;
+        o.kind = kind;
+        o.at = at;
+        o.size = size;
+        return o;
+    };
+    const LevelObstacle wall = box("block", {-0.6f, -1.7f}, {0.8f, 3.4f}), roof = box("platform", {1.5f, 0.2f}, {5, 0.4f});
+    const LevelObstacle bumper = box("bumper", {7.3f, -1.2f}, {0.6f, 4.4f}), stub = box("bumper", {7.3f, -3.0f}, {0.6f, 0.8f});
     const Vec2 from{-5.8f, -1}, mouth{3.2f, -2.1f};
     EXPECT_FALSE(Throw::ReachesSomeWay(from, mouth, {wall, roof}));
     EXPECT_TRUE(Throw::ReachesSomeWay(from, mouth, {wall, roof, bumper}));
@@ -599,7 +609,9 @@ TEST_F(BuiltLevel, ItsWeatherIsTheWorldsPullAndShowsWhichWayAndHowHard) {
         const float length = sock->transform.lossyScale().x;
         EXPECT_GT(length * c.gravity.x, 0);
         EXPECT_GT(sock->transform.position().x * c.gravity.x, windsock->transform.position().x * c.gravity.x);
-        if (c.level == 179) EXPECT_GT(-length, lastLength);
+        if (c.level == 179) {
+            EXPECT_GT(-length, lastLength);
+        }
         lastLength = std::fabs(length);
         auto* emitter = streaks->GetComponent<ParticleEmitter>();
         ASSERT_NE(emitter, nullptr);
@@ -636,6 +648,27 @@ TEST_F(BuiltLevel, TheSkyZoneIsTheRowsTarget) {
     }
 }
 
+TEST(LevelTable, ABoxMayRiseAboveTheSkyZoneOnlyBesideItsTarget) {
+    // Level 7's target spans x -3.1 to -0.9; its block stands under it.
+    for (auto [at, accepted] : {std::pair{"[2.5, 2.2]", true}, std::pair{"[-2.5, 2.2]", false}}) {
+        std::vector<std::string> lines = Lines(ShippedText());
+        std::string& row = lines[7];
+        const std::string block = "\"at\": [-2.5, -2.4]";
+        ASSERT_NE(row.find(block), std::string::npos);
+        row.replace(row.find(block), block.size(), std::string("\"at\": ") + at);
+        std::string error;
+        try {
+            LevelTable::Parse(Joined(lines), kTableFile);
+        } catch (const DataError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.empty(), accepted) << at << ": " << error;
+        if (!accepted) {
+            EXPECT_NE(error.find("below the sky zone (y up to 2.8)"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(LevelTable, ARowWithoutASkyTargetKeepsTheBandTheLevelsWidth) {
     std::vector<std::string> lines = Lines(ShippedText());
     std::string& row = lines[21];  // level 21
@@ -659,9 +692,12 @@ TEST(LevelTable, ARowWithoutASkyTargetKeepsTheBandTheLevelsWidth) {
     EXPECT_FLOAT_EQ(static_cast<float>(position->items()[0].number()), r.camera / 2);
     for (const Json& component : components->items()) {
         const std::string type = component.Find("type")->text();
-        if (type == "BoxCollider2D")
+        if (type == "BoxCollider2D") {
             EXPECT_FLOAT_EQ(static_cast<float>(component.Find("size")->items()[0].number()), r.camera + 24);
-        if (type == "SpriteRenderer") EXPECT_EQ(component.Find("sprite"), nullptr) << "the level base's band";
+        }
+        if (type == "SpriteRenderer") {
+            EXPECT_EQ(component.Find("sprite"), nullptr) << "the level base's band";
+        }
     }
 }
 

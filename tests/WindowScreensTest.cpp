@@ -23,6 +23,7 @@
 
 #include "bot/Autoplay.h"
 #include "flow/GameManager_Script.h"
+#include "flow/LevelTable.h"
 #include "interface/UiManager_Script.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -290,14 +291,16 @@ TEST_F(WindowScreensTest, LevelMap) {
 }
 
 TEST_F(WindowScreensTest, TheTenWorlds) {
-    // A level of each world, in the journey's order, with obstacles in its own art, after the countdown.
-    const int levels[] = {8, 28, 56, 80, 100, 110, 138, 149, 166, 185};
+    // Each world's first level, in the journey's order, past its hint and the countdown: the idea
+    // the world brings (the throw, a heavy food, a bumper, a sliding block, a gate, a ledge, a
+    // flying and a sleeping dragon, the wind, a lighter pull) in its own art, with its ring of stars.
     OpenWindow();
     std::vector<std::string> shots;
-    for (int level : levels) {
+    for (int level = 1; level <= LevelTable::kLevels; level += 20) {
         const std::string name = "LEVEL" + std::to_string(level);
         SCOPED_TRACE(name);
         Load(name);
+        if (GameObject* hint = Named("BTN_DICA"); hint && hint->activeInHierarchy()) Click("BTN_DICA");
         Click("BTN_ENTENDI");
         Frames(40, 0.1f);  // the countdown in few frames: each one is drawn in the window
         ASSERT_TRUE(GameManager_Script::instance->jogoExecutando);
@@ -309,7 +312,7 @@ TEST_F(WindowScreensTest, TheTenWorlds) {
         // Art the renderer cannot draw comes out as a magenta box.
         EXPECT_EQ(shot.Count({0, 0}, {kCanvasWidth, kCanvasHeight}, [](Rgb c) { return c.r == 255 && c.g == 0 && c.b == 255; }), 0);
     }
-    ExpectDrawnInPlace("Obstacle1");  // the last world's ledge, in its own art
+    ExpectDrawnInPlace("SkyZone");  // the last world's ring of stars, in its own art
     KeepSideBySide("worlds", shots, 5);
 }
 
