@@ -236,7 +236,11 @@ int Play(const Options& o) {
     options.ads = o.ads;
     options.adGameId = o.adGameId;
     ReadScreen(o.screen, options);
-    df::Engine engine(options);
+    // On the heap: in a browser the page's loop goes on after the stack under this call is given
+    // back (emscripten unwinds it to start the loop, and each try block on the way restores the
+    // stack pointer), so nothing the loop uses may live in this frame.
+    auto game = std::make_unique<df::Engine>(options);
+    df::Engine& engine = *game;
     std::optional<df::Recorder> recorder;
     if (!o.record.empty()) recorder.emplace(engine);  // the store as it is before anything runs
 

@@ -73,8 +73,9 @@ int RunMainLoop(Engine& engine, int64_t frames) {
     engine.vibrates = [](int milliseconds) {
         EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, milliseconds);
     };
-    // At the page's own frame rate; simulating an endless loop keeps this call, and the stack
-    // below it, from ever returning.
+    // At the page's own frame rate; simulating an endless loop keeps this call from ever
+    // returning, but not the stack under it: emscripten unwinds it (each try block on the way
+    // gives its frame back), so the engine and what the loop reaches must not live there.
     emscripten_set_main_loop_arg(PageFrame, &loop, 0, 1);
     return 0;
 }
