@@ -125,6 +125,15 @@ struct CrossingAtZero {
     }
 };
 
+// Frames of `seconds` of game time with the obstacles watched after each, as the bot watches them.
+void Watch(Engine& engine, Obstacles& obstacles, double seconds) {
+    const double until = engine.time() + seconds;
+    while (engine.time() < until - 1e-6) {
+        engine.Frame(1.0f / 60);
+        obstacles.Observe(engine.time(), 1.0f / 60);
+    }
+}
+
 TEST(BotFlightTest, AGateWatchedThroughItsRhythmIsForeseenOpenOrShut) {
     Engine engine{(ResetClassWideFields(), EngineOptions{})};
     GameObject& gate = engine.CreateObject("Gate");
@@ -136,13 +145,7 @@ TEST(BotFlightTest, AGateWatchedThroughItsRhythmIsForeseenOpenOrShut) {
     Obstacles obstacles;
     obstacles.Collect(engine);  // open now: watched all the same
     const CrossingAtZero food;
-    auto watch = [&](double seconds) {
-        const double until = engine.time() + seconds;
-        while (engine.time() < until - 1e-6) {
-            engine.Frame(1.0f / 60);
-            obstacles.Observe(engine.time(), 1.0f / 60);
-        }
-    };
+    auto watch = [&](double seconds) { Watch(engine, obstacles, seconds); };
     watch(1.5);  // it has shut once: its rhythm is not known yet
     EXPECT_TRUE(food.Blocked(obstacles, 0.2f)) << "a gate seen to switch but not yet timed counts as shut";
     watch(1.7);  // 3.2 s in: it has opened at 2 s and shut again at 3 s
@@ -169,13 +172,7 @@ TEST(BotFlightTest, ASlidingBlockWatchedThereAndBackIsForeseenWhereItWillBe) {
     Obstacles obstacles;
     obstacles.Collect(engine);
     const CrossingAtZero food;
-    auto watch = [&](double seconds) {
-        const double until = engine.time() + seconds;
-        while (engine.time() < until - 1e-6) {
-            engine.Frame(1.0f / 60);
-            obstacles.Observe(engine.time(), 1.0f / 60);
-        }
-    };
+    auto watch = [&](double seconds) { Watch(engine, obstacles, seconds); };
     watch(1.5);  // on its way up, no end seen yet
     EXPECT_TRUE(food.Blocked(obstacles, 1.0f)) << "where it goes after the last place seen is not known";
     watch(3.0);  // 4.5 s in: seen at both ends
@@ -804,7 +801,9 @@ TEST_F(VerifierTest, AimingForTheSkyWinsTheThirdStar) {
         const auto rows = ReadCsv(out / "verify-levels.csv");
         EXPECT_EQ(SumOf(rows, "wins").won, 4) << table.str();
         EXPECT_EQ(SumOf(rows, "stars3").won, sky ? 4 : 0) << table.str();
-        if (sky) EXPECT_NE(table.str().find("aiming for the sky bonus"), std::string::npos) << table.str();
+        if (sky) {
+            EXPECT_NE(table.str().find("aiming for the sky bonus"), std::string::npos) << table.str();
+        }
     }
 }
 
