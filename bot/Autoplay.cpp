@@ -424,14 +424,23 @@ bool Autoplay::StepSelectorTo(const std::string& picture) {
     return shown() == picture;
 }
 
-bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
+Flight Autoplay::FlightOf(const GameObject& food) const {
+    return Flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
+}
+
+float Autoplay::PixelsPerVelocity(GameObject& food) const {
+    // The force rule held for one step, divided by the food's own mass.
     auto* body = food.GetComponent<Rigidbody2D>();
     const float mass = body && body->mass > 0 ? body->mass : 1;
+    return mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
+}
+
+bool Autoplay::PlanThrow(GameObject& food, bool anyMouth, Plan& plan) {
     float radius = 0.45f;
     if (auto* circle = food.GetComponent<CircleCollider2D>())
         radius = circle->radius * std::max(std::abs(food.transform.lossyScale().x), std::abs(food.transform.lossyScale().y));
-    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
-    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
+    const Flight flight = FlightOf(food);
+    const float pixelsPerVelocity = PixelsPerVelocity(food);
     const float lead = static_cast<float>(kDragFrames + reactionFrames_) / 60.0f;
     // Better plans first: an open mouth on a clear path (through the sky) to a place already watched.
     auto quality = [](const Plan& p, bool open) {
@@ -520,10 +529,8 @@ bool Autoplay::FitDrag(Vec2 drag, Vec2& start, Vec2& end) {
 
 bool Autoplay::PlanLedge(GameObject& food, Plan& plan) {
     // The ledge is a target like a mouth that stands still: the shortest clear flight to its middle.
-    auto* body = food.GetComponent<Rigidbody2D>();
-    const float mass = body && body->mass > 0 ? body->mass : 1;
-    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), engine_.fixedDeltaTime};
-    const float pixelsPerVelocity = mass / (engine_.fixedDeltaTime * Shoot_Script::forca);
+    const Flight flight = FlightOf(food);
+    const float pixelsPerVelocity = PixelsPerVelocity(food);
     const float radius = plan.radius;  // the food's as PlanThrow found it, else the usual one
     for (const auto& [at, shape] : obstacles_.Ledges()) {
         for (int n = kMinSteps; n <= kMaxSteps; n += 2) {
@@ -541,9 +548,8 @@ bool Autoplay::PlanLedge(GameObject& food, Plan& plan) {
 bool Autoplay::Throw(GameObject& food, Plan plan) {
     Ref<GameObject> handle = food.Handle();
     auto* body = food.GetComponent<Rigidbody2D>();
-    const float mass = body && body->mass > 0 ? body->mass : 1;
     const float dt = engine_.fixedDeltaTime;
-    const float pixelsPerVelocity = mass / (dt * Shoot_Script::forca);
+    const float pixelsPerVelocity = PixelsPerVelocity(food);
     const Vec2 start = plan.start;
     Vec2 end = plan.end;
 
@@ -557,7 +563,7 @@ bool Autoplay::Throw(GameObject& food, Plan plan) {
 
     // Aim again at the mouth as it moves now, and let the preview dots say what the drag gives.
     DragonWatcher& dragon = dragons_[plan.dragon];
-    Flight flight{food.transform.position().xy(), engine_.physics().gravity(), dt};
+    const Flight flight = FlightOf(food);
     Vec2 shown;
     bool dotsShown = false;
     if (GameObject* dots = engine_.FindWithTag("DOTS"); dots && dots->children().size() >= 2) {

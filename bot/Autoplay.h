@@ -86,6 +86,8 @@ private:
     bool EndPanelShows() const;
     void ChooseNextFood(GameObject& food);
     bool StepSelectorTo(const std::string& picture);
+    Flight FlightOf(const GameObject& food) const;  // its flight if launched now
+    float PixelsPerVelocity(GameObject& food) const;  // pixels of drag a unit of launch speed takes
     bool PlanThrow(GameObject& food, bool anyMouth, Plan& plan);
     // Bank shots: the bumper `bank` (of banks_) for a mouth at `mouth`, or null when there is none
     // or the mouth is not on the side a bounce off it comes back to.

@@ -97,6 +97,30 @@ struct ThrowingTest : GameFixture {
         engine.pointer().devicePosition = at;
     }
     Vec2 Screen(Vec2 world) const { return engine.mainCamera()->WorldToScreenPoint({world, 0}); }
+    // Presses at `press` and drags to `release`, each held for a step: where the preview's dots lie.
+    std::vector<Vec2> AimAndReadDots(Shoot_Script& food, Vec2 press, Vec2 release) {
+        Hold(press);
+        Steps();
+        Hold(release);
+        Steps();
+        std::vector<Vec2> dots;
+        for (const auto& dot : food.caminho) dots.push_back(dot->transform.position().xy());
+        return dots;
+    }
+    // Lets go at `release` and follows the food: each dot is 0.05 s further along, 2.5 steps, so
+    // even dots fall on whole steps. The physics integrates in steps: it falls behind the exact
+    // arc by g x step x t / 2.
+    void ExpectFlightOnDots(Shoot_Script& food, Vec2 release, const std::vector<Vec2>& dots) {
+        Release(release);
+        int stepsFlown = 0;
+        for (size_t i = 2; i < dots.size(); i += 2) {
+            int due = static_cast<int>(i) * 5 / 2;
+            Steps(due - stepsFlown);
+            stepsFlown = due;
+            SCOPED_TRACE(i);
+            ExpectNear(Where(food), dots[i], 0.12f);
+        }
+    }
 
     // A restricted area: a solid collider with the marker, 2 x 2 world units around `at`.
     GameObject& Restricted(Vec2 at) {
@@ -875,25 +899,10 @@ TEST_F(ThrowingTest, TheFlightFollowsTheDots) {
         Load("LEVEL2");
         Shoot_Script& food = NewFood({-4, 1, 0});
         Body(food).mass = mass;
-        Hold(kFree);
-        Steps();
         const Vec2 release = kFree - Vec2{100, 100};
-        Hold(release);
-        Steps();
-        std::vector<Vec2> dots;
-        for (const auto& dot : food.caminho) dots.push_back(dot->transform.position().xy());
+        const std::vector<Vec2> dots = AimAndReadDots(food, kFree, release);
         ASSERT_GE(dots.size(), 3u);
-        // Each dot is 0.05 s further along: 2.5 steps. Even dots fall on whole steps.
-        Release(release);
-        int stepsFlown = 0;
-        for (size_t i = 2; i < dots.size(); i += 2) {
-            int due = static_cast<int>(i) * 5 / 2;
-            Steps(due - stepsFlown);
-            stepsFlown = due;
-            SCOPED_TRACE(i);
-            // The physics integrates in steps: it falls behind the exact arc by g × step × t ÷ 2.
-            ExpectNear(Where(food), dots[i], 0.12f);
-        }
+        ExpectFlightOnDots(food, release, dots);
         // A doubled mass halves the launch.
         EXPECT_NEAR(dots[2].x - dots[0].x, 0.1f * 200 * kStep / mass, 1e-4f);
     }
@@ -912,28 +921,15 @@ TEST_F(ThrowingTest, TheFlightFollowsTheDotsForEveryFoodAndWeather) {
         Load(c.level);
         const Vec2 g = engine.physics().gravity();
         Shoot_Script& food = NewFood({-4, 1, 0}, c.food);
-        Hold(kFree);
-        Steps();
         const Vec2 release = kFree - Vec2{100, 60};
-        Hold(release);
-        Steps();
-        std::vector<Vec2> dots;
-        for (const auto& dot : food.caminho) dots.push_back(dot->transform.position().xy());
+        const std::vector<Vec2> dots = AimAndReadDots(food, kFree, release);
         ASSERT_GE(dots.size(), 9u);
         // The drag's launch, divided by the food's own mass; the dots bend with the world's pull.
         const Vec2 launch = (dots[2] - dots[0] - g * (0.5f * 0.1f * 0.1f)) * 10.0f;
         EXPECT_NEAR(launch.x, 200 * kStep / c.mass, 1e-3f);
         const Vec2 bend = dots[8] - dots[4] * 2 + dots[0];
         ExpectNear(bend, g * (0.2f * 0.2f), 1e-3f);
-        Release(release);
-        int stepsFlown = 0;
-        for (size_t i = 2; i < dots.size(); i += 2) {
-            int due = static_cast<int>(i) * 5 / 2;
-            Steps(due - stepsFlown);
-            stepsFlown = due;
-            SCOPED_TRACE(i);
-            ExpectNear(Where(food), dots[i], 0.12f);
-        }
+        ExpectFlightOnDots(food, release, dots);
     }
 }
 
