@@ -290,6 +290,27 @@ TEST_F(EngineTest, FixedStepsFollowGameTime) {
     }
 }
 
+// A frame far too long (a stall, a tab come back) runs at most the step limit, and what it
+// could not run is dropped rather than caught up over the next frames.
+TEST_F(EngineTest, ALongFrameRunsItsStepLimitAndIsNotCaughtUpAfter) {
+    struct Case { std::vector<float> frames; std::vector<int> stepsAfterEach; };
+    const Case cases[] = {
+        {{0.5f, 1.0f / 60, 1.0f / 60, 1.0f / 60}, {5, 6, 7, 8}},
+        {{10.0f, 0.02f, 0.02f}, {5, 7, 8}},  // one whole step is kept
+        {{0.1f, 0.1f}, {5, 10}},  // exactly the limit each time: nothing is left over
+    };
+    for (const auto& c : cases) {
+        Engine e;
+        struct Counter : Behaviour { int n = 0; void FixedUpdate() override { ++n; } };
+        auto& counter = e.CreateObject("c").AddComponent<Counter>();
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            e.Frame(c.frames[i]);
+            EXPECT_EQ(counter.n, c.stepsAfterEach[i]) << "after frame " << i << " of " << c.frames[0] << " s first";
+            EXPECT_LE(e.betweenSteps(), 1.0f);
+        }
+    }
+}
+
 // ---- named operations ----
 
 class Operations : public Behaviour {

@@ -57,7 +57,7 @@ struct FlowTest : GameFixture {
         ASSERT_TRUE(Game().jogoExecutando);
     }
     // The bot plays the loaded level up to the frame play stops; the end panel is still to come.
-    void PlayUntilTheEnd() {
+    void PlayUntilTheEnd(bool aimForSky = false) {
         PointerFrame direct = Autoplay::DirectFrames(engine);
         bool began = false;
         Autoplay bot(engine, [&](bool held, Vec2 at) {
@@ -65,6 +65,7 @@ struct FlowTest : GameFixture {
             began |= Game().jogoExecutando;
             return !began || Game().jogoExecutando;
         });
+        bot.aimForSky = aimForSky;
         bot.PlayLevel();
         ASSERT_TRUE(began);
         ASSERT_FALSE(Game().jogoExecutando);
@@ -240,6 +241,21 @@ TEST_F(FlowTest, WinWithThrowsLeftShowsThePanelAfterTheDelayAndStoresProgress) {
     EXPECT_TRUE(Binder().avancarBtn->gameObject().activeSelf());
     EXPECT_EQ(engine.store().Get("LEVEL3"), 1);
     EXPECT_EQ(engine.store().Get("LEVEL2estrelas"), 2);
+}
+
+// The rule's numbers, through the stored key: both challenges met give two stars, and the sky
+// bonus, earned in flight by the bot, a third.
+TEST_F(FlowTest, AWonLevelOneRecordsTwoStarsAndThreeAfterTheSkyBonus) {
+    for (const bool sky : {false, true}) {
+        SCOPED_TRACE(sky ? "through the ring" : "straight at the mouth");
+        engine.store().EraseAll();
+        Load("LEVEL1");
+        PlayUntilTheEnd(sky);
+        ASSERT_EQ(Game().estrelasEspecial, sky ? 1 : 0) << "the bot's throws earned the bonus or not";
+        Wait(1.5);
+        ASSERT_TRUE(engine.store().Has("LEVEL1estrelas"));
+        EXPECT_EQ(engine.store().Get("LEVEL1estrelas"), sky ? 3 : 2);
+    }
 }
 
 TEST_F(FlowTest, StarRecordIsNeverLoweredAndIsWrittenAtZero) {
