@@ -11,20 +11,27 @@ PORT ?= 8080
 # The JavaScript optimiser of Debian's emscripten needs node to look in Debian's module folder.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: play test build deps bench clean web serve bench-web
+.PHONY: play test build configure deps bench clean web serve bench-web
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game and what it plays with (its sounds), not the tests and benchmarks.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target drakefeast
 	$(BUILD)/app/drakefeast
 
+# The native suite (`ctest -LE window` in $(BUILD) leaves out the real-window tests: the quick
+# loop), the skipped tests with their reasons, then the web build's tests.
 test: build web
 	@cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS)
+	@scripts/skipped-tests $(BUILD)
 	@scripts/web-test $(BUILD) $(WEB)
 
 # The web build packs what the native build made (the sounds), so the native one comes first.

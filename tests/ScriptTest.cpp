@@ -542,6 +542,15 @@ TEST(DrakefeastExe, RunsTheTitleSceneHeadless) {
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
+// Without a display the window would open on a driver that shows nothing; the game says so.
+TEST(DrakefeastExe, AWindowWithNoDisplayIsAnErrorThatPointsToHeadless) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    GameRun r = RunCommand(noDisplay + DRAKEFEAST_EXE + " --save :memory: --frames 30 2>&1");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("try --headless"), std::string::npos) << r.output;
+}
+
 TEST(DrakefeastExe, HelpListsTheOptions) {
     GameRun r = RunGame("--help");
     EXPECT_EQ(r.code, 0);

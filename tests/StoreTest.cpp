@@ -424,7 +424,7 @@ TEST_P(UnwritableStore, PlaysOnInMemory) {
     TempFolder folder;
     const std::string path = GetParam().make(folder.path);
     if (GetParam().needsModes && !Locked(path))
-        GTEST_SKIP() << "file modes do not stop this user from writing";
+        GTEST_SKIP() << "file modes do not stop this user from writing (as root, Store/ReadOnlySavesAsAnotherUser runs it as another user)";
     const bool existed = fs::is_regular_file(path);
     const std::string before = existed ? ReadFile(path) : "";
 
@@ -502,7 +502,7 @@ TEST_P(GameWithBadSave, StartsSaysWhatHappenedOnceAndPlays) {
     TempFolder folder;
     const BadSave& bad = GetParam();
     const std::string path = bad.make(folder.path);
-    if (bad.needsModes && !Locked(path)) GTEST_SKIP() << "file modes do not stop this user from writing";
+    if (bad.needsModes && !Locked(path)) GTEST_SKIP() << "file modes do not stop this user from writing (as root, Store/ReadOnlySavesAsAnotherUser runs it as another user)";
     const std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
     const std::string script = folder / "play.script", errors = folder / "stderr.txt";
     WriteFile(script, "load Menu_Fases\nframes 30\nset MOEDAS 7\nexpect /store/MOEDAS 7\nclick Shop\nframes 5\n"

@@ -302,6 +302,14 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(Engine& engine, std::string
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // With no display SDL falls back on drivers that show nothing: a window no one can see is an
+    // error, unless such a driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display to show it on (SDL's video driver is " + driver + ")";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     int w = 0, h = 0;
     StartSize(w, h);
