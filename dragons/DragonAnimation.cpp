@@ -164,16 +164,6 @@ template class DragonAnimation<7>;
 template class DragonAnimation<8>;
 template class DragonAnimation<9>;
 
-DF_COMPONENT_NAMED(DragonAnimation<1>, "DragonAnimation1_Script");
-DF_COMPONENT_NAMED(DragonAnimation<2>, "DragonAnimation2_Script");
-DF_COMPONENT_NAMED(DragonAnimation<3>, "DragonAnimation3_Script");
-DF_COMPONENT_NAMED(DragonAnimation<4>, "DragonAnimation4_Script");
-DF_COMPONENT_NAMED(DragonAnimation<5>, "DragonAnimation5_Script");
-DF_COMPONENT_NAMED(DragonAnimation<6>, "DragonAnimation6_Script");
-DF_COMPONENT_NAMED(DragonAnimation<7>, "DragonAnimation7_Script");
-DF_COMPONENT_NAMED(DragonAnimation<8>, "DragonAnimation8_Script");
-DF_COMPONENT_NAMED(DragonAnimation<9>, "DragonAnimation9_Script");
-
 namespace {
 
 template <int Slot>
@@ -181,13 +171,11 @@ void StartSlot() {
     if (DragonAnimation<Slot>* dragon = DragonAnimation<Slot>::instance.get()) dragon->StartAnimation();
 }
 
-template <int... Slots>
-bool PlugSlots(std::integer_sequence<int, Slots...>) {
-    (PlugDragonSlot(Slots + 1, &StartSlot<Slots + 1>), ...);
+const bool kRegistered = [] {
+    RegisterDragonSlots<DragonAnimation>("DragonAnimation");
+    ForEachDragonSlot([]<int Slot>() { PlugDragonSlot(Slot, &StartSlot<Slot>); });
     return true;
-}
-
-const bool kSlotsPlugged = PlugSlots(std::make_integer_sequence<int, 9>{});
+}();
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 // `tempoDormindo` seconds, deaf to every state request until it wakes.
 #include <cstdint>
 
+#include "flow/DragonSlots.h"
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 
@@ -16,7 +17,7 @@ namespace df {
 
 template <int Slot>
 class DragonAnimation : public Behaviour {
-    static_assert(Slot >= 1 && Slot <= 9, "dragon slots are 1..9");
+    static_assert(Slot >= 1 && Slot <= kDragonSlots, "dragon slots are 1..9");
 
 public:
     static inline Ref<DragonAnimation> instance;

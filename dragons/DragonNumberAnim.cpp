@@ -23,14 +23,8 @@ template class DragonRelay<7>;
 template class DragonRelay<8>;
 template class DragonRelay<9>;
 
-DF_COMPONENT_NAMED(DragonNumberAnim<1>, "DragonNumberAnim1_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<2>, "DragonNumberAnim2_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<3>, "DragonNumberAnim3_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<4>, "DragonNumberAnim4_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<5>, "DragonNumberAnim5_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<6>, "DragonNumberAnim6_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<7>, "DragonNumberAnim7_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<8>, "DragonNumberAnim8_Script");
-DF_COMPONENT_NAMED(DragonNumberAnim<9>, "DragonNumberAnim9_Script");
+namespace {
+const bool kRegistered = RegisterDragonSlots<DragonNumberAnim>("DragonNumberAnim");
+}  // namespace
 
 }  // namespace df

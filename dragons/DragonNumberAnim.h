@@ -3,6 +3,7 @@
 // animation player: the dragon's clips call its one operation by name (`ChamarAnimNumero` in
 // slot 1, `ChamarAnimNumero2` … `ChamarAnimNumero9` in the others) to make the slot's dragon
 // pick "Idle_Aberto", "Voar_Up" or "Walk_Aberto" at random. It is the only way out of flying.
+#include "flow/DragonSlots.h"
 #include "platform/Behaviour.h"
 
 namespace df {
@@ -10,7 +11,7 @@ namespace df {
 // What every slot's relay does; only the operation's name differs between slots.
 template <int Slot>
 class DragonRelay : public Behaviour {
-    static_assert(Slot >= 1 && Slot <= 9, "dragon slots are 1..9");
+    static_assert(Slot >= 1 && Slot <= kDragonSlots, "dragon slots are 1..9");
 
 protected:
     void PickOpenState();

@@ -87,14 +87,8 @@ template class IdentificaPontos<7>;
 template class IdentificaPontos<8>;
 template class IdentificaPontos<9>;
 
-DF_COMPONENT_NAMED(IdentificaPontos<1>, "IdentificaPontos1_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<2>, "IdentificaPontos2_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<3>, "IdentificaPontos3_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<4>, "IdentificaPontos4_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<5>, "IdentificaPontos5_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<6>, "IdentificaPontos6_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<7>, "IdentificaPontos7_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<8>, "IdentificaPontos8_Script");
-DF_COMPONENT_NAMED(IdentificaPontos<9>, "IdentificaPontos9_Script");
+namespace {
+const bool kRegistered = RegisterDragonSlots<IdentificaPontos>("IdentificaPontos");
+}  // namespace
 
 }  // namespace df

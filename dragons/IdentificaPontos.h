@@ -3,6 +3,7 @@
 // the throw controller through the class-wide catch flags, pays challenge foods in coins with a
 // points popup, shows the catch effect, plays the eating sound, makes food in flight vanish and
 // asks the slot's dragon for its mouth-closing state; the head squashes as it gulps.
+#include "flow/DragonSlots.h"
 #include "platform/Behaviour.h"
 #include "platform/Pulse.h"
 
@@ -10,7 +11,7 @@ namespace df {
 
 template <int Slot>
 class IdentificaPontos : public Behaviour {
-    static_assert(Slot >= 1 && Slot <= 9, "dragon slots are 1..9");
+    static_assert(Slot >= 1 && Slot <= kDragonSlots, "dragon slots are 1..9");
 
 public:
     Template pontos3;    // the "+3" popup, for the level's simple challenge food

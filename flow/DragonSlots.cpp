@@ -6,22 +6,22 @@
 namespace df {
 
 namespace {
-std::array<DragonStarter, 10>& Starters() {
-    static std::array<DragonStarter, 10> starters{};
+std::array<DragonStarter, kDragonSlots + 1>& Starters() {
+    static std::array<DragonStarter, kDragonSlots + 1> starters{};
     return starters;
 }
 }  // namespace
 
 void PlugDragonSlot(int slot, DragonStarter start) {
-    if (slot >= 1 && slot <= 9) Starters()[static_cast<size_t>(slot)] = start;
+    if (slot >= 1 && slot <= kDragonSlots) Starters()[static_cast<size_t>(slot)] = start;
 }
 
 DragonStarter DragonSlotStarter(int slot) {
-    return slot >= 1 && slot <= 9 ? Starters()[static_cast<size_t>(slot)] : nullptr;
+    return slot >= 1 && slot <= kDragonSlots ? Starters()[static_cast<size_t>(slot)] : nullptr;
 }
 
 bool StartDragonSlot(int slot) {
-    if (slot < 1 || slot > 9 || !Starters()[static_cast<size_t>(slot)]) return false;
+    if (slot < 1 || slot > kDragonSlots || !Starters()[static_cast<size_t>(slot)]) return false;
     Starters()[static_cast<size_t>(slot)]();
     return true;
 }
