@@ -1,34 +1,16 @@
 // What every browser test needs: the web build served on 127.0.0.1, Debian's Chromium as a phone
 // (landscape, touch), a page that may reach no other host, and the canvas's own coordinates.
-import { createServer } from "node:http";
-import { readFile, mkdtemp, rm } from "node:fs/promises";
+import { mkdtemp, rm } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { serveFolder } from "../../app/web/serve.mjs";
 
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png", ".script": "text/plain" };
-
-// Serves the page's folder, and the test scripts beside it (`?script=NAME`), on 127.0.0.1 only.
-export async function serve(webDir, scriptDir) {
-  const server = createServer(async (req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname).replace(/^\/+/, "") || "index.html";
-    const roots = name.endsWith(".script") ? [scriptDir] : [webDir];
-    for (const root of roots) {
-      const file = path.join(root, name);
-      if (!file.startsWith(root + path.sep) || !existsSync(file)) continue;
-      const body = await readFile(file);
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                           "Cache-Control": "no-store" });
-      res.end(body);
-      return;
-    }
-    res.writeHead(404);
-    res.end();
-  });
-  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  return { server, base: `http://127.0.0.1:${server.address().port}/` };
+// The page's folder served as a player's browser gets it (app/web/serve.mjs: on 127.0.0.1 only,
+// the build's compressed parts), and the test scripts beside it (`?script=NAME`).
+export async function serve(webDir, scriptDir, options = {}) {
+  return serveFolder(webDir, { ...options, also: scriptDir ? { ".script": scriptDir } : {} });
 }
 
 export function chromiumPath() {
@@ -45,8 +27,8 @@ export function chromiumPath() {
 export async function newProfile() { return mkdtemp(path.join(tmpdir(), "drakefeast-chromium-")); }
 export async function dropProfile(dir) { await rm(dir, { recursive: true, force: true }); }
 
-export async function launch(profile) {
-  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+export async function launch(profile, extraArgs = []) {
+  const args = [...extraArgs, "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium will not start as root without it
@@ -79,6 +61,24 @@ export async function phonePage(browser, viewport = PHONE) {
   });
   page.on("pageerror", (e) => page.log.errors.push(String(e)));
   return page;
+}
+
+// The bytes each response of the page took on the wire (CDP's encodedDataLength: headers and the
+// body as sent, compressed or not), in the order they finished. `until()` stops counting.
+export async function watchWire(page) {
+  const cdp = await page.createCDPSession();
+  const requests = new Map(), finished = [];
+  let counting = true;
+  cdp.on("Network.responseReceived", ({ requestId, response }) => {
+    const encoding = Object.entries(response.headers).find(([k]) => k.toLowerCase() === "content-encoding")?.[1] || "none";
+    requests.set(requestId, { url: response.url, encoding, status: response.status });
+  });
+  cdp.on("Network.loadingFinished", ({ requestId, encodedDataLength }) => {
+    const r = requests.get(requestId);
+    if (counting && r) finished.push({ ...r, name: new URL(r.url).pathname.replace(/^\//, "") || "index.html", bytes: encodedDataLength });
+  });
+  await cdp.send("Network.enable");
+  return { finished, until() { counting = false; return finished.slice(); } };
 }
 
 export async function openGame(page, url) {
