@@ -24,6 +24,9 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
 }
 
+// Lighthouse, from this folder's packages (bench/web/measure.mjs), loaded only when asked for.
+export const lighthouse = async () => (await import("lighthouse")).default;
+
 export async function newProfile() { return mkdtemp(path.join(tmpdir(), "drakefeast-chromium-")); }
 export async function dropProfile(dir) { await rm(dir, { recursive: true, force: true }); }
 
@@ -79,6 +82,13 @@ export async function watchWire(page) {
   });
   await cdp.send("Network.enable");
   return { finished, until() { counting = false; return finished.slice(); } };
+}
+
+// Of what `wire` saw, the responses the page had whole by `shown` (its own clock, e.g. the first frame).
+export async function wireBefore(page, wire, shown) {
+  const ends = await page.evaluate(() => performance.getEntriesByType("resource").map((e) => [e.name, e.responseEnd]));
+  const late = new Set(ends.filter(([, end]) => end > shown).map(([name]) => name));
+  return wire.until().filter((r) => !late.has(r.url));
 }
 
 export async function openGame(page, url) {
