@@ -122,7 +122,8 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   serveFolder(dir, { port: Number(port) }).then(({ base }) => {
     console.log(`Drakefeast in a browser: ${base}  (Ctrl+C stops)`);
   }, (e) => {
-    console.error(`serve: ${dir}: ${e.code === "EADDRINUSE" ? `port ${port} is taken` : e.message}`);
+    const why = { EADDRINUSE: `port ${port} is taken`, ENOENT: "no such folder (make web builds it)" }[e.code] || e.message;
+    console.error(`serve: ${dir}: ${why}`);
     process.exit(1);
   });
 }

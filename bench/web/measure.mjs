@@ -260,7 +260,7 @@ async function lighthouseRun(url) {
     const requests = lhr.audits["network-requests"]?.details?.items ?? [];
     return { performance: lhr.categories.performance.score, accessibility: lhr.categories.accessibility.score,
              bestPractices: lhr.categories["best-practices"].score, tbt: lhr.audits["total-blocking-time"].numericValue,
-             failing, warnings: lhr.runWarnings,
+             failing, warnings: lhr.runWarnings, benchmarkIndex: lhr.environment.benchmarkIndex,
              offHost: requests.filter((r) => /^(https?|wss?):/.test(r.url) && new URL(r.url).hostname !== "127.0.0.1").length };
   } finally {
     await browser.close();
@@ -355,6 +355,9 @@ async function main() {
              `JS heap peak ${MB(p.probe.jsHeapPeak)}. Scenes: ${p.scenes.join(" -> ")}.`);
     if (o.trace) out.push(traceSummary(o.trace, p.frames.rafs));
     if (o.lighthouse) {
+      const runs = (k) => lighthouse[k].map((r) => `${r.performance.toFixed(2)}/${ms(r.tbt)}/${Math.round(r.benchmarkIndex)}`).join(", ");
+      out.push(`Lighthouse runs (Performance/TBT/the machine's benchmark index: lower is a busier machine, and TBT grows with it): ` +
+               `as they are ${runs("plain")}; compressed ${runs("compressed")}.`);
       const last = lighthouse.compressed[lighthouse.compressed.length - 1];
       out.push(`Lighthouse's audits short of full marks (compressed, last run): ${last.failing.join(", ") || "none"}.` +
                (last.warnings.length ? ` Its warnings: ${last.warnings.join(" | ")}` : ""));
