@@ -25,6 +25,54 @@ public:
         return value;
     }
 
+    // The top-level members of a document that is an object, their values checked and passed
+    // over; false when the document is no object.
+    bool Outline(std::vector<JsonMember>& members) {
+        SkipSpace();
+        if (Peek() != '{') {
+            Skip(0);
+            return false;
+        }
+        ++pos_;
+        SkipSpace();
+        if (Peek() == '}') ++pos_;
+        else
+            for (;;) {
+                if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
+                int keyLine = line_, keyColumn = column();
+                std::string key = StringLiteral();
+                for (const auto& m : members)
+                    if (m.key == key) FailAt(keyLine, keyColumn, "duplicate key " + QuoteJson(key));
+                SkipSpace();
+                if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
+                ++pos_;
+                SkipSpace();
+                members.push_back({std::move(key), pos_, line_, lineStart_});
+                Skip(1);
+                SkipSpace();
+                if (Peek() == ',') {
+                    ++pos_;
+                    SkipSpace();
+                    continue;
+                }
+                if (Peek() == '}') {
+                    ++pos_;
+                    break;
+                }
+                Fail("expected ',' or '}' after an object member, got " + Shown());
+            }
+        SkipSpace();
+        if (pos_ < text_.size()) Fail("unexpected " + Shown() + " after the document");
+        return true;
+    }
+
+    Json Member(const JsonMember& member) {
+        pos_ = member.offset;
+        line_ = member.line;
+        lineStart_ = member.lineStart;
+        return Value(1);
+    }
+
 private:
     [[noreturn]] void Fail(const std::string& what) const { FailAt(line_, column(), what); }
     [[noreturn]] void FailAt(int line, int col, const std::string& what) const {
@@ -147,8 +195,66 @@ private:
         }
     }
 
+    // A value checked as Value reads it (keys repeated in an object aside), and passed over.
+    void Skip(int depth) {
+        if (depth > Json::kMaxDepth) Fail("nested deeper than " + std::to_string(Json::kMaxDepth) + " levels");
+        const char c = Peek();
+        const bool object = c == '{';
+        if (object || c == '[') {
+            const char close = object ? '}' : ']';
+            ++pos_;
+            SkipSpace();
+            if (Peek() == close) {
+                ++pos_;
+                return;
+            }
+            for (;;) {
+                if (object) {
+                    if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
+                    std::string key = StringLiteral();
+                    SkipSpace();
+                    if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
+                    ++pos_;
+                    SkipSpace();
+                }
+                Skip(depth + 1);
+                SkipSpace();
+                if (Peek() == ',') {
+                    ++pos_;
+                    SkipSpace();
+                    continue;
+                }
+                if (Peek() == close) {
+                    ++pos_;
+                    return;
+                }
+                Fail(object ? "expected ',' or '}' after an object member, got " + Shown()
+                            : "expected ',' or ']' after a list element, got " + Shown());
+            }
+        }
+        if (c == '"') {
+            StringLiteral();
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            NumberText();
+        } else if (Word("true") || Word("null")) {
+            pos_ += 4;
+        } else if (Word("false")) {
+            pos_ += 5;
+        } else {
+            Fail("expected a value, got " + Shown());
+        }
+    }
+
     Json NumberValue() {
         Json v = Start(Json::Kind::Number);
+        v.text_ = std::string(NumberText());
+        auto [end, error] = ReadNumber(v.text_.data(), v.text_.data() + v.text_.size(), v.number_);
+        if (error == std::errc::result_out_of_range) v.number_ = v.text_[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        (void)end;
+        return v;
+    }
+
+    std::string_view NumberText() {
         size_t begin = pos_;
         auto digits = [&] {
             size_t from = pos_;
@@ -172,11 +278,7 @@ private:
             if (Peek() == '+' || Peek() == '-') ++pos_;
             if (digits() == 0) Fail("expected a digit in the exponent, got " + Shown());
         }
-        v.text_ = std::string(text_.substr(begin, pos_ - begin));
-        auto [end, error] = ReadNumber(v.text_.data(), v.text_.data() + v.text_.size(), v.number_);
-        if (error == std::errc::result_out_of_range) v.number_ = v.text_[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-        (void)end;
-        return v;
+        return text_.substr(begin, pos_ - begin);
     }
 
     unsigned Hex4() {
@@ -310,6 +412,15 @@ private:
 };
 
 Json Json::Parse(std::string_view text, const std::string& file) { return JsonParser(text, file).Document(); }
+
+bool Json::Outline(std::string_view text, const std::string& file, std::vector<JsonMember>& members) {
+    members.clear();
+    return JsonParser(text, file).Outline(members);
+}
+
+Json Json::ParseMember(std::string_view text, const std::string& file, const JsonMember& member) {
+    return JsonParser(text, file).Member(member);
+}
 
 Json Json::String(std::string text, const Json& at) {
     Json v = Array(at);
