@@ -133,6 +133,7 @@ struct SceneLibrary::Data {
         templatesBegun.clear();
         buildList.DropTables();
         files.DropTexts();
+        expander.DropTemplates();
     }
 
     const SceneDesc& Scene(const std::string& key) {

@@ -107,6 +107,10 @@ void SceneExpander::IndexTemplates() {
     indexed_ = true;
 }
 
+void SceneExpander::DropTemplates() {
+    for (auto& [name, t] : templates_) t.expanded.reset();
+}
+
 std::vector<std::string> SceneExpander::TemplateNames() {
     IndexTemplates();
     std::vector<std::string> names;

@@ -42,6 +42,8 @@ public:
     const Expanded& ExpandScene(const std::string& key);  // a build-list entry's key
     // The templates expanded since the last call, each after those it places.
     std::vector<std::string> TakeExpanded() { return std::exchange(expanded_, {}); }
+    // Lets every template's expansion go; one placed again is read and worked out again.
+    void DropTemplates();
 
     // Lets a scene's expansion go (it is decoded), unless other scenes extend it: theirs start
     // from a copy of it. Asked for again, it is read and worked out again.
