@@ -37,7 +37,8 @@ public:
     std::vector<std::string> TemplateNames();
     bool HasTemplate(std::string_view name);  // throws DataError
 
-    // Both are worked out once and kept; they throw DataError.
+    // Both are worked out once and kept (a template till DropTemplates, a scene till Forget);
+    // they throw DataError.
     const Json& ExpandTemplate(const std::string& name);  // a known template
     const Expanded& ExpandScene(const std::string& key);  // a build-list entry's key
     // The templates expanded since the last call, each after those it places.
