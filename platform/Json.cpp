@@ -1,5 +1,6 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -33,34 +34,13 @@ public:
             Skip(0);
             return false;
         }
-        ++pos_;
-        SkipSpace();
-        if (Peek() == '}') ++pos_;
-        else
-            for (;;) {
-                if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
-                int keyLine = line_, keyColumn = column();
-                std::string key = StringLiteral();
-                for (const auto& m : members)
-                    if (m.key == key) FailAt(keyLine, keyColumn, "duplicate key " + QuoteJson(key));
-                SkipSpace();
-                if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
-                ++pos_;
-                SkipSpace();
-                members.push_back({std::move(key), pos_, line_, lineStart_});
-                Skip(1);
-                SkipSpace();
-                if (Peek() == ',') {
-                    ++pos_;
-                    SkipSpace();
-                    continue;
-                }
-                if (Peek() == '}') {
-                    ++pos_;
-                    break;
-                }
-                Fail("expected ',' or '}' after an object member, got " + Shown());
-            }
+        auto repeated = [&members](const std::string& key) {
+            return std::any_of(members.begin(), members.end(), [&key](const JsonMember& m) { return m.key == key; });
+        };
+        Items(true, repeated, [&](std::string key) {
+            members.push_back({std::move(key), pos_, line_, lineStart_});
+            Skip(1);
+        });
         SkipSpace();
         if (pos_ < text_.size()) Fail("unexpected " + Shown() + " after the document");
         return true;
@@ -137,102 +117,72 @@ private:
         return v;
     }
 
-    Json ObjectValue(int depth) {
-        Json v = Start(Json::Kind::Object);
+    // The members of an object (or the elements of a list) from its opening bracket to its
+    // closing one: `each(key)` reads the value of each (a list's keys are empty), after the key
+    // is checked against `repeated`.
+    template <class Repeated, class Each>
+    void Items(bool object, const Repeated& repeated, const Each& each) {
+        const char close = object ? '}' : ']';
         ++pos_;
         SkipSpace();
-        if (Peek() == '}') {
+        if (Peek() == close) {
             ++pos_;
-            return v;
+            return;
         }
         for (;;) {
-            if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
-            int keyLine = line_, keyColumn = column();
-            std::string key = StringLiteral();
-            for (const auto& k : v.keys_)
-                if (k == key) FailAt(keyLine, keyColumn, "duplicate key " + QuoteJson(key));
-            SkipSpace();
-            if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
-            ++pos_;
-            SkipSpace();
-            v.keys_.push_back(std::move(key));
-            v.items_.push_back(Value(depth + 1));
+            std::string key;
+            if (object) {
+                if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
+                int keyLine = line_, keyColumn = column();
+                key = StringLiteral();
+                if (repeated(key)) FailAt(keyLine, keyColumn, "duplicate key " + QuoteJson(key));
+                SkipSpace();
+                if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
+                ++pos_;
+                SkipSpace();
+            }
+            each(std::move(key));
             SkipSpace();
             if (Peek() == ',') {
                 ++pos_;
                 SkipSpace();
                 continue;
             }
-            if (Peek() == '}') {
+            if (Peek() == close) {
                 ++pos_;
-                return v;
+                return;
             }
-            Fail("expected ',' or '}' after an object member, got " + Shown());
+            Fail(object ? "expected ',' or '}' after an object member, got " + Shown()
+                        : "expected ',' or ']' after a list element, got " + Shown());
         }
+    }
+    static bool Never(const std::string&) { return false; }
+
+    Json ObjectValue(int depth) {
+        Json v = Start(Json::Kind::Object);
+        auto repeated = [&v](const std::string& key) {
+            return std::find(v.keys_.begin(), v.keys_.end(), key) != v.keys_.end();
+        };
+        Items(true, repeated, [&](std::string key) {
+            v.keys_.push_back(std::move(key));
+            v.items_.push_back(Value(depth + 1));
+        });
+        return v;
     }
 
     Json ArrayValue(int depth) {
         Json v = Start(Json::Kind::Array);
-        ++pos_;
-        SkipSpace();
-        if (Peek() == ']') {
-            ++pos_;
-            return v;
-        }
-        for (;;) {
-            v.items_.push_back(Value(depth + 1));
-            SkipSpace();
-            if (Peek() == ',') {
-                ++pos_;
-                SkipSpace();
-                continue;
-            }
-            if (Peek() == ']') {
-                ++pos_;
-                return v;
-            }
-            Fail("expected ',' or ']' after a list element, got " + Shown());
-        }
+        Items(false, Never, [&](std::string) { v.items_.push_back(Value(depth + 1)); });
+        return v;
     }
 
     // A value checked as Value reads it (keys repeated in an object aside), and passed over.
     void Skip(int depth) {
         if (depth > Json::kMaxDepth) Fail("nested deeper than " + std::to_string(Json::kMaxDepth) + " levels");
         const char c = Peek();
-        const bool object = c == '{';
-        if (object || c == '[') {
-            const char close = object ? '}' : ']';
-            ++pos_;
-            SkipSpace();
-            if (Peek() == close) {
-                ++pos_;
-                return;
-            }
-            for (;;) {
-                if (object) {
-                    if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
-                    std::string key = StringLiteral();
-                    SkipSpace();
-                    if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
-                    ++pos_;
-                    SkipSpace();
-                }
-                Skip(depth + 1);
-                SkipSpace();
-                if (Peek() == ',') {
-                    ++pos_;
-                    SkipSpace();
-                    continue;
-                }
-                if (Peek() == close) {
-                    ++pos_;
-                    return;
-                }
-                Fail(object ? "expected ',' or '}' after an object member, got " + Shown()
-                            : "expected ',' or ']' after a list element, got " + Shown());
-            }
-        }
-        if (c == '"') {
+        if (c == '{' || c == '[') {
+            Items(c == '{', Never, [&](std::string) { Skip(depth + 1); });
+        } else if (c == '"') {
             StringLiteral();
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             NumberText();

@@ -117,7 +117,33 @@ TEST(Json, SyntaxErrorsNameLineAndColumn) {
         {"// note\n{}", "t.json:1:1: expected a value, got '/'"},
     };
     const std::string file = "t.json";
-    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Json::Parse(c.text, file); }), c.error) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { Json::Parse(c.text, file); }), c.error) << c.text;
+        // An outline checks the same text the same way.
+        std::vector<JsonMember> members;
+        EXPECT_EQ(ErrorOf([&] { Json::Outline(c.text, file, members); }), c.error) << c.text;
+    }
+}
+
+TEST(Json, AnOutlineFindsTheMembersAndEachIsReadWhereItStands) {
+    const std::string file = "t.json";
+    const std::string text = "{\n \"a\": [1,\n  2],\n \"b\": {\"c\": \"x\"}, \"d\": {\"e\": 1, \"e\": 2}}";
+    std::vector<JsonMember> members;
+    ASSERT_TRUE(Json::Outline(text, file, members));
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].key, "a");
+    EXPECT_EQ(members[2].key, "d");
+    const Json a = Json::ParseMember(text, file, members[0]);
+    ASSERT_EQ(a.items().size(), 2u);
+    EXPECT_EQ(a.items()[1].line(), 3);
+    const Json b = Json::ParseMember(text, file, members[1]);
+    EXPECT_EQ(b.Where(), "t.json:4");
+    EXPECT_EQ(b.column(), 7);
+    EXPECT_EQ(b.Find("c")->text(), "x");
+    EXPECT_EQ(b.Find("c")->column(), 13);
+    // A key repeated inside a member is told as the member is read.
+    EXPECT_EQ(ErrorOf([&] { Json::ParseMember(text, file, members[2]); }), "t.json:4:33: duplicate key \"e\"");
+    EXPECT_FALSE(Json::Outline("[1]", file, members));
 }
 
 TEST(Json, RefusesDeepNestingInsteadOfCrashing) {
