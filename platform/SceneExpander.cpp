@@ -91,6 +91,7 @@ void Remove(std::vector<Json>& roots, const Json& removals, const std::string& p
 
 void SceneExpander::IndexTemplates() {
     if (indexed_) return;
+    templates_.clear();  // what a look through that failed found
     templateFiles_ = files_.JsonFilesIn("scenes/templates");
     for (const std::string& file : templateFiles_) {
         for (JsonMember& member : files_.Outline(file, "templates")) {

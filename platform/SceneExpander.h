@@ -8,7 +8,6 @@
 // Templates are read as they are first asked for: the files of scenes/templates/ are looked
 // through for their names once, and a template's own JSON is read from its file when it is
 // first expanded.
-#include <deque>
 #include <map>
 #include <optional>
 #include <set>

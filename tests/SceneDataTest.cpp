@@ -772,6 +772,13 @@ TEST(SceneData, TemplatesAndClipsAreFoundInAnyOfTheirFiles) {
          "scenes/templates/a.json:2:17: expected ':' after the key \"name\", got '1'"},
     };
     ExpectBuildErrors(twice);
+    // A look through the files that failed is made again, and fails the same way.
+    DataFolder repeated(twice[0].files);
+    Engine again{DataAt(repeated.path())};
+    const int menu = again.scenes().IndexOf("Menu");
+    const std::string first = ErrorOf([&] { again.scenes().Build(menu); });
+    EXPECT_TRUE(StartsWith(first, twice[0].error)) << first;
+    EXPECT_EQ(ErrorOf([&] { again.scenes().Build(menu); }), first);
 }
 
 // ---- data that would take the stack or the memory ----
