@@ -226,6 +226,20 @@ int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* reco
     return runner.RunText(text, o.script, std::cout);
 }
 
+// The session's exit code once its recording is written.
+int SaveRecording(df::Recorder& recorder, const std::string& path, int code) {
+    // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
+    if (code == 2) return code;
+    std::string why;
+    if (!recorder.Save(path, why)) {
+        std::fprintf(stderr, "drakefeast: --record %s: the recording could not be written whole: %s\n", path.c_str(),
+                     why.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "drakefeast: recorded %zu frames into %s\n", recorder.recording().frames.size(), path.c_str());
+    return code;
+}
+
 int Play(const Options& o) {
     df::EngineOptions options;
     options.dataDir = o.data;
@@ -259,16 +273,9 @@ int Play(const Options& o) {
     int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
     // A run that ends with changes the file never took has failed, whatever the session did.
     if (!engine.store().Finish() && code == 0) code = 1;
-    // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
-    if (!recorder || code == 2) return code;
-    std::string why;
-    if (!recorder->Save(o.record, why)) {
-        std::fprintf(stderr, "drakefeast: --record %s: the recording could not be written whole: %s\n", o.record.c_str(),
-                     why.c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "drakefeast: recorded %zu frames into %s\n", recorder->recording().frames.size(),
-                 o.record.c_str());
+    if (recorder) code = SaveRecording(*recorder, o.record, code);
+    // The window's game ends the process with its engine, waiting for nothing it need not.
+    if (!o.headless) return df::EndProcess(std::move(game), code);
     return code;
 }
 

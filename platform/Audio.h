@@ -36,6 +36,9 @@ public:
     // Holds every voice where it is, or lets them go on (the engine pausing). Headless needs
     // nothing: its clips run on game time, which stops.
     virtual void Pause(bool paused) { (void)paused; }
+    // The process ends as soon as this output goes: a device is silenced and left for the system
+    // to close, as closing it would first wait for it to play out its buffers.
+    virtual void EndWithProcess() {}
 
 private:
     std::vector<Played> played_;

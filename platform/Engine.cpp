@@ -76,6 +76,11 @@ Engine::~Engine() {
 
 void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
+void Engine::EndWithProcess() {
+    audio_->EndWithProcess();
+    backend_->EndWithProcess();
+}
+
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

@@ -268,6 +268,10 @@ public:
     AdsService& ads() { return *ads_; }
     Backend& backend() { return *backend_; }
     void SetBackend(std::unique_ptr<Backend> backend);
+    // The process ends as soon as this engine goes (EndProcess, platform/backend/MainLoop.h): its
+    // window and sound device are left for the system to close, which it does at once, where
+    // closing them here would wait (the device first plays out its buffers).
+    void EndWithProcess();
 
     // Used by GameObject.
     void ComponentAdded(GameObject& object, Component& component);

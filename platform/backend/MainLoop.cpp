@@ -1,5 +1,8 @@
 #include "platform/backend/MainLoop.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 
@@ -84,9 +87,21 @@ int Ended(int code) {
     EM_ASM({ if (Module.drakefeastEnded) Module.drakefeastEnded($0); }, code);
     return code;
 }
+
+int EndProcess(std::unique_ptr<Engine> engine, int code) {
+    engine.reset();
+    return code;
+}
 #else
 int RunMainLoop(Engine& engine, int64_t frames) { return engine.Run(frames); }
 int Ended(int code) { return code; }
+
+int EndProcess(std::unique_ptr<Engine> engine, int code) {
+    engine->EndWithProcess();
+    engine.reset();
+    std::fflush(nullptr);
+    std::_Exit(Ended(code));
+}
 #endif
 
 }  // namespace df

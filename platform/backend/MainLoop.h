@@ -3,6 +3,7 @@
 // loop; in a browser the page calls one Engine::RunFrame per animation frame, as a page that
 // loops by itself never lets the browser draw. The only place that tells the two apart.
 #include <cstdint>
+#include <memory>
 
 namespace df {
 
@@ -15,5 +16,11 @@ int RunMainLoop(Engine& engine, int64_t frames = 0);
 
 // The program's exit code as it ends; a page hears it too (a script's result, a failed start).
 int Ended(int code);
+
+// Ends the program with the engine: natively the engine goes (the store closes the save, written
+// whole and synced), then the process ends at once with `code`, leaving the window and the sound
+// device to the system (Engine::EndWithProcess). A page never ends this way (its game runs on in
+// the page's loop); there it returns `code` once the engine is gone.
+int EndProcess(std::unique_ptr<Engine> engine, int code);
 
 }  // namespace df

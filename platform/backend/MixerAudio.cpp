@@ -62,6 +62,9 @@ public:
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
+        // Closing waits for SDL to play out two buffers (about 50 ms); halted, the device only
+        // mixes silence till the process ends.
+        if (endsWithProcess_) return;
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -113,6 +116,8 @@ public:
 
     // A held channel or track still counts as playing, so the game's view of its music does not
     // change.
+    void EndWithProcess() override { endsWithProcess_ = true; }
+
     void Pause(bool paused) override {
         if (!open_) return;
         if (paused) {
@@ -169,6 +174,7 @@ private:
     }
 
     bool open_ = false;
+    bool endsWithProcess_ = false;
     int channels_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by clip path
     Mix_Music* music_ = nullptr;
