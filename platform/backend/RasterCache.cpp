@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "platform/Fnv1a.h"
@@ -41,9 +42,9 @@ std::string UserCacheFolder() {
     return {};
 }
 
-// The raster of a file asked at w x h: the rasteriser fits that box (to a pixel, as it rounds),
-// so a header of any other size belongs to another file, as does a length other than the
-// header's. Null when the file is not such a raster.
+// The raster of a file asked at w x h: the rasteriser fits it in that box (to a pixel, as it
+// rounds), so a larger header belongs to another file, as does a length other than the header's.
+// Null when the file is not such a raster.
 SDL_Surface* ReadRaster(const std::string& path, int w, int h) {
     File f(std::fopen(path.c_str(), "rb"));
     Header header;
@@ -51,7 +52,7 @@ SDL_Surface* ReadRaster(const std::string& path, int w, int h) {
         header.w == 0 || header.h == 0 || static_cast<uint64_t>(header.w) * header.h > RasterCache::kMaxPixels)
         return nullptr;
     const int rw = static_cast<int>(header.w), rh = static_cast<int>(header.h);
-    const bool fits = rw <= w + 1 && rh <= h + 1 && (rw >= w - 1 || rh >= h - 1);
+    const bool fits = rw <= w + 1 && rh <= h + 1;
     std::error_code error;
     if (!fits || fs::file_size(path, error) != sizeof header + 4ull * rw * rh || error) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGBA32);
@@ -113,19 +114,19 @@ SDL_Surface* RasterCache::Load(uint64_t key, int w, int h) const {
 SDL_Surface* RasterCache::LoadNearby(uint64_t key, int& w, int& h) const {
     auto sizes = shippedSizes_.find(key);
     if (w <= 0 || h <= 0 || sizes == shippedSizes_.end()) return nullptr;
-    // The worse of the two sides' ratios, above 1 for a raster larger than asked.
-    auto ratio = [&](std::pair<int, int> s) {
+    auto within = [&](std::pair<int, int> s) {
         const float rx = static_cast<float>(s.first) / w, ry = static_cast<float>(s.second) / h;
-        return std::min(rx, ry) >= 1 ? std::max(rx, ry) : std::min(rx, ry);
+        return rx <= kNearby && ry <= kNearby && rx * kNearby >= 1 && ry * kNearby >= 1;
     };
+    auto covers = [&](std::pair<int, int> s) { return s.first >= w && s.second >= h; };
+    auto area = [](std::pair<int, int> s) { return static_cast<int64_t>(s.first) * s.second; };
+    // Shrinking blurs nothing: the smallest that covers the box first, then the largest of the rest.
     auto better = [&](std::pair<int, int> a, std::pair<int, int> b) {
-        const float ra = ratio(a), rb = ratio(b);
-        if ((ra >= 1) != (rb >= 1)) return ra >= 1;  // shrinking blurs nothing
-        return ra >= 1 ? ra < rb : ra > rb;
+        if (covers(a) != covers(b)) return covers(a);
+        return covers(a) ? area(a) < area(b) : area(a) > area(b);
     };
     std::vector<std::pair<int, int>> near;
-    for (auto s : sizes->second)
-        if (float r = ratio(s); r <= kNearby && r * kNearby >= 1) near.push_back(s);
+    std::copy_if(sizes->second.begin(), sizes->second.end(), std::back_inserter(near), within);
     std::sort(near.begin(), near.end(), better);
     for (auto s : near)
         if (SDL_Surface* raster = ReadRaster(PathOf(shipped_, key, s.first, s.second), s.first, s.second)) {
