@@ -198,7 +198,7 @@ TEST_F(ShippedRastersTest, ANearbySizeStandsInOnlyUntilTheExactRasterIsMade) {
         Renderer renderer(target.get());
         renderer.Draw(*engine);
         EXPECT_TRUE(Same(skyShown(), kGreen)) << "the first frame draws the shipped sky, scaled";
-        EXPECT_LT(RastersDrawn(), 2) << "at most one exact raster is made after a frame";
+        EXPECT_EQ(RastersDrawn(), 0) << "the first frame waits for no raster to be drawn";
         int frames = 1;
         for (; frames <= shippedCount && Same(skyShown(), kGreen); ++frames) {
             engine->Frame(1.0f / 60);

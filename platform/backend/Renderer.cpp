@@ -41,7 +41,7 @@ namespace {
 constexpr uint64_t kRasterKeepFrames = 120;  // a sprite raster of a size not drawn this long is dropped
 constexpr int kMaxRaster = 4096;
 constexpr float kHugeBlit = 2;  // canvases a blit may span before only its visible part is drawn
-constexpr size_t kExactRastersPerFrame = 1;  // made in place of shipped stand-ins after each frame
+constexpr size_t kExactRastersPerFrame = 1;  // made in place of shipped stand-ins before each frame
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -213,6 +213,8 @@ struct Renderer::Impl final : PaintTarget {
             scene = engine.activeSceneIndex();
             DropRasters();
         }
+        // Before this frame, not after the last: the frame that drew the stand-ins is shown first.
+        MakeExactRasters(kExactRastersPerFrame);
         if (assetsDir.empty() || dataDir != engine.options().dataDir) {
             dataDir = engine.options().dataDir;
             assetsDir = (dataDir.empty() ? std::string(".") : dataDir) + "/assets/";
@@ -251,7 +253,6 @@ struct Renderer::Impl final : PaintTarget {
         widgets.DrawNotices(engine.notices());
         if (overlay) overlay(*this);
         Evict();
-        MakeExactRasters(kExactRastersPerFrame);
     }
 
     // The output shows the screen's drawn area (the canvas and its margins), scaled to fit.
