@@ -57,13 +57,19 @@ SDL_Surface* ReadRaster(const std::string& path, int w, int h) {
     if (!fits || fs::file_size(path, error) != sizeof header + 4ull * rw * rh || error) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
+    // Rows without padding come in one read (in a browser each read is a call out of the wasm).
     auto* pixels = static_cast<unsigned char*>(s->pixels);
-    for (int y = 0; y < rh; ++y)
-        if (std::fread(pixels + static_cast<size_t>(y) * s->pitch, 4, rw, f.get()) != static_cast<size_t>(rw)) {
-            SDL_FreeSurface(s);
-            return nullptr;
-        }
-    return s;
+    const size_t row = 4ull * rw;
+    bool read = true;
+    if (static_cast<size_t>(s->pitch) == row) {
+        read = std::fread(pixels, row, rh, f.get()) == static_cast<size_t>(rh);
+    } else {
+        for (int y = 0; read && y < rh; ++y)
+            read = std::fread(pixels + static_cast<size_t>(y) * s->pitch, 1, row, f.get()) == row;
+    }
+    if (read) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ struct Renderer::Impl final : PaintTarget {
         int w, h;  // the box the exact raster is asked at
     };
     std::vector<StandIn> standInsDrawn;  // oldest first
-    bool exactOnly = false;                  // a screenshot shows the rasters the player will see
+    bool exactOnly = false;  // a screenshot shows the rasters the player will see
     std::function<void(PaintTarget&)> overlay;
     WidgetPainter widgets{*this};  // last: it may report as it starts
 
