@@ -104,19 +104,23 @@ std::vector<std::string> Game(std::vector<std::string> more) {
 }
 
 // The game keeps its sprites' rasters in a cache folder: "warm" starts as every start after the
-// first does, "cold" with an empty cache each time. It runs `frames` frames, then quits.
+// first does, "cold" without the game's cache each time, as the first start ever. The graphics
+// driver's shader cache (Mesa's, beside it) stays, as it does for the bare program. "shipped"
+// with the rasters of the first frame the build made, as the game is shipped; without them a cold
+// start draws every SVG of its first frame. It runs `frames` frames, then quits.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
     if (!SameRenderer(state)) return;
-    const bool cold = state.range(0) == 0;
-    const std::string frames = std::to_string(state.range(1));
+    const bool cold = state.range(0) == 0, shipped = state.range(1) == 1;
+    const std::string frames = std::to_string(state.range(2));
     const fs::path cache = fs::temp_directory_path() / "drakefeast-bench-cache";
     std::error_code error;
     fs::remove_all(cache, error);
     std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache.string()};
+    if (!shipped) env.push_back("DRAKEFEAST_RASTERS=");
     if (!cold) RunChild(Game({"--frames", "1"}), env);  // fills the cache
     std::vector<double> game, bare, gameCpu, bareCpu;
     for (auto _ : state) {
-        if (cold) fs::remove_all(cache, error);
+        if (cold) fs::remove_all(cache / "drakefeast", error);
         Finished b = RunChild({BARE_WINDOW_EXE});
         Finished g = RunChild(Game({"--frames", frames}), env);
         if (b.status != 0 || g.status != 0) {
@@ -139,10 +143,12 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     state.counters["cpu_ratio"] = bc > 0 ? gc / bc : 0;
 }
 BENCHMARK(BM_WindowStartToFirstFrame)
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 2})
-    ->ArgNames({"warm", "frames"})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 2})
+    ->Args({0, 1, 2})
+    ->ArgNames({"warm", "shipped", "frames"})
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,7 @@ import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, writeFileSync, copyFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants as zlib, gzipSync } from "node:zlib";
 import * as h from "../../tests/browser/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -50,6 +50,25 @@ function transferSizes(webDir) {
     const body = readFileSync(path.join(webDir, name));
     return { name, raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
   });
+}
+
+// What the .data packs, by folder (a folder of assets/ on its own), from the file list in the .js:
+// its bytes raw, gzipped at level 9 and brotli at quality 11 as a server would send them.
+function dataFolders(webDir) {
+  const js = readFileSync(path.join(webDir, "drakefeast.js"), "utf8");
+  const data = readFileSync(path.join(webDir, "drakefeast.data"));
+  const folders = new Map();
+  for (const m of js.matchAll(/"filename":"([^"]+)","start":(\d+),"end":(\d+)/g)) {
+    const parts = m[1].replace(/^\/data\//, "").split("/");
+    const folder = m[1].startsWith("/data/") ? (parts[0] === "assets" && parts.length > 2 ? `${parts[0]}/${parts[1]}` : parts[0]) : "fonts";
+    if (!folders.has(folder)) folders.set(folder, []);
+    folders.get(folder).push(data.subarray(Number(m[2]), Number(m[3])));
+  }
+  return [...folders].map(([folder, pieces]) => {
+    const body = Buffer.concat(pieces);
+    return { folder, files: pieces.length, raw: body.length, gzip: gzipSync(body, { level: 9 }).length,
+             brotli: brotliCompressSync(body, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length } }).length };
+  }).sort((a, b) => b.brotli - a.brotli);
 }
 
 // The bare page, built into WEB_DIR/bare/ with em++ and pkg-config against the game's prefix;
@@ -336,6 +355,9 @@ async function main() {
     for (const s of sizes) out.push(row([s.name, String(s.raw), String(s.gzip), sent(s.name)]));
     for (const w of game[0].wire.filter((w) => !PARTS.includes(w.name))) out.push(row([`${w.name} (fetched too)`, "", "", `${w.bytes} (${w.encoding})`]));
     out.push(row(["total", String(sizes.reduce((a, s) => a + s.raw, 0)), String(total), String(wireTotal(game[0]))]));
+    out.push("", "drakefeast.data by folder (bytes; rasters/ holds the title's first frame drawn at build time):", "",
+             row(["folder", "files", "raw", "gzip -9", "brotli 11"]), row(["---", "---:", "---:", "---:", "---:"]));
+    for (const f of dataFolders(o.webDir)) out.push(row([f.folder, String(f.files), String(f.raw), String(f.gzip), String(f.brotli)]));
 
     const at = (rs, file) => ms(median(rs.map((r) => r.fetched[file] ?? NaN)));
     out.push("", "Loads (ms after navigation start; medians):", "",
