@@ -192,6 +192,14 @@ async function offline(profile) {
     h.clean(page, "offline");
     await page.close();
 
+    // As an installed game opens: the folder itself (the manifest's start_url).
+    page = await h.phonePage(browser);
+    await page.setOfflineMode(true);
+    await h.openGame(page, base);
+    assert.equal((await h.dump(page)).store.LEVEL2, 1, "the folder opens the game offline, its save kept");
+    h.clean(page, "the folder offline");
+    await page.close();
+
     page = await h.phonePage(browser);
     await page.setOfflineMode(true);
     await page.goto(`${base}index.html?script=level1-win.script`);
