@@ -67,11 +67,24 @@ async function compressed(found, codings) {
 }
 
 // Serves `root` (and names ending in a key of `also` from that key's folder, e.g. { ".script": dir }).
-// `compress: false` sends every file as it is, as a plain static server would.
-export async function serveFolder(root, { also = {}, compress = true, port = 0 } = {}) {
+// `compress: false` sends every file as it is, as a plain static server would. `site`, for tests,
+// is changed as the server runs: `site.webDir` replaces `root`, `site.online` false cuts every
+// connection as a network gone would, and `site.asked` collects the paths asked for.
+export async function serveFolder(root, { also = {}, compress = true, port = 0, site = null } = {}) {
   const roots = { "": await realpath(root) };
   for (const [suffix, dir] of Object.entries(also)) roots[suffix] = await realpath(dir);
   const server = createServer(async (req, res) => {
+    if (site) {
+      const urlPath = new URL(req.url, "http://127.0.0.1").pathname;
+      let name = urlPath;
+      try { name = decodeURIComponent(urlPath); } catch {}
+      site.asked.push(name.replace(/^\/+/, "") || "index.html");
+      if (!site.online) {
+        req.socket.destroy();
+        return;
+      }
+      roots[""] = await realpath(site.webDir);
+    }
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" });
       res.end();

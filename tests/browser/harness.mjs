@@ -1,5 +1,6 @@
 // What every browser test needs: the web build served on 127.0.0.1, Debian's Chromium as a phone
 // (landscape, touch), a page that may reach no other host, and the canvas's own coordinates.
+import assert from "node:assert/strict";
 import { mkdtemp, rm } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -8,9 +9,13 @@ import puppeteer from "puppeteer-core";
 import { serveFolder } from "../../app/web/serve.mjs";
 
 // The page's folder served as a player's browser gets it (app/web/serve.mjs: on 127.0.0.1 only,
-// the build's compressed parts), and the test scripts beside it (`?script=NAME`).
+// the build's compressed parts), and the test scripts beside it (`?script=NAME`). `site` is what a
+// test may change as it runs: the folder served (`webDir`), whether the server answers at all
+// (`online`), and the paths asked for (`asked`).
 export async function serve(webDir, scriptDir, options = {}) {
-  return serveFolder(webDir, { ...options, also: scriptDir ? { ".script": scriptDir } : {} });
+  const site = { webDir, online: true, asked: [] };
+  const served = await serveFolder(webDir, { ...options, site, also: scriptDir ? { ".script": scriptDir } : {} });
+  return { ...served, site };
 }
 
 export function chromiumPath() {
@@ -91,6 +96,12 @@ export async function wireBefore(page, wire, shown) {
   return wire.until().filter((r) => !late.has(r.url));
 }
 
+// No request left 127.0.0.1 and nothing was said on the console as an error.
+export function clean(page, what) {
+  assert.deepEqual(page.log.offHost, [], `${what}: requests off 127.0.0.1`);
+  assert.deepEqual(page.log.errors, [], `${what}: console errors`);
+}
+
 export async function openGame(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => document.getElementById("loading").style.display === "none", { timeout: 60000 });
@@ -169,4 +180,49 @@ export function objectNamed(d, name) {
   const o = d.objects.find((o) => o.name === name && o.active);
   if (!o) throw new Error(`no active object ${name} in ${d.scene}`);
   return o.position;
+}
+
+// The tutorial hand's gesture on level 1 (canvas pixels): pressed on the food (the level's first
+// food lies there; later ones anywhere in its spawn area), drawn back, let go.
+const HAND_FROM = [265.6, 316.8], HAND_TO = [147.6, 203.8], HAND_SECONDS = 0.8;
+const PIXELS_PER_UNIT = 72;  // the level camera's: 1280 canvas pixels show 17.8 world units
+
+// Where the camera shows a world point, in canvas pixels.
+function onCanvas(d, [x, y]) {
+  const [cx, cy] = d.tags.MainCamera.position;
+  return [640 + (x - cx) * PIXELS_PER_UNIT, 360 + (y - cy) * PIXELS_PER_UNIT];
+}
+
+// From the title: Play, the challenge panel's button, and throws as the tutorial hand shows till
+// level 1 is won (a miss plays it again); gives the dump that shows LEVEL2 unlocked. With
+// `shotsDir` the first aim is kept as shotsDir/phone.png.
+export async function winLevel1(page, input = touch, shotsDir = "") {
+  const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+  let d = await waitFor(page, (d) => d.scene === "Title" && d.objects.some((o) => o.name === "Play" && o.active) &&
+                                    d.time > 6.5, "the title's Play");
+  await input.tap(page, objectNamed(d, "Play"));
+  d = await waitFor(page, (d) => d.scene === "LEVEL1" && d.tags.BTN_ENTENDI?.active, "level 1's challenge panel");
+  const audio = await page.evaluate(() => window.Module.SDL2?.audioContext?.state);
+  assert.equal(audio, "running", "the audio context runs after the first touch");
+  await input.tap(page, d.tags.BTN_ENTENDI.position);
+  for (let attempt = 0; attempt < 40; ++attempt) {
+    d = await waitFor(page, (d) => d.store.LEVEL2 === 1 || d.tags.TELA_WL?.active ||
+                                   (d.fields.GameManager_Script.jogoExecutando && d.tags.FOOD?.active &&
+                                    d.fields.Shoot_Script?.tiro === false), "a food to throw", 30);
+    if (d.store.LEVEL2 === 1) return d;
+    if (d.tags.TELA_WL?.active) {  // a miss: play the level again
+      await input.tap(page, d.tags.BTN_NOVAMENTE.position);
+      d = await waitFor(page, (d) => d.tags.BTN_ENTENDI?.active, "the challenge panel again");
+      await input.tap(page, d.tags.BTN_ENTENDI.position);
+      continue;
+    }
+    const shots = attempt === 0 && input === touch && shotsDir;
+    const from = onCanvas(d, d.tags.FOOD.position);
+    const to = [from[0] + HAND_TO[0] - HAND_FROM[0], from[1] + HAND_TO[1] - HAND_FROM[1]];
+    await input.swipe(page, from, to, HAND_SECONDS, async () => {
+      if (shots) await page.screenshot({ path: path.join(shots, "phone.png") });
+    });
+    await pause(1500);
+  }
+  throw new Error("level 1 was not won in 40 throws");
 }
