@@ -376,7 +376,9 @@ TEST(GameSoundTest, ADamagedTrackIsNamedOnceAndTheGamePlaysOnWithoutMusic) {
             const std::string track = (made.path / "assets" / audio.musicaBG->clip.path()).string();
             EXPECT_FALSE(audio.musicaBG->isPlaying());
             audio.StopBgMusic();
+            EXPECT_FALSE(audio.isMusicOn) << "switched off, though silent: the switch turned on asks again";
             audio.PlayBgMusic();  // the switch tries again, silently
+            EXPECT_TRUE(audio.isMusicOn);
             EXPECT_FALSE(audio.musicaBG->isPlaying());
             audio.PlayFx(audio.fxClickButton);
             EXPECT_TRUE(audio.clickSound->isPlaying()) << "the effects went with the music";
