@@ -4,7 +4,7 @@
 // silent with one warning, the game going on, and is fetched when asked for again (the music
 // switch). Usage: node music.mjs WEB_DIR SCRIPT_DIR
 import assert from "node:assert/strict";
-import { mkdtemp, readdir, rm, symlink } from "node:fs/promises";
+import { cp, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import * as h from "./harness.mjs";
@@ -84,10 +84,15 @@ async function musicSwitch(page, until, on) {
   await until((d) => d.fields.AudioManager_Script.isMusicOn === on, `the music switched ${on ? "on" : "off"}`, 5);
 }
 
-// 2. Offline for the music: the page's folder without its tracks, then with them.
+// 2. Offline for the music: the page's folder without its tracks (each asked for answers 404),
+// then with them.
 async function offline(browser) {
+  // A copy of the page's folder (a server may refuse links leading out of its folder), its build
+  // files left out.
   const dir = await mkdtemp(path.join(tmpdir(), "drakefeast-music-"));
-  for (const name of await readdir(webDir)) if (name !== "assets") await symlink(path.join(webDir, name), path.join(dir, name));
+  const tracks = path.join(webDir, "assets/sound/music");
+  const build = new Set(["CMakeFiles", "host-headers", "app"].map((name) => path.join(webDir, name)));
+  await cp(webDir, dir, { recursive: true, filter: (from) => from !== tracks && !build.has(from) });
   const { server, base } = await h.serve(dir, scriptDir);
   try {
     const page = await openPage(browser, base + "index.html");
@@ -104,7 +109,7 @@ async function offline(browser) {
     clean(page, "offline", (e) => /Failed to load resource.*404/.test(e));
 
     // Back online: the switch off and on asks for the track again, and it plays.
-    await symlink(path.join(webDir, "assets"), path.join(dir, "assets"));
+    await cp(tracks, path.join(dir, "assets/sound/music"), { recursive: true });
     for (const on of [false, true]) await musicSwitch(page, until, on);
     await until(() => music().length === 1, "the track fetched again and playing");
     assert.deepEqual(music(), [track]);
