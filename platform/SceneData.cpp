@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Animator.h"
 #include "platform/Assets.h"
@@ -49,13 +50,14 @@ struct SceneLibrary::Data {
     std::unordered_map<std::string, bool> assetExists;
 
     std::string madeDir;  // the build's made assets, looked at before dataDir's
+    std::unordered_set<std::string> fetched = FetchedAssets(files.dataDir());  // there when played
 
     Data(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
         names.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
         names.findClip = [this](std::string_view name) { return FindClip(name); };
         names.assetExists = [this](const std::string& path) {
             auto [it, added] = assetExists.try_emplace(path, false);
-            if (added) it->second = IsFile(AssetFile(files.dataDir(), madeDir, path));
+            if (added) it->second = IsFile(AssetFile(files.dataDir(), madeDir, path)) || fetched.count(path);
             return it->second;
         };
         names.findTable = [this](const Json& at, const std::string& path, const std::string& file) -> const Json& {

@@ -19,6 +19,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneData.h"
 #include "platform/Widgets.h"
+#include "tests/TempFolder.h"
 
 namespace df {
 namespace {
@@ -279,6 +280,32 @@ TEST(SceneData, BadFilesNameFileLineAndPath) {
         std::string error = ErrorOf([&] { engine.scenes().Build(index); });
         EXPECT_TRUE(StartsWith(error, c.error)) << c.scene << "\n  got: " << error;
         EXPECT_TRUE(engine.objects().empty()) << c.scene << ": a failed build left objects";
+    }
+}
+
+// A browser's page keeps its music beside it, fetched when played: the data names those files in
+// assets/fetched.txt, so a scene naming one loads; any other missing file still fails.
+TEST(SceneData, FilesListedAsFetchedCountAsThere) {
+    namespace fs = std::filesystem;
+    TempFolder data;
+    fs::create_directories(data.path / "scenes");
+    WriteFile(data / "scenes/build.json", R"({"scenes": [{"name": "Tune", "file": "tune.json"}]})");
+    WriteFile(data / "scenes/tune.json",
+              R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "sound/music/far.ogg"}]}]})");
+    const std::string missing = "scenes/tune.json:1: objects[0].components[0].clip: no file assets/sound/music/far.ogg";
+    struct Case { const char* list; bool loads; };
+    const Case cases[] = {{nullptr, false}, {"sound/music/near.ogg\n", false}, {"sound/music/near.ogg\nsound/music/far.ogg\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "no list");
+        fs::remove_all(data.path / "assets");
+        if (c.list) {
+            fs::create_directories(data.path / "assets");
+            WriteFile(data / "assets/fetched.txt", c.list);
+        }
+        Engine engine{DataAt(data.path.string())};
+        std::string error = ErrorOf([&] { engine.scenes().Build(0); });
+        if (c.loads) EXPECT_EQ(error, "(no error)");
+        else EXPECT_TRUE(StartsWith(error, missing)) << error;
     }
 }
 

@@ -577,7 +577,7 @@ struct PauseWorld {
         body = &engine.CreateObject("ball").AddComponent<Rigidbody2D>();
         engine.Destroy(engine.CreateObject("doomed"), 1.2f);
         voice = engine.audio().OpenVoice();
-        engine.audio().Play(voice, AudioClip("demo/tone.wav"), 1, false);  // 0.4 s long
+        engine.audio().Play(voice, AudioClip("demo/tone.wav"), 1, false, "probe");  // 0.4 s long
     }
     void Frames(int n) { engine.Run(n); }
 
