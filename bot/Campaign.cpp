@@ -70,13 +70,15 @@ int CostOf(int owned, int upTo) {
 
 CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
     CampaignReport report;
-    const std::vector<ChallengeRow> rows = ReadChallengeRows(o.dataDir);
+    FreshGames games(o.dataDir);
+    const std::vector<ChallengeRow> rows = ReadChallengeRows(games);
     auto lastFoodOf = [&](int level) {
         const ChallengeRow* row = RowOf(rows, level);
         return row ? std::max({0, row->food1, row->food2}) : 0;
     };
     ResetClassWideFields();
-    Engine engine(FreshGameOptions(o.dataDir, o.seed));
+    const std::unique_ptr<Engine> game = games.Start(o.seed);
+    Engine& engine = *game;
     engine.LoadSceneNow(0);
     Navigator go(engine);
     // The title's play button goes straight to the first level on a first start.

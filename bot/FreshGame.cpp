@@ -21,6 +21,14 @@ EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
     return o;
 }
 
+std::unique_ptr<Engine> FreshGames::Start(uint64_t seed) {
+    EngineOptions options = FreshGameOptions(dataDir_, seed);
+    options.scenes = scenes_;
+    auto engine = std::make_unique<Engine>(std::move(options));
+    if (!scenes_) scenes_ = engine->scenes().catalogue();
+    return engine;
+}
+
 int FoodId(const std::string& name) {
     const int32_t picture = FoodPictureNumber(name);
     return picture <= 52 ? picture : -1;  // 53 is the picture of anything that is no food
@@ -42,11 +50,12 @@ bool OpenLevel(Engine& engine, int level) {
     return true;
 }
 
-std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
+std::vector<ChallengeRow> ReadChallengeRows(FreshGames& games) {
     ResetClassWideFields();
     std::vector<ChallengeRow> rows;
     {
-        Engine engine(FreshGameOptions(dataDir, 1));
+        std::unique_ptr<Engine> game = games.Start(1);
+        Engine& engine = *game;
         if (OpenLevel(engine, 1) && GameManager_Script::instance) {
             for (const DesafiosTxt& d : GameManager_Script::instance->desafiosList)
                 rows.push_back({BuildIndex::LevelNumber(d.ondeEstou), FoodId(d.desafio1Simples),

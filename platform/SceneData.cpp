@@ -26,7 +26,7 @@ using namespace scenedata;
 
 // The pieces of the library: its files, the build list, the expansion of scenes and templates,
 // and what is decoded from them (scenes once asked for, templates and clips at once).
-struct SceneLibrary::Data {
+struct SceneCatalogue {
     // Decoded scenes are kept for their next load, the latest few: play goes back and forth
     // between the menus and a level, while every level kept would grow by about 160 kB a level.
     static constexpr size_t kKeptScenes = 4;
@@ -42,7 +42,7 @@ struct SceneLibrary::Data {
 
     std::string madeDir;  // the build's made assets, looked at before dataDir's
 
-    Data(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
+    SceneCatalogue(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
         names.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
         names.findClip = [this](std::string_view name) { return FindClip(name); };
         names.assetExists = [this](const std::string& path) {
@@ -111,13 +111,16 @@ struct SceneLibrary::Data {
 };
 
 SceneLibrary::SceneLibrary(Engine& engine, std::string dataDir)
-    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_unique<Data>(dataDir_, engine.options().madeDir)) {
+    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_shared<Data>(dataDir_, engine.options().madeDir)) {
     if (dataDir_.empty() || !IsFile(std::filesystem::path(dataDir_) / "scenes" / "build.json")) return;
     data_->buildList.Load();
     data_->LoadClips();
     data_->LoadTemplates();
     data_->buildList.DropTables();  // the level builder keeps its rows; a later reader reads again
 }
+
+SceneLibrary::SceneLibrary(Engine& engine, std::shared_ptr<SceneCatalogue> catalogue)
+    : engine_(engine), dataDir_(catalogue->files.dataDir()), data_(std::move(catalogue)) {}
 
 SceneLibrary::~SceneLibrary() = default;
 
