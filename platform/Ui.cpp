@@ -27,23 +27,44 @@ bool Ui::TakesTouches(const Widget& widget) {
     return !button || !button->image();
 }
 
+namespace {
+
+bool Inside(Vec2 p, Vec2 min, Vec2 max) { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+
+}  // namespace
+
 Widget* Ui::WidgetAt(Vec2 p) {
     Widget* top = nullptr;
     ForEachWidget([&](Widget& widget, const Canvas*) {
         Vec2 min, max;
-        if (TakesTouches(widget) && widget.TouchRect(min, max) && p.x >= min.x && p.x <= max.x && p.y >= min.y &&
-            p.y <= max.y)
-            top = &widget;
+        if (TakesTouches(widget) && widget.TouchRect(min, max) && Inside(p, min, max)) top = &widget;
     });
     return top;
 }
 
-Button* Ui::ButtonAt(Vec2 p) {
-    Widget* top = WidgetAt(p);
-    if (!top) return nullptr;
-    for (GameObject* o = &top->gameObject(); o; o = o->parent())
+Button* Ui::ButtonOf(Widget& widget) {
+    for (GameObject* o = &widget.gameObject(); o; o = o->parent())
         for (const auto& component : o->components())
             if (auto* button = dynamic_cast<Button*>(component.get()); button && button->enabled) return button;
+    return nullptr;
+}
+
+Button* Ui::ButtonAt(Vec2 p) {
+    Widget* top = WidgetAt(p);
+    return top ? ButtonOf(*top) : nullptr;
+}
+
+TouchAreas::TouchAreas(Ui& ui) {
+    ui.ForEachWidget([&](Widget& widget, const Canvas*) {
+        Vec2 min, max;
+        if (Ui::TakesTouches(widget) && widget.TouchRect(min, max)) areas_.push_back({min, max, &widget});
+    });
+    std::reverse(areas_.begin(), areas_.end());
+}
+
+Button* TouchAreas::ButtonAt(Vec2 p) const {
+    for (const Area& a : areas_)
+        if (Inside(p, a.min, a.max)) return Ui::ButtonOf(*a.widget);
     return nullptr;
 }
 
