@@ -1,5 +1,7 @@
 #include "bot/FreshGame.h"
 
+#include <algorithm>
+
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
@@ -70,6 +72,11 @@ const ChallengeRow* RowOf(const std::vector<ChallengeRow>& rows, int level) {
     for (const ChallengeRow& row : rows)
         if (row.level == level) return &row;
     return nullptr;
+}
+
+int LastFoodOf(const std::vector<ChallengeRow>& rows, int level) {
+    const ChallengeRow* row = RowOf(rows, level);
+    return row ? std::max({0, row->food1, row->food2}) : 0;
 }
 
 }  // namespace df

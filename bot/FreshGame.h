@@ -39,6 +39,8 @@ struct ChallengeRow {
 // controller brought to life in LEVEL1 of one of `games`). Throws DataError on broken data.
 std::vector<ChallengeRow> ReadChallengeRows(FreshGames& games);
 const ChallengeRow* RowOf(const std::vector<ChallengeRow>& rows, int level);
+// The highest food id a level's row asks for (0 when it names none, or there is no row).
+int LastFoodOf(const std::vector<ChallengeRow>& rows, int level);
 
 // The food id of a copy's name: "Food(Clone)" 0, "Food<N>(Clone)" N, anything else -1.
 int FoodId(const std::string& name);

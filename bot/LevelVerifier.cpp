@@ -35,15 +35,6 @@ std::string HowPlayed(const VerifyOptions& o) {
     return text.str();
 }
 
-uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
-    return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
-}
-
-int LastFoodOf(const std::vector<ChallengeRow>& rows, int level) {
-    const ChallengeRow* row = RowOf(rows, level);
-    return row ? std::max({0, row->food1, row->food2}) : 0;
-}
-
 bool ParseWhole(std::string_view text, int& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
@@ -135,6 +126,10 @@ bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int work
 }
 
 }  // namespace
+
+uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
+    return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
+}
 
 AttemptResult PlayAttempt(FreshGames& games, int level, int attempt, uint64_t seed, int lastFood, const Hand& hand,
                           const LevelChange& change) {

@@ -38,6 +38,9 @@ struct Hand {
     bool blind = false;  // it repeats one swipe without aiming
 };
 
+// The seed attempt `attempt` (from 0) of `level` plays with in a run of seed `seed`.
+uint64_t AttemptSeed(uint64_t seed, int level, int attempt);
+
 // One attempt from a fresh game of `games` (bot/FreshGame.h).
 AttemptResult PlayAttempt(FreshGames& games, int level, int attempt, uint64_t seed, int lastFood, const Hand& hand = {},
                           const LevelChange& change = {});
