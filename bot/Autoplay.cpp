@@ -209,7 +209,9 @@ Vec2 Autoplay::SlippedRelease(Vec2 aim, float sigma) {
 }
 
 Button* Autoplay::ButtonAt(Vec2 canvas) {
-    // The screen changes in frames alone: the bot acts through the pointer, a frame at a time.
+    // While it plays a level only its frames change the screen: the bot acts through the pointer
+    // alone. Outside one, whoever holds the game may change anything between two questions.
+    if (!playing_) return engine_.ui().ButtonAt(canvas);
     if (!touches_ || touchesFrame_ != engine_.frameCount() || touchesObjects_ != engine_.objectsVersion()) {
         touches_ = std::make_unique<TouchAreas>(engine_.ui());
         touchesFrame_ = engine_.frameCount();
@@ -244,6 +246,11 @@ bool Autoplay::FreeCell(Vec2 canvas) {
 }
 
 LevelOutcome Autoplay::PlayLevel(int maxThrows) {
+    playing_ = true;
+    struct Done {
+        bool& playing;
+        ~Done() { playing = false; }
+    } done{playing_};
     LevelOutcome out;
     // The challenge panel, then the countdown; a level already in play goes straight on.
     auto panelShows = [&] {

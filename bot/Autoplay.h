@@ -102,8 +102,8 @@ private:
     bool Throw(GameObject& food, Plan plan);
     bool PassesSky(const Flight& flight, Vec2 u, int steps, float radius) const;
     bool BlindSwipe(Plan& plan);  // the blind player's swipe, when it can be pressed now
-    // The button a click at a canvas point reaches (Ui::ButtonAt), from the touch areas as they
-    // stand this frame: planning a throw asks of many points.
+    // The button a click at a canvas point reaches (Ui::ButtonAt); while playing a level, from
+    // the touch areas as they stand this frame: planning a throw asks of many points.
     Button* ButtonAt(Vec2 canvas);
     // Where the pointer may press or let go: within reach, on no button, over no solid collider.
     bool FreePoint(Vec2 canvas);
@@ -131,6 +131,7 @@ private:
     // FreePoint by cells of the canvas, for the camera where it was when they were found.
     std::vector<signed char> cells_;
     Vec3 cellsCamera_;
+    bool playing_ = false;                 // in PlayLevel
     std::unique_ptr<TouchAreas> touches_;  // for the frame and the objects below
     uint64_t touchesFrame_ = 0, touchesObjects_ = 0;
     uint64_t fingerState_;

@@ -21,7 +21,6 @@ EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed);
 class FreshGames {
 public:
     explicit FreshGames(std::string dataDir) : dataDir_(std::move(dataDir)) {}
-    const std::string& dataDir() const { return dataDir_; }
     std::unique_ptr<Engine> Start(uint64_t seed);
 
 private:

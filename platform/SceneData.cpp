@@ -25,7 +25,8 @@ namespace df {
 using namespace scenedata;
 
 // The pieces of the library: its files, the build list, the expansion of scenes and templates,
-// and what is decoded from them (scenes once asked for, templates and clips at once).
+// and what is decoded from them (scenes once asked for, templates and clips at once). Libraries
+// of engines made one after another may share them (SceneLibrary::catalogue).
 struct SceneCatalogue {
     // Decoded scenes are kept for their next load, the latest few: play goes back and forth
     // between the menus and a level, while every level kept would grow by about 160 kB a level.
