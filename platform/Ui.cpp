@@ -1,10 +1,23 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/Input.h"
+#include "platform/Registry.h"
 
 namespace df {
+
+namespace {
+
+// Nothing derives from Button: its kind says it, without a dynamic cast (asked of every widget).
+template <class C>
+auto* AsButton(C* component) {
+    using Result = std::conditional_t<std::is_const_v<C>, const Button, Button>;
+    return &component->type() == &TypeOf<Button>() ? static_cast<Result*>(component) : nullptr;
+}
+
+}  // namespace
 
 void Ui::CollectCanvases() {
     canvases_.clear();
@@ -23,7 +36,7 @@ void Ui::CollectCanvases() {
 bool Ui::TakesTouches(const Widget& widget) {
     if (!widget.raycastTarget) return false;
     // Its image draws it, so its image is where it is touched; its own size draws nothing.
-    const auto* button = dynamic_cast<const Button*>(&widget);
+    const auto* button = AsButton(&widget);
     return !button || !button->image();
 }
 
@@ -45,7 +58,7 @@ Widget* Ui::WidgetAt(Vec2 p) {
 Button* Ui::ButtonOf(Widget& widget) {
     for (GameObject* o = &widget.gameObject(); o; o = o->parent())
         for (const auto& component : o->components())
-            if (auto* button = dynamic_cast<Button*>(component.get()); button && button->enabled) return button;
+            if (auto* button = AsButton(component.get()); button && button->enabled) return button;
     return nullptr;
 }
 
