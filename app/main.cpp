@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -499,8 +500,12 @@ int Main(int argc, char** argv) {
 
     try {
 #if DRAKEFEAST_VERIFIER
-        if (!o.verifyWorker.empty())
-            return df::VerifyWorker(o.data, o.seed, df::Hand{std::max(o.finger, 0.0f), o.sky, o.blind}, o.verifyWorker, std::cout);
+        if (!o.verifyWorker.empty()) {
+            // "-": the verifier hands the attempts on standard input, one at a time.
+            std::istringstream list(o.verifyWorker == "-" ? std::string() : o.verifyWorker);
+            return df::VerifyWorker(o.data, o.seed, df::Hand{std::max(o.finger, 0.0f), o.sky, o.blind},
+                                    o.verifyWorker == "-" ? static_cast<std::istream&>(std::cin) : list, std::cout);
+        }
 #endif
         if (!o.verifyLevels.empty() || !o.verifyWorker.empty()) return Verify(o, argv[0]);
         if (!o.plotLevels.empty()) return Plot(o);

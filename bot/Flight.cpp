@@ -185,15 +185,30 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, fl
         if (box.centre.x + reach < lo.x || box.centre.x - reach > hi.x || box.centre.y + reachY < lo.y ||
             box.centre.y - reachY > hi.y)
             continue;
-        nearby_.push_back(&box);
+        nearby_.push_back({&box, radius, {}, {}});
     }
     if (nearby_.empty() && changing_.empty() && !bank) return false;
     // The wall itself is met at its face: only a flight that grazes past its edge touches it else.
     const Box* wall = bank && bank->box >= 0 ? &boxes_[static_cast<size_t>(bank->box)] : nullptr;
+    // A step whose way lies clear of the bounds of all that a box's test reaches (the turned box
+    // grown by the radius on each side, and a little more than rounding could add) cannot hit it.
+    constexpr float kRounding = 1e-3f;
+    for (Near& near : nearby_) {
+        const Box& box = *near.box;
+        if (near.box == wall) near.radius = radius * 0.8f;
+        const float w = box.half.x + near.radius, h = box.half.y + near.radius;
+        const Vec2 reach{w * std::abs(box.cosA) + h * std::abs(box.sinA) + kRounding,
+                         w * std::abs(box.sinA) + h * std::abs(box.cosA) + kRounding};
+        near.lo = box.centre - reach;
+        near.hi = box.centre + reach;
+    }
     // The food's way from a to b during step n, against what stands still and what moves.
     auto segmentBlocked = [&](Vec2 a, Vec2 b, int n) {
-        for (const Box* box : nearby_)
-            if (SegmentHits(*box, a, b, box == wall ? radius * 0.8f : radius)) return true;
+        const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+        for (const Near& near : nearby_)
+            if (hi.x >= near.lo.x && lo.x <= near.hi.x && hi.y >= near.lo.y && lo.y <= near.hi.y &&
+                SegmentHits(*near.box, a, b, near.radius))
+                return true;
         for (size_t i : changing_) {
             Box then = boxes_[i];
             switch (watchers_[i].In(launchIn + static_cast<float>(n) * flight.step, &then.centre)) {

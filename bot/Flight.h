@@ -75,9 +75,15 @@ private:
         Kind kind = Kind::Solid;
     };
     bool SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const;
+    // A still box near an arc, with the radius it is met at and the bounds of what that reaches.
+    struct Near {
+        const Box* box;
+        float radius;
+        Vec2 lo, hi;
+    };
     std::vector<Box> boxes_;
     std::vector<ShapeWatcher> watchers_;      // one a box
-    mutable std::vector<const Box*> nearby_;  // scratch: the still boxes near one arc
+    mutable std::vector<Near> nearby_;        // scratch: the still boxes near one arc
     mutable std::vector<size_t> changing_;    // ... and the ones that move or switch
 };
 

@@ -55,7 +55,8 @@ Engine::Engine(EngineOptions options)
     HearStore();  // what opening the save found shows from the first frame
     random_ = std::make_unique<Random>(options_.seed);
     ads_ = MakeAdsService(options_.ads, *this);
-    scenes_ = std::make_unique<SceneLibrary>(*this, options_.dataDir);
+    scenes_ = options_.scenes ? std::make_unique<SceneLibrary>(*this, options_.scenes)
+                              : std::make_unique<SceneLibrary>(*this, options_.dataDir);
     backend_ = std::make_unique<HeadlessBackend>();
     updaters_.reserve(512);
     fixedUpdaters_.reserve(512);

@@ -47,6 +47,7 @@ class Random;
 class Audio;
 class AdsService;
 class SceneLibrary;
+struct SceneCatalogue;
 class Backend;
 class Camera;
 class Ui;
@@ -67,6 +68,9 @@ struct EngineOptions {
     // The screen's shape in pixels till a backend says otherwise (a window says its own): the
     // headless backend's pictures have this size.
     int screenWidth = static_cast<int>(kCanvasWidth), screenHeight = static_cast<int>(kCanvasHeight);
+    // What another engine read of dataDir's scene data (SceneLibrary::catalogue), shared instead
+    // of read again; empty: this engine reads it.
+    std::shared_ptr<SceneCatalogue> scenes;
 };
 
 // The scene a scene-loaded notification is about.

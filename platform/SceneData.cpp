@@ -27,8 +27,9 @@ namespace df {
 using namespace scenedata;
 
 // The pieces of the library: its files, the build list, the expansion of scenes and templates,
-// and what is decoded from them, each once first asked for: scenes, templates and clips.
-struct SceneLibrary::Data {
+// and what is decoded from them, each once first asked for: scenes, templates and clips. Libraries
+// of engines made one after another may share them (SceneLibrary::catalogue).
+struct SceneCatalogue {
     // Decoded scenes are kept for their next load, the latest few: play goes back and forth
     // between the menus and a level, while every level kept would grow by about 160 kB a level.
     static constexpr size_t kKeptScenes = 4;
@@ -52,7 +53,7 @@ struct SceneLibrary::Data {
     std::string madeDir;  // the build's made assets, looked at before dataDir's
     std::unordered_set<std::string> fetched = FetchedAssets(files.dataDir());  // there when played
 
-    Data(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
+    SceneCatalogue(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
         names.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
         names.findClip = [this](std::string_view name) { return FindClip(name); };
         names.assetExists = [this](const std::string& path) {
@@ -158,11 +159,14 @@ struct SceneLibrary::Data {
 };
 
 SceneLibrary::SceneLibrary(Engine& engine, std::string dataDir)
-    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_unique<Data>(dataDir_, engine.options().madeDir)) {
+    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_shared<Data>(dataDir_, engine.options().madeDir)) {
     if (dataDir_.empty() || !IsFile(std::filesystem::path(dataDir_) / "scenes" / "build.json")) return;
     data_->buildList.Load();
     data_->buildList.DropTables();  // the level builder keeps its rows; a later reader reads again
 }
+
+SceneLibrary::SceneLibrary(Engine& engine, std::shared_ptr<SceneCatalogue> catalogue)
+    : engine_(engine), dataDir_(catalogue->files.dataDir()), data_(std::move(catalogue)) {}
 
 SceneLibrary::~SceneLibrary() = default;
 

@@ -23,6 +23,7 @@ class GameObject;
 class Clip;
 class Json;
 struct ObjectDesc;
+struct SceneCatalogue;
 
 // A data error names the file, the place and what was expected; the program exits 2 with it.
 class DataError : public std::runtime_error {
@@ -67,7 +68,13 @@ public:
     // clips. A scene's file, and the templates and clips it uses, are read and checked when it
     // is first built (or a template or clip first asked for): their errors come then.
     SceneLibrary(Engine& engine, std::string dataDir);
+    // Shares what another library read (its catalogue) instead of reading again: engines made one
+    // after another from one data folder (a bot's fresh games) read it once. Each engine's objects
+    // stay its own; what is shared is only what was read and decoded, which building never changes.
+    // Not for engines on two threads at once.
+    SceneLibrary(Engine& engine, std::shared_ptr<SceneCatalogue> catalogue);
     ~SceneLibrary();
+    const std::shared_ptr<SceneCatalogue>& catalogue() const { return data_; }
 
     int count() const;
     // Build index of a scene name (aliases included), or -1.
@@ -97,10 +104,10 @@ public:
     void ValidateAll(const Look& look = {});
 
 private:
-    struct Data;
+    using Data = SceneCatalogue;
     Engine& engine_;
     std::string dataDir_;
-    std::unique_ptr<Data> data_;
+    std::shared_ptr<Data> data_;
 };
 
 }  // namespace df

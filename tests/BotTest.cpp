@@ -4,6 +4,7 @@
 
 #include "tests/GameFixture.h"
 #include "tests/RunGame.h"
+#include "tests/TempFolder.h"
 
 #include <sys/wait.h>
 
@@ -29,10 +30,13 @@
 #include "flight/Ledge_Script.h"
 #include "platform/Ads.h"
 #include "platform/Collider2D.h"
+#include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/JsonDifference.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Registry.h"
+#include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Store.h"
@@ -742,6 +746,30 @@ TEST_F(VerifierTest, OutputThatCannotBeWrittenFailsNamingTheFile) {
     }
 }
 
+// The workers are child processes: one that dies has its attempt told by level and attempt, the
+// others go on playing the rest, and the run fails. Here a stand-in worker dies at one attempt.
+TEST_F(VerifierTest, AnAttemptWhoseWorkerDiesIsToldAndTheOthersArePlayed) {
+    TempFolder folder;
+    const std::string worker = folder / "worker";
+    std::ofstream(worker) << "#!/bin/sh\n"
+                             "while IFS=: read -r level attempt; do\n"
+                             "  [ \"$level:$attempt\" = 2:1 ] && kill -9 $$\n"
+                             "  echo \"$level $attempt 1 3 2 \"\n"
+                             "done\n";
+    std::filesystem::permissions(worker, std::filesystem::perms::owner_all);
+    VerifyOptions o = Options(1);
+    o.levels = {1, 2, 3};
+    o.attempts = 2;
+    o.jobs = 2;
+    o.exe = worker;
+    std::ostringstream table, progress;
+    EXPECT_EQ(VerifyLevels(o, table, progress), 1);
+    for (const char* says : {"LEVEL2, attempt 2: the worker ", "was killed by signal 9", "1 attempts did not report"})
+        EXPECT_NE(progress.str().find(says), std::string::npos) << says << ": " << progress.str();
+    EXPECT_NE(table.str().find("\n2      1/1 "), std::string::npos) << table.str();
+    EXPECT_NE(table.str().find("\n3      2/2 "), std::string::npos) << "played after the worker died: " << table.str();
+}
+
 // Wins over attempts, from the CSV's columns.
 struct Share {
     int won = 0, of = 0;
@@ -883,12 +911,42 @@ TEST_F(VerifierPlotTest, BadInputNamesTheFileAndLine) {
 }
 
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
-    AttemptResult first = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
-    AttemptResult again = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
+    FreshGames games(DRAKEFEAST_SOURCE_DATA), other(DRAKEFEAST_SOURCE_DATA);
+    AttemptResult first = PlayAttempt(games, 12, 0, 77, 3);
+    AttemptResult again = PlayAttempt(other, 12, 0, 77, 3);
     EXPECT_TRUE(first.why.empty()) << first.why;
     EXPECT_EQ(first.won, again.won);
     EXPECT_EQ(first.throws, again.throws);
     EXPECT_EQ(first.stars, again.stars);
+}
+
+// The game's state once the bot has played a level from a fresh game of `games`.
+nlohmann::json PlayedFrom(FreshGames& games, int level, uint64_t seed) {
+    ResetClassWideFields();
+    nlohmann::json state;
+    {
+        const std::unique_ptr<Engine> engine = games.Start(seed);
+        OwnFoods(engine->store(), 52);
+        EXPECT_TRUE(OpenLevel(*engine, level));
+        Autoplay bot(*engine, Autoplay::DirectFrames(*engine));
+        bot.fingerError = kPlayerFinger;
+        EXPECT_TRUE(bot.PlayLevel().ended) << "LEVEL" << level;
+        state = Dump(*engine);
+    }
+    ResetClassWideFields();
+    return state;
+}
+
+// Fresh games that share one reading of the scene data are games of their own: an attempt played
+// after others in one process ends where it ends played alone.
+TEST(VerifierAttemptTest, AnAttemptAfterOthersEndsAsOnePlayedAlone) {
+    FreshGames alone(DRAKEFEAST_SOURCE_DATA), shared(DRAKEFEAST_SOURCE_DATA);
+    const nlohmann::json first = PlayedFrom(alone, 12, 77);
+    for (int level : {4, 70, 150, 12}) PlayedFrom(shared, level, 5);
+    const auto difference = FirstDifference(PlayedFrom(shared, 12, 77), first);
+    EXPECT_FALSE(difference) << difference->pointer << ": " << DescribeJson(difference->left) << " after others, "
+                             << DescribeJson(difference->right) << " alone";
+    EXPECT_EQ(shared.Start(1)->scenes().catalogue(), shared.Start(2)->scenes().catalogue()) << "read once";
 }
 
 TEST(VerifierRangeTest, ReadsARangeOrOneLevel) {
