@@ -157,6 +157,7 @@ struct Renderer::Impl final : PaintTarget {
         std::string svg;  // the file, kept for rasterising at new sizes
         uint64_t key = 0;  // of its text, in the raster cache
         int naturalW = 0, naturalH = 0;
+        bool drawn = false;  // an SVG whose size was read from its text: drawn once, or found kept
         SDL_Texture* png = nullptr;
         std::vector<Raster> rasters;
     };
@@ -348,17 +349,9 @@ struct Renderer::Impl final : PaintTarget {
         if (EndsWithNoCase(path, ".svg")) {
             const bool read = ReadWholeFile(file, asset.svg);
             asset.key = RasterCache::KeyOf(asset.svg);
-            if (!read) {
-                problem = "cannot be read";
-            } else if (SDL_Surface* tiny = SvgSize(asset.svg, asset.naturalW, asset.naturalH) ? Rasterise(asset.svg, 1, 1) : nullptr) {
-                SDL_FreeSurface(tiny);  // it draws; its size is written in it, so drawn this small
-            } else if (SDL_Surface* natural = Rasterise(asset.svg, 0, 0)) {
-                asset.naturalW = natural->w;
-                asset.naturalH = natural->h;
-                SDL_FreeSurface(natural);
-            } else {
-                problem = std::string("is not a drawable SVG (") + IMG_GetError() + ")";
-            }
+            if (!read) problem = "cannot be read";
+            // Whether it draws is learnt from its first raster: a kept one needs no SVG drawn.
+            else if (!SvgSize(asset.svg, asset.naturalW, asset.naturalH)) problem = Drawable(asset);
         } else if (SDL_Surface* image = IMG_Load(file.c_str())) {
             asset.naturalW = image->w;
             asset.naturalH = image->h;
@@ -368,12 +361,30 @@ struct Renderer::Impl final : PaintTarget {
         } else {
             problem = std::string("cannot be loaded (") + IMG_GetError() + ")";
         }
-        if (!problem.empty()) {
-            asset.missing = true;
-            asset.svg.clear();
-            Report(file, "sprite " + file + ": " + problem + "; drawn as a magenta box");
-        }
+        if (!problem.empty()) Missing(path, asset, problem);
         return asset;
+    }
+
+    void Missing(const std::string& path, SpriteAsset& asset, const std::string& problem) {
+        const std::string file = assetsDir + path;
+        asset.missing = true;
+        asset.svg.clear();
+        Report(file, "sprite " + file + ": " + problem + "; drawn as a magenta box");
+    }
+
+    // Empty when the SVG draws (its natural size then known); else why not.
+    static std::string Drawable(SpriteAsset& asset) {
+        if (SDL_Surface* tiny = asset.naturalW > 0 ? Rasterise(asset.svg, 1, 1) : nullptr) {
+            SDL_FreeSurface(tiny);  // its size is written in it, so drawn this small
+        } else if (SDL_Surface* natural = Rasterise(asset.svg, 0, 0)) {
+            asset.naturalW = natural->w;
+            asset.naturalH = natural->h;
+            SDL_FreeSurface(natural);
+        } else {
+            return std::string("is not a drawable SVG (") + IMG_GetError() + ")";
+        }
+        asset.drawn = true;
+        return {};
     }
 
     static SDL_Surface* Rasterise(const std::string& svg, int w, int h) {
@@ -411,6 +422,14 @@ struct Renderer::Impl final : PaintTarget {
             }
         }
         if (!texture) texture = MakeRaster(asset, askW, askH);
+        if (!texture && !asset.drawn) {
+            // The first raster failed: a drawing that never draws is missing, not too big.
+            if (std::string problem = Drawable(asset); !problem.empty()) {
+                Missing(path, asset, problem);
+                return nullptr;
+            }
+        }
+        asset.drawn = asset.drawn || texture != nullptr;
         if (!texture) {
             Report(path + "@" + std::to_string(w) + "x" + std::to_string(h),
                    "sprite " + assetsDir + path + ": cannot be drawn at " + std::to_string(w) + "x" + std::to_string(h) +
