@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +107,51 @@ TEST_F(RasterCacheTest, SavesPastTheCapWithinOneRunStartTheFolderAgain) {
         EXPECT_LE(bytes(), 3 * entry) << "after save " << i;
         EXPECT_TRUE(Surface(small.Load(key + i, 8, 8))) << "the newest raster is kept";
     }
+}
+
+// A sink that copies what it is handed into one surface and notes the largest strip.
+struct StripSink final : RasterSink {
+    Surface surface;
+    int nextRow = 0, widestStrip = 0, failAtRow = -1;
+    bool refuse = false, abandoned = false;
+    bool Begin(int w, int h) override {
+        if (refuse) return false;
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        nextRow = 0;
+        return true;
+    }
+    bool Rows(int y, int rows, const unsigned char* pixels) override {
+        EXPECT_EQ(y, nextRow) << "strips come top down, each row once";
+        if (failAtRow >= 0 && y + rows > failAtRow) return false;
+        widestStrip = std::max(widestStrip, rows);
+        for (int i = 0; i < rows; ++i)
+            std::memcpy(static_cast<Uint8*>(surface->pixels) + (y + i) * surface->pitch, pixels + i * 4 * surface->w,
+                        4 * surface->w);
+        nextRow = y + rows;
+        return true;
+    }
+    void Abandon() override { abandoned = true; }
+};
+
+TEST_F(RasterCacheTest, ALargeRasterIsHandedOverInStripsNeverWholeASecondTime) {
+    Surface saved = Raster(1200, 700);
+    cache.Save(key, 1200, 700, saved.get());
+    StripSink sink;
+    ASSERT_TRUE(cache.Load(key, 1200, 700, sink));
+    ASSERT_TRUE(sink.surface);
+    EXPECT_EQ(sink.nextRow, 700);
+    EXPECT_TRUE(SamePixels(sink.surface.get(), saved.get()));
+    EXPECT_LT(sink.widestStrip, 700 / 4) << "a strip is a small part of the raster";
+    EXPECT_FALSE(sink.abandoned);
+
+    StripSink failing;
+    failing.failAtRow = 350;
+    EXPECT_FALSE(cache.Load(key, 1200, 700, failing));
+    EXPECT_TRUE(failing.abandoned) << "a sink that fails halfway is told the raster is not coming";
+    StripSink refusing;
+    refusing.refuse = true;
+    EXPECT_FALSE(cache.Load(key, 1200, 700, refusing));
+    EXPECT_FALSE(refusing.abandoned) << "nothing begun, nothing to abandon";
 }
 
 // Rasters the build made, in a folder of their own beside an empty user folder.

@@ -42,35 +42,55 @@ std::string UserCacheFolder() {
     return {};
 }
 
+constexpr size_t kStripBytes = 256 << 10;  // read at a time: the most held beside the sink's copy
+
 // The raster of a file asked at w x h: the rasteriser fits it in that box (to a pixel, as it
 // rounds), so a larger header belongs to another file, as does a length other than the header's.
-// Null when the file is not such a raster.
-SDL_Surface* ReadRaster(const std::string& path, int w, int h) {
+// False when the file is not such a raster.
+bool ReadRaster(const std::string& path, int w, int h, RasterSink& sink) {
     File f(std::fopen(path.c_str(), "rb"));
     Header header;
     if (!f || std::fread(&header, sizeof header, 1, f.get()) != 1 || std::memcmp(header.magic, kMagic, 8) != 0 ||
         header.w == 0 || header.h == 0 || static_cast<uint64_t>(header.w) * header.h > RasterCache::kMaxPixels)
-        return nullptr;
+        return false;
     const int rw = static_cast<int>(header.w), rh = static_cast<int>(header.h);
     const bool fits = rw <= w + 1 && rh <= h + 1;
     std::error_code error;
-    if (!fits || fs::file_size(path, error) != sizeof header + 4ull * rw * rh || error) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    // Rows without padding come in one read (in a browser each read is a call out of the wasm).
-    auto* pixels = static_cast<unsigned char*>(s->pixels);
+    if (!fits || fs::file_size(path, error) != sizeof header + 4ull * rw * rh || error) return false;
+    if (!sink.Begin(rw, rh)) return false;
+    // Whole strips of rows per read (in a browser each read is a call out of the wasm).
     const size_t row = 4ull * rw;
-    bool read = true;
-    if (static_cast<size_t>(s->pitch) == row) {
-        read = std::fread(pixels, row, rh, f.get()) == static_cast<size_t>(rh);
-    } else {
-        for (int y = 0; read && y < rh; ++y)
-            read = std::fread(pixels + static_cast<size_t>(y) * s->pitch, 1, row, f.get()) == row;
+    const int stripRows = static_cast<int>(std::clamp<size_t>(kStripBytes / row, 1, rh));
+    std::vector<unsigned char> strip(row * stripRows);
+    for (int y = 0; y < rh; y += stripRows) {
+        const int rows = std::min(stripRows, rh - y);
+        if (std::fread(strip.data(), row, rows, f.get()) != static_cast<size_t>(rows) || !sink.Rows(y, rows, strip.data())) {
+            sink.Abandon();
+            return false;
+        }
     }
-    if (read) return s;
-    SDL_FreeSurface(s);
-    return nullptr;
+    return true;
 }
+
+// A raster read into an RGBA surface.
+struct SurfaceSink final : RasterSink {
+    SDL_Surface* surface = nullptr;
+    bool Begin(int w, int h) override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        return surface != nullptr;
+    }
+    bool Rows(int y, int rows, const unsigned char* pixels) override {
+        const size_t row = 4ull * surface->w;
+        for (int i = 0; i < rows; ++i)
+            std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<size_t>(y + i) * surface->pitch,
+                        pixels + i * row, row);
+        return true;
+    }
+    void Abandon() override {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+};
 
 }  // namespace
 
@@ -108,18 +128,27 @@ void RasterCache::Ship(const std::string& folder) {
 }
 
 SDL_Surface* RasterCache::Load(uint64_t key, int w, int h) const {
-    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) return nullptr;
-    if (!folder_.empty())
-        if (SDL_Surface* s = ReadRaster(PathOf(folder_, key, w, h), w, h)) return s;
+    SurfaceSink sink;
+    return Load(key, w, h, sink) ? sink.surface : nullptr;
+}
+
+bool RasterCache::Load(uint64_t key, int w, int h, RasterSink& sink) const {
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels) return false;
+    if (!folder_.empty() && ReadRaster(PathOf(folder_, key, w, h), w, h, sink)) return true;
     auto sizes = shippedSizes_.find(key);
     if (sizes == shippedSizes_.end() || std::find(sizes->second.begin(), sizes->second.end(), std::pair{w, h}) == sizes->second.end())
-        return nullptr;
-    return ReadRaster(PathOf(shipped_, key, w, h), w, h);
+        return false;
+    return ReadRaster(PathOf(shipped_, key, w, h), w, h, sink);
 }
 
 SDL_Surface* RasterCache::LoadNearby(uint64_t key, int& w, int& h) const {
+    SurfaceSink sink;
+    return LoadNearby(key, w, h, sink) ? sink.surface : nullptr;
+}
+
+bool RasterCache::LoadNearby(uint64_t key, int& w, int& h, RasterSink& sink) const {
     auto sizes = shippedSizes_.find(key);
-    if (w <= 0 || h <= 0 || sizes == shippedSizes_.end()) return nullptr;
+    if (w <= 0 || h <= 0 || sizes == shippedSizes_.end()) return false;
     auto within = [&](std::pair<int, int> s) {
         const float rx = static_cast<float>(s.first) / w, ry = static_cast<float>(s.second) / h;
         return rx <= kNearby && ry <= kNearby && rx * kNearby >= 1 && ry * kNearby >= 1;
@@ -135,12 +164,12 @@ SDL_Surface* RasterCache::LoadNearby(uint64_t key, int& w, int& h) const {
     std::copy_if(sizes->second.begin(), sizes->second.end(), std::back_inserter(near), within);
     std::sort(near.begin(), near.end(), better);
     for (auto s : near)
-        if (SDL_Surface* raster = ReadRaster(PathOf(shipped_, key, s.first, s.second), s.first, s.second)) {
+        if (ReadRaster(PathOf(shipped_, key, s.first, s.second), s.first, s.second, sink)) {
             w = s.first;
             h = s.second;
-            return raster;
+            return true;
         }
-    return nullptr;
+    return false;
 }
 
 void RasterCache::Save(uint64_t key, int w, int h, SDL_Surface* raster) {

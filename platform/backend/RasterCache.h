@@ -24,6 +24,17 @@ struct SDL_Surface;
 
 namespace df {
 
+// Where a raster's pixels go as they are read: a strip of rows at a time, so that a large raster
+// is never held twice (read whole, then copied into its texture).
+class RasterSink {
+public:
+    virtual ~RasterSink() = default;
+    virtual bool Begin(int w, int h) = 0;  // false when it cannot take a raster of that size
+    // RGBA rows from y down, 4 * w bytes each without padding.
+    virtual bool Rows(int y, int rows, const unsigned char* pixels) = 0;
+    virtual void Abandon() = 0;  // after Begin, when the file ends short or Rows failed
+};
+
 class RasterCache {
 public:
 #ifdef __EMSCRIPTEN__
@@ -46,10 +57,13 @@ public:
     // The raster made when the SVG was asked for at w x h (it keeps its proportions, so it may
     // be smaller), as an RGBA surface the caller frees; null when there is none.
     SDL_Surface* Load(uint64_t key, int w, int h) const;
+    // The same raster handed to the sink; false when there is none (or the sink did not take it).
+    bool Load(uint64_t key, int w, int h, RasterSink& sink) const;
     // A shipped raster of the SVG asked at a size within kNearby of w x h on both sides, to be
     // drawn scaled until the exact one is made: the smallest of those at least w x h, else the
     // largest. Its asked size goes into w and h. Null when there is none.
     SDL_Surface* LoadNearby(uint64_t key, int& w, int& h) const;
+    bool LoadNearby(uint64_t key, int& w, int& h, RasterSink& sink) const;
     void Save(uint64_t key, int w, int h, SDL_Surface* raster);
     const std::string& folder() const { return folder_; }
 

@@ -203,6 +203,30 @@ struct Renderer::Impl final : PaintTarget {
         return t;
     }
 
+    // A kept raster read straight into a texture like MakeTexture's.
+    struct TextureSink final : RasterSink {
+        Impl& impl;
+        SDL_Texture* texture = nullptr;
+        explicit TextureSink(Impl& i) : impl(i) {}
+        bool Begin(int w, int h) override {
+            texture = SDL_CreateTexture(impl.target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!texture) return false;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            return true;
+        }
+        bool Rows(int y, int rows, const unsigned char* pixels) override {
+            int w = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+            const SDL_Rect strip{0, y, w, rows};
+            return SDL_UpdateTexture(texture, &strip, pixels, 4 * w) == 0;
+        }
+        void Abandon() override {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    };
+
     // ---- frame ----
 
     void Draw(Engine& engine) {
@@ -409,18 +433,13 @@ struct Renderer::Impl final : PaintTarget {
                 if (r.standIn && exactOnly) MakeExact(asset, r);
                 return r.texture;
             }
-        SDL_Texture* texture = nullptr;
+        TextureSink kept{*this};
         bool standIn = false;
-        if (SDL_Surface* exact = rasterCache.Load(asset.key, askW, askH)) {
-            texture = MakeTexture(exact);
-            SDL_FreeSurface(exact);
-        } else if (int nearW = askW, nearH = askH; !exactOnly) {
-            if (SDL_Surface* near = rasterCache.LoadNearby(asset.key, nearW, nearH)) {
-                texture = MakeTexture(near);
-                SDL_FreeSurface(near);
-                standIn = texture != nullptr;
-            }
+        if (!rasterCache.Load(asset.key, askW, askH, kept) && !exactOnly) {
+            int nearW = askW, nearH = askH;
+            standIn = rasterCache.LoadNearby(asset.key, nearW, nearH, kept);
         }
+        SDL_Texture* texture = kept.texture;
         if (!texture) texture = MakeRaster(asset, askW, askH);
         if (!texture && !asset.drawn) {
             // The first raster failed: a drawing that never draws is missing, not too big.
