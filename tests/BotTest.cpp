@@ -686,7 +686,13 @@ std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::p
 }
 
 struct VerifierTest : ::testing::Test {
-    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "verify-levels-test";
+    // A folder of each test's own: ctest runs the cases side by side.
+    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
+                                (std::string("verify-levels-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ~VerifierTest() override {
+        std::error_code error;
+        std::filesystem::remove_all(out, error);
+    }
     VerifyOptions Options(int level) {
         VerifyOptions o;
         o.levels = {level};
