@@ -209,22 +209,19 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, fl
     // A step whose way lies clear of the bounds of all that a box's test reaches (the turned box
     // grown by the radius on each side, and a little more than rounding could add) cannot hit it.
     constexpr float kRounding = 1e-3f;
+    auto reachOf = [](const Box& box, float grown) {
+        const float w = box.half.x + grown, h = box.half.y + grown;
+        return Vec2{w * std::abs(box.cosA) + h * std::abs(box.sinA) + kRounding,
+                    w * std::abs(box.sinA) + h * std::abs(box.cosA) + kRounding};
+    };
     for (Near& near : nearby_) {
-        const Box& box = *near.box;
         if (near.box == wall) near.radius = radius * 0.8f;
-        const float w = box.half.x + near.radius, h = box.half.y + near.radius;
-        const Vec2 reach{w * std::abs(box.cosA) + h * std::abs(box.sinA) + kRounding,
-                         w * std::abs(box.sinA) + h * std::abs(box.cosA) + kRounding};
-        near.lo = box.centre - reach;
-        near.hi = box.centre + reach;
+        const Vec2 reach = reachOf(*near.box, near.radius);
+        near.lo = near.box->centre - reach;
+        near.hi = near.box->centre + reach;
     }
     changingReach_.clear();
-    for (size_t i : changing_) {
-        const Box& box = boxes_[i];
-        const float w = box.half.x + radius + kForesightMargin, h = box.half.y + radius + kForesightMargin;
-        changingReach_.push_back({w * std::abs(box.cosA) + h * std::abs(box.sinA) + kRounding,
-                                  w * std::abs(box.sinA) + h * std::abs(box.cosA) + kRounding});
-    }
+    for (size_t i : changing_) changingReach_.push_back(reachOf(boxes_[i], radius + kForesightMargin));
     // The food's way from a to b during step n, against what stands still and what moves.
     auto segmentBlocked = [&](Vec2 a, Vec2 b, int n) {
         const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
