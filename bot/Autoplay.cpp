@@ -231,9 +231,16 @@ constexpr int kCellsX = static_cast<int>(kCanvasWidth) / kCell, kCellsY = static
 
 bool Autoplay::FreeCell(Vec2 canvas) {
     if (!InsideReach(canvas)) return false;
-    Camera* camera = engine_.mainCamera();
-    if (!camera) return false;
-    const Vec3 at = camera->transform().position();
+    // While it plays a level nothing moves between its frames: the camera is looked up once a frame.
+    if (!playing_ || cameraFrame_ != engine_.frameCount() || cameraObjects_ != engine_.objectsVersion()) {
+        Camera* found = engine_.mainCamera();
+        camera_ = found ? found->gameObject().Handle() : Ref<GameObject>();
+        if (found) cameraAt_ = found->transform().position();
+        cameraFrame_ = engine_.frameCount();
+        cameraObjects_ = engine_.objectsVersion();
+    }
+    if (!camera_) return false;
+    const Vec3 at = cameraAt_;
     if (cells_.empty() || !(at == cellsCamera_)) {
         cells_.assign(static_cast<size_t>(kCellsX * kCellsY), -1);
         cellsCamera_ = at;

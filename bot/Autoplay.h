@@ -131,6 +131,9 @@ private:
     // FreePoint by cells of the canvas, for the camera where it was when they were found.
     std::vector<signed char> cells_;
     Vec3 cellsCamera_;
+    Ref<GameObject> camera_;               // FreeCell's main camera, for the frame below
+    Vec3 cameraAt_;
+    uint64_t cameraFrame_ = ~0ull, cameraObjects_ = 0;
     bool playing_ = false;                 // in PlayLevel
     std::unique_ptr<TouchAreas> touches_;  // for the frame and the objects below
     uint64_t touchesFrame_ = 0, touchesObjects_ = 0;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <tuple>
 
@@ -263,6 +264,76 @@ TEST(BotFlightTest, LedgesAreToldByTheirPicture) {
     const Vec2 u = flight.LaunchTo(ledges[0].first, 30);
     EXPECT_TRUE(obstacles.Blocks(flight, u, 30, 0.4f));
     EXPECT_FALSE(obstacles.Blocks(flight, u, 30, 0.4f, 0, nullptr, ledges[0].second));
+}
+
+// Any flight, with or without wind: the span's bounds hold every step between its ends.
+TEST(BotFlightTest, ASpansBoundsHoldEveryStepOfTheFlightBetween) {
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    for (int flight = 0; flight < 2000; ++flight) {
+        const Flight f{{uniform(-12, 12), uniform(-5, 5)}, {uniform(-3, 3), uniform(-20, 0)}, 0.02f};
+        const Vec2 u{uniform(-30, 30), uniform(-10, 40)};
+        const int first = std::uniform_int_distribution<int>(0, 100)(random);
+        const int last = first + std::uniform_int_distribution<int>(1, 16)(random);
+        Vec2 lo, hi;
+        f.Span(u, first, last, lo, hi);
+        for (int n = first; n <= last; ++n) {
+            const Vec2 at = f.At(u, n);
+            ASSERT_TRUE(at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
+                << "flight " << flight << ", step " << n << " of " << first << ".." << last;
+        }
+    }
+}
+
+// Passing over the spans of a flight that lie clear of every shape decides as testing each step
+// does: still boxes turned or not, a sliding block, a bumper's bank, with or without wind.
+TEST(BotFlightTest, PassingOverClearSpansDecidesAsTestingEveryStep) {
+    std::mt19937 random(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    int blocked = 0, clear = 0;
+    for (int scene = 0; scene < 12; ++scene) {
+        Engine engine{(ResetClassWideFields(), EngineOptions{})};
+        for (int i = 0; i < 5; ++i) {
+            GameObject& o = engine.CreateObject("rock");
+            o.transform.SetPosition({uniform(-8, 8), uniform(-4, 4), 0});
+            if (i % 2) o.transform.localRotation = uniform(0, 90);
+            o.AddComponent<BoxCollider2D>().size = {uniform(0.2f, 3), uniform(0.2f, 3)};
+        }
+        GameObject& bumper = engine.CreateObject("bumper");
+        bumper.transform.SetPosition({uniform(5, 9), uniform(-2, 2), 0});
+        bumper.AddComponent<BoxCollider2D>().size = {0.6f, uniform(2, 5)};
+        bumper.AddComponent<SpriteRenderer>().sprite = Sprite("themes/beach/bumper.svg");
+        if (scene % 2) {
+            GameObject& slab = engine.CreateObject("Slab");
+            slab.AddComponent<BoxCollider2D>().size = {0.6f, 2};
+            slab.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+            auto& mover = slab.AddComponent<Mover_Script>();
+            mover.pointA = {uniform(-6, 0), uniform(-3, 0)};
+            mover.pointB = {uniform(0, 6), uniform(0, 3)};
+            mover.speed = 3;
+        }
+        engine.Frame(1.0f / 60);
+        Obstacles obstacles;
+        obstacles.Collect(engine);
+        Watch(engine, obstacles, 5);
+        const std::vector<Bank> banks = obstacles.Banks(0.4f);
+        for (int throw_ = 0; throw_ < 400; ++throw_) {
+            const Flight flight{{uniform(-10, -6), uniform(-3, 0)}, {uniform(-2, 2), -9.81f}, 0.02f};
+            const int steps = std::uniform_int_distribution<int>(18, 110)(random);
+            const Bank* bank = throw_ % 3 == 0 && !banks.empty() ? &banks[0] : nullptr;
+            const Vec2 to{uniform(-8, 8), uniform(-4, 5)};
+            const Vec2 u = flight.LaunchTo(bank ? bank->Mirrored(to) : to, steps);
+            const float radius = uniform(0.2f, 0.6f), launchIn = uniform(0, 0.5f);
+            obstacles.everyStep = true;
+            const bool whole = obstacles.Blocks(flight, u, steps, radius, launchIn, bank);
+            obstacles.everyStep = false;
+            ASSERT_EQ(obstacles.Blocks(flight, u, steps, radius, launchIn, bank), whole)
+                << "scene " << scene << ", throw " << throw_;
+            (whole ? blocked : clear) += 1;
+        }
+    }
+    EXPECT_GT(blocked, 100) << "the cases try blocked flights";
+    EXPECT_GT(clear, 100) << "... and clear ones";
 }
 
 // ---- watching a dragon ----
