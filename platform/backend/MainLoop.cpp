@@ -42,14 +42,16 @@ struct PageLoop {
 PageLoop loop;
 
 void PageFrame(void*) {
-    // The start's steps follow each other at once (a message each, not an animation frame); the
-    // frames go at the page's rate from the first one drawn on.
+    // The start's steps and the first frame follow each other at once (a message each, not an
+    // animation frame); the frames go at the page's rate from the first one drawn on. The timing is
+    // set again after each step: the window's GL context sets its own (SDL's swap interval).
     if (loop.step < loop.start.size()) {
-        if (loop.step == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
         if (const int code = loop.start[loop.step++]()) {
             emscripten_cancel_main_loop();
             Ended(code);
+            return;
         }
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
         return;
     }
     // The page calls again at its next animation frame: a paused game only draws, it never waits.
