@@ -24,6 +24,7 @@
 #include "bot/LevelVerifier.h"
 #include "flow/StartScene.h"
 #include "platform/Assets.h"
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -227,6 +228,23 @@ int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* reco
     return runner.RunText(text, o.script, std::cout);
 }
 
+// The window's session. The player's game opens its sound device, its window and its start scene
+// as the first steps of its loop, so that a page starts in several short tasks, not one long one.
+bool StartsInSteps(const Options& o) { return !o.headless && o.script.empty() && !o.autoplay && o.record.empty(); }
+
+int PlayInWindow(df::Engine& engine, int index, const Options& o, df::Recorder* recorder) {
+    if (!StartsInSteps(o)) {
+        if (!InstallWindow(engine)) return 1;
+        return PlayFrom(engine, index, o, recorder);
+    }
+    std::vector<df::StartStep> start = {
+        [e = &engine] { e->audio().OpenDevice(); return 0; },
+        [e = &engine] { return InstallWindow(*e) ? 0 : 1; },
+        [e = &engine, index] { return OpenStartScene(*e, index) ? 0 : 2; },
+    };
+    return df::RunMainLoop(engine, o.frames, std::move(start));
+}
+
 // The session's exit code once its recording is written.
 int SaveRecording(df::Recorder& recorder, const std::string& path, int code) {
     // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
@@ -248,6 +266,7 @@ int Play(const Options& o) {
     options.savePath = o.save.empty() ? df::Store::DefaultPath() : o.save;
     options.seed = o.seed;
     options.headless = o.headless;
+    options.soundDeviceLater = StartsInSteps(o);
     options.ads = o.ads;
     options.adGameId = o.adGameId;
     ReadScreen(o.screen, options);
@@ -270,8 +289,8 @@ int Play(const Options& o) {
                          buildList.c_str(), engine.scenes().count());
         return 2;
     }
-    if (!o.headless && !InstallWindow(engine)) return 1;
-    int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    df::Recorder* recording = recorder ? &*recorder : nullptr;
+    int code = o.headless ? PlayFrom(engine, index, o, recording) : PlayInWindow(engine, index, o, recording);
     // A run that ends with changes the file never took has failed, whatever the session did.
     if (!engine.store().Finish() && code == 0) code = 1;
     if (recorder) code = SaveRecording(*recorder, o.record, code);

@@ -41,12 +41,15 @@ public:
     // The process ends as soon as this output goes: a device is silenced and left for the system
     // to close, as closing it would first wait for it to play out its buffers.
     virtual void EndWithProcess() {}
+    // Opens the sound device of an output made without it (MakeAudio's `deviceLater`); once.
+    virtual void OpenDevice() {}
 
 private:
     std::vector<Played> played_;
 };
 
-// The window's output when `realOutput`, else the headless one.
-std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput);
+// The window's output when `realOutput`, else the headless one. A window's output made with
+// `deviceLater` plays as the headless one till OpenDevice (a page opens it as a start step).
+std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput, bool deviceLater = false);
 
 }  // namespace df

@@ -49,7 +49,7 @@ Engine::Engine(EngineOptions options)
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
     particles_ = std::make_unique<Particles>(options_.seed);
-    audio_ = MakeAudio(*this, !options_.headless);
+    audio_ = MakeAudio(*this, !options_.headless, options_.soundDeviceLater);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
     notices_ = std::make_unique<Notices>(*this);
     HearStore();  // what opening the save found shows from the first frame

@@ -63,6 +63,8 @@ struct EngineOptions {
     std::string savePath;       // the store's file; empty: in memory
     uint64_t seed = 20261222;
     bool headless = true;
+    // The window's sound device is opened by the caller (Audio::OpenDevice), not by the engine.
+    bool soundDeviceLater = false;
     std::string ads = "local";  // "local" or "none"
     std::string adGameId = "3617584";  // the game at the advertising service
     // The screen's shape in pixels till a backend says otherwise (a window says its own): the

@@ -2,6 +2,8 @@
 // can't be heard): plays recorded with their sources, clips playing for their length in game
 // time, replacing, stopping, missing and broken files; the window's music streamed from OGG, and
 // the shipped game going on without music when a track is damaged.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -297,6 +299,25 @@ TEST_F(AudioTest, WindowOutputPlaysAndStopsVoices) {
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.wav"), std::string::npos) << err;
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// A page opens the sound device as a start step of its own: an output made without it leaves
+// SDL's audio alone till asked, opens it once, and closes it when it goes.
+TEST_F(AudioTest, WindowOutputOpensItsDeviceWhenAsked) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    {
+        std::unique_ptr<Audio> out = MakeAudio(engine, true, true);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "opened before it was asked";
+        out->OpenDevice();
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        out->OpenDevice();
+        Audio::Voice a = out->OpenVoice();
+        EXPECT_TRUE(out->Play(a, AudioClip("sfx/chomp.wav"), 1, true, "Speaker"));
+        EXPECT_NE(Mix_Playing(a), 0) << "not playing through the mixer";
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device outlived its output";
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -72,6 +72,6 @@ private:
 
 // The window's output (SDL_mixer, platform/backend/MixerAudio.cpp) with its fetch: MakeAudio's for
 // a window, which asks MakeFileFetch.
-std::unique_ptr<Audio> MakeMixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch);
+std::unique_ptr<Audio> MakeMixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch, bool deviceLater = false);
 
 }  // namespace df

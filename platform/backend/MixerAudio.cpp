@@ -35,7 +35,14 @@ bool Streamed(const AudioClip& clip) {
 
 class MixerAudio : public HeadlessAudio {
 public:
-    MixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch) : HeadlessAudio(engine, std::move(fetch)) {
+    MixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch, bool deviceLater)
+        : HeadlessAudio(engine, std::move(fetch)) {
+        if (!deviceLater) OpenDevice();
+    }
+
+    void OpenDevice() override {
+        if (tried_) return;
+        tried_ = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "audio: no sound device (%s); playing silently\n", SDL_GetError());
             return;
@@ -190,6 +197,7 @@ private:
         std::fprintf(stderr, "audio clip %s: cannot load it (%s); it stays silent\n", path.c_str(), Mix_GetError());
     }
 
+    bool tried_ = false;  // OpenDevice ran
     bool open_ = false;
     bool endsWithProcess_ = false;
     bool paused_ = false;
@@ -203,12 +211,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Audio> MakeMixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch) {
-    return std::make_unique<MixerAudio>(engine, std::move(fetch));
+std::unique_ptr<Audio> MakeMixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch, bool deviceLater) {
+    return std::make_unique<MixerAudio>(engine, std::move(fetch), deviceLater);
 }
 
-std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput) {
-    if (realOutput) return MakeMixerAudio(engine, MakeFileFetch());
+std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput, bool deviceLater) {
+    if (realOutput) return MakeMixerAudio(engine, MakeFileFetch(), deviceLater);
     return std::make_unique<HeadlessAudio>(engine, MakeFileFetch());
 }
 
