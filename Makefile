@@ -48,9 +48,9 @@ bench-web: web
 	@tests/browser/install
 	@node bench/web/measure.mjs $(WEB)
 
+# Sent as a player's browser would get it from a host: the build's .br/.gz parts (app/web/serve.mjs).
 serve: web
-	@echo "Drakefeast in a browser: http://127.0.0.1:$(PORT)/  (Ctrl+C stops)"
-	@cd $(WEB) && python3 -m http.server $(PORT) --bind 127.0.0.1
+	@node app/web/serve.mjs $(WEB) $(PORT)
 
 # Each benchmark prints its figure beside its floor measured in the same run; the window ones
 # start the game and a bare SDL2 program as processes on a virtual display.

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "bot/LevelVerifier.h"
 #include "flow/StartScene.h"
 #include "platform/Assets.h"
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -226,6 +228,37 @@ int PlayFrom(df::Engine& engine, int index, const Options& o, df::Recorder* reco
     return runner.RunText(text, o.script, std::cout);
 }
 
+// The window's session. The player's game opens its sound device, its window and its start scene
+// as the first steps of its loop, so that a page starts in several short tasks, not one long one.
+bool StartsInSteps(const Options& o) { return !o.headless && o.script.empty() && !o.autoplay && o.record.empty(); }
+
+int PlayInWindow(df::Engine& engine, int index, const Options& o, df::Recorder* recorder) {
+    if (!StartsInSteps(o)) {
+        if (!InstallWindow(engine)) return 1;
+        return PlayFrom(engine, index, o, recorder);
+    }
+    std::vector<df::StartStep> start = {
+        [e = &engine] { e->audio().OpenDevice(); return 0; },
+        [e = &engine] { return InstallWindow(*e) ? 0 : 1; },
+        [e = &engine, index] { return OpenStartScene(*e, index) ? 0 : 2; },
+    };
+    return df::RunMainLoop(engine, o.frames, std::move(start));
+}
+
+// The session's exit code once its recording is written.
+int SaveRecording(df::Recorder& recorder, const std::string& path, int code) {
+    // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
+    if (code == 2) return code;
+    std::string why;
+    if (!recorder.Save(path, why)) {
+        std::fprintf(stderr, "drakefeast: --record %s: the recording could not be written whole: %s\n", path.c_str(),
+                     why.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "drakefeast: recorded %zu frames into %s\n", recorder.recording().frames.size(), path.c_str());
+    return code;
+}
+
 int Play(const Options& o) {
     df::EngineOptions options;
     options.dataDir = o.data;
@@ -233,6 +266,7 @@ int Play(const Options& o) {
     options.savePath = o.save.empty() ? df::Store::DefaultPath() : o.save;
     options.seed = o.seed;
     options.headless = o.headless;
+    options.soundDeviceLater = StartsInSteps(o);
     options.ads = o.ads;
     options.adGameId = o.adGameId;
     ReadScreen(o.screen, options);
@@ -255,20 +289,13 @@ int Play(const Options& o) {
                          buildList.c_str(), engine.scenes().count());
         return 2;
     }
-    if (!o.headless && !InstallWindow(engine)) return 1;
-    int code = PlayFrom(engine, index, o, recorder ? &*recorder : nullptr);
+    df::Recorder* recording = recorder ? &*recorder : nullptr;
+    int code = o.headless ? PlayFrom(engine, index, o, recording) : PlayInWindow(engine, index, o, recording);
     // A run that ends with changes the file never took has failed, whatever the session did.
     if (!engine.store().Finish() && code == 0) code = 1;
-    // Bad input ran nothing; a session that ran, even to a failure, is what a bug report needs.
-    if (!recorder || code == 2) return code;
-    std::string why;
-    if (!recorder->Save(o.record, why)) {
-        std::fprintf(stderr, "drakefeast: --record %s: the recording could not be written whole: %s\n", o.record.c_str(),
-                     why.c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "drakefeast: recorded %zu frames into %s\n", recorder->recording().frames.size(),
-                 o.record.c_str());
+    if (recorder) code = SaveRecording(*recorder, o.record, code);
+    // The window's game ends the process with its engine, waiting for nothing it need not.
+    if (!o.headless) return df::EndProcess(std::move(game), code);
     return code;
 }
 
@@ -492,8 +519,12 @@ int Main(int argc, char** argv) {
 
     try {
 #if DRAKEFEAST_VERIFIER
-        if (!o.verifyWorker.empty())
-            return df::VerifyWorker(o.data, o.seed, df::Hand{std::max(o.finger, 0.0f), o.sky, o.blind}, o.verifyWorker, std::cout);
+        if (!o.verifyWorker.empty()) {
+            // "-": the verifier hands the attempts on standard input, one at a time.
+            std::istringstream list(o.verifyWorker == "-" ? std::string() : o.verifyWorker);
+            return df::VerifyWorker(o.data, o.seed, df::Hand{std::max(o.finger, 0.0f), o.sky, o.blind},
+                                    o.verifyWorker == "-" ? static_cast<std::istream&>(std::cin) : list, std::cout);
+        }
 #endif
         if (!o.verifyLevels.empty() || !o.verifyWorker.empty()) return Verify(o, argv[0]);
         if (!o.plotLevels.empty()) return Plot(o);

@@ -45,8 +45,8 @@ void LoadLevel(benchmark::State& state, const std::string& level, bool cached) {
     }
 }
 
-// What a level's first load does not pay: the engine's start, reading the build list, the
-// designer table, every template and clip.
+// What a level's first load does not pay: the engine's start, reading the build list and the
+// designer table (the templates and clips a scene uses are read with its first load).
 void BM_OpenShippedData(benchmark::State& state) {
     try {
         for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The game in its window, as child processes beside a bare SDL2 program on the same renderer
-// (run under a display, e.g. xvfb-run): the time from start to the first presented frame, and the
-// peak resident memory over title -> map -> level -> win.
+// (run under a display, e.g. xvfb-run): the time from start to the first (or second) presented
+// frame and exit, and the peak resident memory at the title alone and over title -> map -> level
+// -> win.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -103,20 +104,25 @@ std::vector<std::string> Game(std::vector<std::string> more) {
 }
 
 // The game keeps its sprites' rasters in a cache folder: "warm" starts as every start after the
-// first does, "cold" with an empty cache each time.
+// first does, "cold" without the game's cache each time, as the first start ever. The graphics
+// driver's shader cache (Mesa's, beside it) stays, as it does for the bare program. "shipped"
+// with the rasters of the first frame the build made, as the game is shipped; without them a cold
+// start draws every SVG of its first frame. It runs `frames` frames, then quits.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
     if (!SameRenderer(state)) return;
-    const bool cold = state.range(0) == 0;
+    const bool cold = state.range(0) == 0, shipped = state.range(1) == 1;
+    const std::string frames = std::to_string(state.range(2));
     const fs::path cache = fs::temp_directory_path() / "drakefeast-bench-cache";
     std::error_code error;
     fs::remove_all(cache, error);
     std::vector<std::string> env = {"XDG_CACHE_HOME=" + cache.string()};
+    if (!shipped) env.push_back("DRAKEFEAST_RASTERS=");
     if (!cold) RunChild(Game({"--frames", "1"}), env);  // fills the cache
     std::vector<double> game, bare, gameCpu, bareCpu;
     for (auto _ : state) {
-        if (cold) fs::remove_all(cache, error);
+        if (cold) fs::remove_all(cache / "drakefeast", error);
         Finished b = RunChild({BARE_WINDOW_EXE});
-        Finished g = RunChild(Game({"--frames", "1"}), env);
+        Finished g = RunChild(Game({"--frames", frames}), env);
         if (b.status != 0 || g.status != 0) {
             state.SkipWithError("a child failed");
             return;
@@ -136,7 +142,15 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     state.counters["bare_cpu_ms"] = bc;
     state.counters["cpu_ratio"] = bc > 0 ? gc / bc : 0;
 }
-BENCHMARK(BM_WindowStartToFirstFrame)->Arg(1)->Arg(0)->ArgNames({"warm"})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStartToFirstFrame)
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 2})
+    ->Args({0, 1, 2})
+    ->ArgNames({"warm", "shipped", "frames"})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 // Title, the level map, then the level-one win script as the tests run it.
 std::string TourScript() {
@@ -148,14 +162,14 @@ std::string TourScript() {
     return path.string();
 }
 
-void BM_WindowPeakMemory(benchmark::State& state) {
+// The game's peak resident memory over a run with `arguments`, beside the bare program's.
+void PeakBesideBare(benchmark::State& state, const std::vector<std::string>& arguments) {
     if (!SameRenderer(state)) return;
-    std::string script = TourScript();
     const fs::path cache = fs::temp_directory_path() / "drakefeast-bench-cache";
     std::vector<double> game, bare;
     for (auto _ : state) {
         Finished b = RunChild({BARE_WINDOW_EXE});
-        Finished g = RunChild(Game({"--script", script}), {"XDG_CACHE_HOME=" + cache.string()});
+        Finished g = RunChild(Game(arguments), {"XDG_CACHE_HOME=" + cache.string()});
         if (b.status != 0 || g.status != 0) {
             state.SkipWithError("a child failed (the tour script did not win?)");
             return;
@@ -168,7 +182,13 @@ void BM_WindowPeakMemory(benchmark::State& state) {
     state.counters["bare_MB"] = b;
     state.counters["over_bare_MB"] = g - b;
 }
+
+void BM_WindowPeakMemory(benchmark::State& state) { PeakBesideBare(state, {"--script", TourScript()}); }
 BENCHMARK(BM_WindowPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Start, the title shown, exit.
+void BM_WindowTitlePeakMemory(benchmark::State& state) { PeakBesideBare(state, {"--frames", "2"}); }
+BENCHMARK(BM_WindowTitlePeakMemory)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -111,7 +111,7 @@ bool Autoplay::Click(std::string_view nameOrTag) {
     Vec2 at;
     if (!engine_.ui().ClickPointOf(*o, at)) return false;
     // A press there goes to whatever is on top: a click that cannot reach the button is none.
-    if (auto* button = o->GetComponent<Button>(); button && engine_.ui().ButtonAt(at) != button) return false;
+    if (auto* button = o->GetComponent<Button>(); button && ButtonAt(at) != button) return false;
     return Frame(true, at) && Frame(false, at);
 }
 
@@ -123,7 +123,7 @@ bool Autoplay::CloseAdvertisement(double seconds) {
         Button* close = engine_.ads().closeButton();
         Vec2 at;
         if (close && close->interactable && engine_.ui().ClickPointOf(close->gameObject(), at) &&
-            engine_.ui().ButtonAt(at) == close) {
+            ButtonAt(at) == close) {
             if (!Frame(true, at) || !Frame(false, at)) return false;
             continue;
         }
@@ -208,8 +208,20 @@ Vec2 Autoplay::SlippedRelease(Vec2 aim, float sigma) {
     return aim;
 }
 
+Button* Autoplay::ButtonAt(Vec2 canvas) {
+    // While it plays a level only its frames change the screen: the bot acts through the pointer
+    // alone. Outside one, whoever holds the game may change anything between two questions.
+    if (!playing_) return engine_.ui().ButtonAt(canvas);
+    if (!touches_ || touchesFrame_ != engine_.frameCount() || touchesObjects_ != engine_.objectsVersion()) {
+        touches_ = std::make_unique<TouchAreas>(engine_.ui());
+        touchesFrame_ = engine_.frameCount();
+        touchesObjects_ = engine_.objectsVersion();
+    }
+    return touches_->ButtonAt(canvas);
+}
+
 bool Autoplay::FreePoint(Vec2 canvas) {
-    if (!InsideReach(canvas) || engine_.ui().ButtonAt(canvas)) return false;
+    if (!InsideReach(canvas) || ButtonAt(canvas)) return false;
     Camera* camera = engine_.mainCamera();
     return camera && !engine_.physics().OverlapPoint(camera->ScreenToWorldPoint(canvas).xy());
 }
@@ -219,9 +231,16 @@ constexpr int kCellsX = static_cast<int>(kCanvasWidth) / kCell, kCellsY = static
 
 bool Autoplay::FreeCell(Vec2 canvas) {
     if (!InsideReach(canvas)) return false;
-    Camera* camera = engine_.mainCamera();
-    if (!camera) return false;
-    const Vec3 at = camera->transform().position();
+    // While it plays a level nothing moves between its frames: the camera is looked up once a frame.
+    if (!playing_ || cameraFrame_ != engine_.frameCount() || cameraObjects_ != engine_.objectsVersion()) {
+        Camera* found = engine_.mainCamera();
+        camera_ = found ? found->gameObject().Handle() : Ref<GameObject>();
+        if (found) cameraAt_ = found->transform().position();
+        cameraFrame_ = engine_.frameCount();
+        cameraObjects_ = engine_.objectsVersion();
+    }
+    if (!camera_) return false;
+    const Vec3 at = cameraAt_;
     if (cells_.empty() || !(at == cellsCamera_)) {
         cells_.assign(static_cast<size_t>(kCellsX * kCellsY), -1);
         cellsCamera_ = at;
@@ -234,6 +253,11 @@ bool Autoplay::FreeCell(Vec2 canvas) {
 }
 
 LevelOutcome Autoplay::PlayLevel(int maxThrows) {
+    playing_ = true;
+    struct Done {
+        bool& playing;
+        ~Done() { playing = false; }
+    } done{playing_};
     LevelOutcome out;
     // The challenge panel, then the countdown; a level already in play goes straight on.
     auto panelShows = [&] {

@@ -12,6 +12,7 @@
 // a blind player who repeats one swipe.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,10 @@
 
 namespace df {
 
+class Button;
 class Engine;
 class GameObject;
+class TouchAreas;
 
 // One frame with the pointer held or not at a canvas point; false once the game has stopped.
 using PointerFrame = std::function<bool(bool held, Vec2 at)>;
@@ -99,6 +102,9 @@ private:
     bool Throw(GameObject& food, Plan plan);
     bool PassesSky(const Flight& flight, Vec2 u, int steps, float radius) const;
     bool BlindSwipe(Plan& plan);  // the blind player's swipe, when it can be pressed now
+    // The button a click at a canvas point reaches (Ui::ButtonAt); while playing a level, from
+    // the touch areas as they stand this frame: planning a throw asks of many points.
+    Button* ButtonAt(Vec2 canvas);
     // Where the pointer may press or let go: within reach, on no button, over no solid collider.
     bool FreePoint(Vec2 canvas);
     bool FreeCell(Vec2 canvas);  // FreePoint at the centre of the point's cell, remembered
@@ -125,6 +131,12 @@ private:
     // FreePoint by cells of the canvas, for the camera where it was when they were found.
     std::vector<signed char> cells_;
     Vec3 cellsCamera_;
+    Ref<GameObject> camera_;               // FreeCell's main camera, for the frame below
+    Vec3 cameraAt_;
+    uint64_t cameraFrame_ = ~0ull, cameraObjects_ = 0;
+    bool playing_ = false;                 // in PlayLevel
+    std::unique_ptr<TouchAreas> touches_;  // for the frame and the objects below
+    uint64_t touchesFrame_ = 0, touchesObjects_ = 0;
     uint64_t fingerState_;
     int reactionFrames_ = 0;  // for the food in hand
 };

@@ -70,13 +70,11 @@ int CostOf(int owned, int upTo) {
 
 CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
     CampaignReport report;
-    const std::vector<ChallengeRow> rows = ReadChallengeRows(o.dataDir);
-    auto lastFoodOf = [&](int level) {
-        const ChallengeRow* row = RowOf(rows, level);
-        return row ? std::max({0, row->food1, row->food2}) : 0;
-    };
+    FreshGames games(o.dataDir);
+    const std::vector<ChallengeRow> rows = ReadChallengeRows(games);
     ResetClassWideFields();
-    Engine engine(FreshGameOptions(o.dataDir, o.seed));
+    const std::unique_ptr<Engine> game = games.Start(o.seed);
+    Engine& engine = *game;
     engine.LoadSceneNow(0);
     Navigator go(engine);
     // The title's play button goes straight to the first level on a first start.
@@ -117,7 +115,7 @@ CampaignReport PlayCampaign(const CampaignOptions& o, std::ostream& log) {
         }
 
         // The next level's foods: replay this one while the coins fall short, then shop.
-        const int need = lastFoodOf(level + 1);
+        const int need = LastFoodOf(rows, level + 1);
         if (need > owned) {
             const int cost = CostOf(owned, need);
             entry.moneyShort = Coins(engine) < cost;

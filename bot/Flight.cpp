@@ -20,6 +20,22 @@ Vec2 Flight::At(Vec2 u, int n) const {
     return from + u * t + gravity * fall;
 }
 
+void Flight::Span(Vec2 u, int first, int last, Vec2& lo, Vec2& hi) const {
+    const Vec2 a = At(u, first), b = At(u, last);
+    // Between two steps the centre keeps to the parabola through them, off their chord by at most
+    // a quarter of its bend over the span; rounding adds a little to each point.
+    const float span = static_cast<float>(last - first);
+    const float bend = 0.5f * step * step * span * span / 4;
+    const float t = static_cast<float>(last) * step;
+    const float fall = 0.5f * step * step * static_cast<float>(last) * static_cast<float>(last + 1);
+    const float size = std::abs(from.x) + std::abs(from.y) + (std::abs(u.x) + std::abs(u.y)) * t +
+                       (std::abs(gravity.x) + std::abs(gravity.y)) * fall;
+    const float roundX = std::abs(gravity.x) * bend + 1e-4f * (1 + size);
+    const float roundY = std::abs(gravity.y) * bend + 1e-4f * (1 + size);
+    lo = {std::min(a.x, b.x) - roundX, std::min(a.y, b.y) - roundY};
+    hi = {std::max(a.x, b.x) + roundX, std::max(a.y, b.y) + roundY};
+}
+
 Vec2 Flight::LaunchTo(Vec2 to, int n) const {
     const float fall = 0.5f * step * step * static_cast<float>(n) * static_cast<float>(n + 1);
     return (to - from - gravity * fall) / (static_cast<float>(n) * step);
@@ -185,30 +201,80 @@ bool Obstacles::Blocks(const Flight& flight, Vec2 u, int steps, float radius, fl
         if (box.centre.x + reach < lo.x || box.centre.x - reach > hi.x || box.centre.y + reachY < lo.y ||
             box.centre.y - reachY > hi.y)
             continue;
-        nearby_.push_back(&box);
+        nearby_.push_back({&box, radius, {}, {}});
     }
     if (nearby_.empty() && changing_.empty() && !bank) return false;
     // The wall itself is met at its face: only a flight that grazes past its edge touches it else.
     const Box* wall = bank && bank->box >= 0 ? &boxes_[static_cast<size_t>(bank->box)] : nullptr;
+    // A step whose way lies clear of the bounds of all that a box's test reaches (the turned box
+    // grown by the radius on each side, and a little more than rounding could add) cannot hit it.
+    constexpr float kRounding = 1e-3f;
+    auto reachOf = [](const Box& box, float grown) {
+        const float w = box.half.x + grown, h = box.half.y + grown;
+        return Vec2{w * std::abs(box.cosA) + h * std::abs(box.sinA) + kRounding,
+                    w * std::abs(box.sinA) + h * std::abs(box.cosA) + kRounding};
+    };
+    for (Near& near : nearby_) {
+        if (near.box == wall) near.radius = radius * 0.8f;
+        const Vec2 reach = reachOf(*near.box, near.radius);
+        near.lo = near.box->centre - reach;
+        near.hi = near.box->centre + reach;
+    }
+    changingReach_.clear();
+    for (size_t i : changing_) changingReach_.push_back(reachOf(boxes_[i], radius + kForesightMargin));
     // The food's way from a to b during step n, against what stands still and what moves.
     auto segmentBlocked = [&](Vec2 a, Vec2 b, int n) {
-        for (const Box* box : nearby_)
-            if (SegmentHits(*box, a, b, box == wall ? radius * 0.8f : radius)) return true;
-        for (size_t i : changing_) {
+        const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+        for (const Near& near : nearby_)
+            if (hi.x >= near.lo.x && lo.x <= near.hi.x && hi.y >= near.lo.y && lo.y <= near.hi.y &&
+                SegmentHits(*near.box, a, b, near.radius))
+                return true;
+        for (size_t k = 0; k < changing_.size(); ++k) {
+            const size_t i = changing_[k];
             Box then = boxes_[i];
             switch (watchers_[i].In(launchIn + static_cast<float>(n) * flight.step, &then.centre)) {
                 case ShapeWatcher::Foreseen::Open: break;
                 case ShapeWatcher::Foreseen::Unknown: return true;
-                case ShapeWatcher::Foreseen::Solid:
-                    if (SegmentHits(then, a, b, radius + kForesightMargin)) return true;
+                case ShapeWatcher::Foreseen::Solid: {
+                    const Vec2 reach = changingReach_[k];
+                    if ((everyStep || (hi.x >= then.centre.x - reach.x && lo.x <= then.centre.x + reach.x &&
+                        hi.y >= then.centre.y - reach.y && lo.y <= then.centre.y + reach.y)) &&
+                        SegmentHits(then, a, b, radius + kForesightMargin))
+                        return true;
                     break;
+                }
             }
         }
         return false;
     };
+    // A span of steps whose bounds touch none of the still boxes' is passed over whole, unless
+    // something moves or the wall may be met in it.
+    constexpr int kSpan = 8;
+    auto spanClear = [&](int first, int last, bool bounced) {
+        if (everyStep || !changing_.empty()) return false;
+        Vec2 lo, hi;
+        flight.Span(u, first - 1, last, lo, hi);
+        if (bank && !bounced && hi.x > bank->turn) return false;
+        if (bounced) {
+            const float mirroredLo = 2 * bank->turn - hi.x;
+            hi.x = 2 * bank->turn - lo.x;
+            lo.x = mirroredLo;
+        }
+        for (const Near& near : nearby_)
+            if (hi.x >= near.lo.x && lo.x <= near.hi.x && hi.y >= near.lo.y && lo.y <= near.hi.y) return false;
+        return true;
+    };
     bool bounced = false;
     Vec2 previous = flight.from;
     for (int n = 1; n <= steps; ++n) {
+        if ((n - 1) % kSpan == 0) {
+            const int last = std::min(n + kSpan - 1, steps);
+            if (spanClear(n, last, bounced)) {
+                previous = bounced ? bank->Mirrored(flight.At(u, last)) : flight.At(u, last);
+                n = last;
+                continue;
+            }
+        }
         Vec2 next = flight.At(u, n);
         if (bank && !bounced && next.x > bank->turn) {
             const float t = (bank->turn - previous.x) / (next.x - previous.x);

@@ -21,6 +21,8 @@ struct Flight {
 
     // Where the food is after `n` steps of flight with launch velocity `u`.
     Vec2 At(Vec2 u, int n) const;
+    // Bounds that hold the food from step `first` to step `last` (every At between, as rounded).
+    void Span(Vec2 u, int first, int last, Vec2& lo, Vec2& hi) const;
     // The launch velocity that puts the food at `to` after `n` steps.
     Vec2 LaunchTo(Vec2 to, int n) const;
 };
@@ -62,6 +64,9 @@ public:
     bool Blocks(const Flight& flight, Vec2 u, int steps, float radius, float launchIn = 0, const Bank* bank = nullptr,
                 int skip = -1) const;
     size_t size() const { return boxes_.size(); }
+    // Test every step of a flight against every shape it may meet, passing over nothing that lies
+    // clear of it: what Blocks must agree with.
+    bool everyStep = false;
     // The left faces of the unturned bumpers, for a food of `radius`.
     std::vector<Bank> Banks(float radius) const;
     // The ledges' centres, and the index of each one's shape (for `skip`).
@@ -75,10 +80,17 @@ private:
         Kind kind = Kind::Solid;
     };
     bool SegmentHits(const Box& box, Vec2 a, Vec2 b, float radius) const;
+    // A still box near an arc, with the radius it is met at and the bounds of what that reaches.
+    struct Near {
+        const Box* box;
+        float radius;
+        Vec2 lo, hi;
+    };
     std::vector<Box> boxes_;
     std::vector<ShapeWatcher> watchers_;      // one a box
-    mutable std::vector<const Box*> nearby_;  // scratch: the still boxes near one arc
+    mutable std::vector<Near> nearby_;        // scratch: the still boxes near one arc
     mutable std::vector<size_t> changing_;    // ... and the ones that move or switch
+    mutable std::vector<Vec2> changingReach_; // ... how far from its centre each one's test reaches
 };
 
 }  // namespace df

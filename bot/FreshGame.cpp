@@ -1,5 +1,7 @@
 #include "bot/FreshGame.h"
 
+#include <algorithm>
+
 #include "flow/DesafiosTxt.h"
 #include "flow/GameManager_Script.h"
 #include "flow/OndeEstou_Script.h"
@@ -19,6 +21,14 @@ EngineOptions FreshGameOptions(const std::string& dataDir, uint64_t seed) {
     o.headless = true;
     o.ads = "none";
     return o;
+}
+
+std::unique_ptr<Engine> FreshGames::Start(uint64_t seed) {
+    EngineOptions options = FreshGameOptions(dataDir_, seed);
+    options.scenes = scenes_;
+    auto engine = std::make_unique<Engine>(std::move(options));
+    if (!scenes_) scenes_ = engine->scenes().catalogue();
+    return engine;
 }
 
 int FoodId(const std::string& name) {
@@ -42,11 +52,12 @@ bool OpenLevel(Engine& engine, int level) {
     return true;
 }
 
-std::vector<ChallengeRow> ReadChallengeRows(const std::string& dataDir) {
+std::vector<ChallengeRow> ReadChallengeRows(FreshGames& games) {
     ResetClassWideFields();
     std::vector<ChallengeRow> rows;
     {
-        Engine engine(FreshGameOptions(dataDir, 1));
+        std::unique_ptr<Engine> game = games.Start(1);
+        Engine& engine = *game;
         if (OpenLevel(engine, 1) && GameManager_Script::instance) {
             for (const DesafiosTxt& d : GameManager_Script::instance->desafiosList)
                 rows.push_back({BuildIndex::LevelNumber(d.ondeEstou), FoodId(d.desafio1Simples),
@@ -61,6 +72,11 @@ const ChallengeRow* RowOf(const std::vector<ChallengeRow>& rows, int level) {
     for (const ChallengeRow& row : rows)
         if (row.level == level) return &row;
     return nullptr;
+}
+
+int LastFoodOf(const std::vector<ChallengeRow>& rows, int level) {
+    const ChallengeRow* row = RowOf(rows, level);
+    return row ? std::max({0, row->food1, row->food2}) : 0;
 }
 
 }  // namespace df

@@ -1,9 +1,5 @@
 #include "bot/LevelVerifier.h"
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -20,6 +16,7 @@
 #include "bot/Autoplay.h"
 #include "bot/FreshGame.h"
 #include "bot/SvgPlot.h"
+#include "bot/WorkerPool.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Store.h"
@@ -36,15 +33,6 @@ std::string HowPlayed(const VerifyOptions& o) {
     text << "finger " << o.finger << " px" << (o.finger > 0 ? "" : " (the perfect bot)");
     if (o.sky) text << ", aiming for the sky bonus";
     return text.str();
-}
-
-uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
-    return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
-}
-
-int LastFoodOf(const std::vector<ChallengeRow>& rows, int level) {
-    const ChallengeRow* row = RowOf(rows, level);
-    return row ? std::max({0, row->food1, row->food2}) : 0;
 }
 
 bool ParseWhole(std::string_view text, int& value) {
@@ -104,100 +92,54 @@ private:
     std::chrono::steady_clock::time_point begun_;
 };
 
-// Runs the jobs in `workers` child processes of `exe`, each handed every n-th job.
+std::string JobText(const Job& job) { return std::to_string(job.level) + ':' + std::to_string(job.attempt); }
+
+// Plays the jobs in `workers` child processes of `exe`, each handed the next job as it finishes
+// one; the results stay in job order. A job its worker did not answer is told on `progress`.
 bool RunInWorkers(const VerifyOptions& o, const std::vector<Job>& jobs, int workers, std::vector<AttemptResult>& results,
-                  ProgressBar& bar) {
-    struct Child {
-        pid_t pid = -1;
-        int fd = -1;
-        std::string pending;
-    };
-    std::vector<Child> children;
-    for (int w = 0; w < workers; ++w) {
-        std::string list;
-        for (size_t i = w; i < jobs.size(); i += workers) {
-            if (!list.empty()) list += ',';
-            list += std::to_string(jobs[i].level);
-            list += ':';
-            list += std::to_string(jobs[i].attempt);
+                  ProgressBar& bar, std::ostream& progress) {
+    std::ostringstream finger;
+    finger << o.finger;
+    std::vector<std::string> command = {o.exe, "--verify-worker", "-", "--data", o.dataDir,
+                                        "--seed", std::to_string(o.seed), "--finger", finger.str()};
+    if (o.sky) command.push_back("--sky");
+    if (o.blind) command.push_back("--blind");
+    std::vector<std::string> work;
+    for (const Job& job : jobs) work.push_back(JobText(job));
+    const DealtWork dealt = DealToWorkers(command, workers, work, [&bar](size_t done) { bar.Done(done); });
+    bool fine = dealt.troubles.empty();
+    int told = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const WorkerAnswer& answer = dealt.answers[i];
+        AttemptResult r;
+        if (answer.answered && ParseResultLine(answer.line, r) && r.level == jobs[i].level && r.attempt == jobs[i].attempt) {
+            results.push_back(r);
+            continue;
         }
-        if (list.empty()) continue;
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return false;
-        std::cout.flush();
-        std::cerr.flush();
-        pid_t pid = fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            dup2(pipeFds[1], STDOUT_FILENO);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-            std::string seed = std::to_string(o.seed);
-            std::ostringstream finger;
-            finger << o.finger;
-            const std::string fingerText = finger.str();
-            std::vector<const char*> argv = {o.exe.c_str(), "--verify-worker", list.c_str(), "--data", o.dataDir.c_str(),
-                                             "--seed", seed.c_str(), "--finger", fingerText.c_str()};
-            if (o.sky) argv.push_back("--sky");
-            if (o.blind) argv.push_back("--blind");
-            argv.push_back(nullptr);
-            execv(o.exe.c_str(), const_cast<char* const*>(argv.data()));
-            std::fprintf(stderr, "drakefeast: cannot start the worker %s\n", o.exe.c_str());
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        children.push_back({pid, pipeFds[0], {}});
+        fine = false;
+        if (told++ < 10)
+            progress << "drakefeast: LEVEL" << jobs[i].level << ", attempt " << jobs[i].attempt + 1 << ": "
+                     << (answer.answered ? "its worker answered \"" + answer.line + '"' : answer.why) << '\n';
     }
-    size_t open = children.size();
-    std::vector<pollfd> fds;
-    char buffer[4096];
-    while (open > 0) {
-        fds.clear();
-        for (const Child& c : children)
-            if (c.fd >= 0) fds.push_back({c.fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        for (Child& c : children) {
-            if (c.fd < 0) continue;
-            auto it = std::find_if(fds.begin(), fds.end(), [&](const pollfd& p) { return p.fd == c.fd; });
-            if (it == fds.end() || !(it->revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            ssize_t got = read(c.fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                close(c.fd);
-                c.fd = -1;
-                --open;
-                continue;
-            }
-            c.pending.append(buffer, static_cast<size_t>(got));
-            size_t newline;
-            while ((newline = c.pending.find('\n')) != std::string::npos) {
-                AttemptResult r;
-                if (ParseResultLine(c.pending.substr(0, newline), r)) {
-                    results.push_back(r);
-                    bar.Done(results.size());
-                }
-                c.pending.erase(0, newline + 1);
-            }
-        }
-    }
-    bool fine = true;
-    for (const Child& c : children) {
-        int status = 0;
-        waitpid(c.pid, &status, 0);
-        fine &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    for (const std::string& trouble : dealt.troubles) progress << "drakefeast: --verify-levels: " << trouble << '\n';
     return fine;
 }
 
 }  // namespace
 
-AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
-                          const Hand& hand, const LevelChange& change) {
+uint64_t AttemptSeed(uint64_t seed, int level, int attempt) {
+    return seed + static_cast<uint64_t>(level) * 1000 + static_cast<uint64_t>(attempt);
+}
+
+AttemptResult PlayAttempt(FreshGames& games, int level, int attempt, uint64_t seed, int lastFood, const Hand& hand,
+                          const LevelChange& change) {
     AttemptResult r;
     r.level = level;
     r.attempt = attempt;
     ResetClassWideFields();
     {
-        Engine engine(FreshGameOptions(dataDir, seed));
+        const std::unique_ptr<Engine> game = games.Start(seed);
+        Engine& engine = *game;
         OwnFoods(engine.store(), lastFood);
         if (!OpenLevel(engine, level)) {
             r.why = "there is no scene LEVEL" + std::to_string(level);
@@ -235,20 +177,23 @@ bool ParseLevelRange(const std::string& text, std::vector<int>& levels, std::str
     return true;
 }
 
-int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, const std::string& jobs, std::ostream& out) {
-    std::vector<ChallengeRow> rows = ReadChallengeRows(dataDir);
-    std::istringstream list(jobs);
-    std::string item;
-    while (std::getline(list, item, ',')) {
-        size_t colon = item.find(':');
-        int level = 0, attempt = 0;
-        if (colon == std::string::npos || !ParseWhole(std::string_view(item).substr(0, colon), level) ||
-            !ParseWhole(std::string_view(item).substr(colon + 1), attempt)) {
-            std::cerr << "drakefeast: --verify-worker: \"" << item << "\" is not LEVEL:ATTEMPT\n";
-            return 2;
+int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, std::istream& jobs, std::ostream& out) {
+    FreshGames games(dataDir);
+    const std::vector<ChallengeRow> rows = ReadChallengeRows(games);
+    for (std::string line, item; std::getline(jobs, line);) {
+        std::istringstream list(line);
+        while (std::getline(list, item, ',')) {
+            size_t colon = item.find(':');
+            int level = 0, attempt = 0;
+            if (colon == std::string::npos || !ParseWhole(std::string_view(item).substr(0, colon), level) ||
+                !ParseWhole(std::string_view(item).substr(colon + 1), attempt)) {
+                std::cerr << "drakefeast: --verify-worker: \"" << item << "\" is not LEVEL:ATTEMPT\n";
+                return 2;
+            }
+            AttemptResult r =
+                PlayAttempt(games, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), hand);
+            out << ResultLine(r) << '\n' << std::flush;
         }
-        AttemptResult r = PlayAttempt(dataDir, level, attempt, AttemptSeed(seed, level, attempt), LastFoodOf(rows, level), hand);
-        out << ResultLine(r) << '\n' << std::flush;
     }
     return 0;
 }
@@ -277,14 +222,15 @@ int VerifyLevels(const VerifyOptions& o, std::ostream& table, std::ostream& prog
     workers = std::min<int>(workers, static_cast<int>(jobs.size()));
     bool fine = true;
     if (o.exe.empty() || workers <= 1) {
-        std::vector<ChallengeRow> rows = ReadChallengeRows(o.dataDir);
+        FreshGames games(o.dataDir);
+        const std::vector<ChallengeRow> rows = ReadChallengeRows(games);
         for (const Job& job : jobs) {
-            results.push_back(PlayAttempt(o.dataDir, job.level, job.attempt, AttemptSeed(o.seed, job.level, job.attempt),
+            results.push_back(PlayAttempt(games, job.level, job.attempt, AttemptSeed(o.seed, job.level, job.attempt),
                                           LastFoodOf(rows, job.level), Hand{o.finger, o.sky, o.blind}, o.change));
             bar.Done(results.size());
         }
     } else {
-        fine = RunInWorkers(o, jobs, workers, results, bar);
+        fine = RunInWorkers(o, jobs, workers, results, bar, progress);
     }
     if (!fine || results.size() < jobs.size())
         progress << "drakefeast: --verify-levels: " << jobs.size() - std::min(jobs.size(), results.size())

@@ -1,8 +1,8 @@
 #pragma once
 // The level verifier: plays each level of a range several times with the bot, each attempt from a
 // fresh in-memory game that owns the foods the level's challenge row names, across worker
-// processes, with a player's finger unless told otherwise (or aiming for the sky bonus, or as a
-// blind player repeating one swipe); prints a table (how the bot played, then win rate, wins with
+// processes (each handed the next attempt when it is free), with a player's finger unless told
+// otherwise (or aiming for the sky bonus, or as a blind player repeating one swipe); prints a table (how the bot played, then win rate, wins with
 // three stars, median throws used, median stars by level), writes it as CSV and as an SVG plot, and
 // fails when some level was never won or a file could not be written. Several runs' CSVs make one
 // picture (PlotLevels).
@@ -15,6 +15,7 @@
 namespace df {
 
 class Engine;
+class FreshGames;
 
 struct AttemptResult {
     int level = 0, attempt = 0;
@@ -37,8 +38,12 @@ struct Hand {
     bool blind = false;  // it repeats one swipe without aiming
 };
 
-AttemptResult PlayAttempt(const std::string& dataDir, int level, int attempt, uint64_t seed, int lastFood,
-                          const Hand& hand = {}, const LevelChange& change = {});
+// The seed attempt `attempt` (from 0) of `level` plays with in a run of seed `seed`.
+uint64_t AttemptSeed(uint64_t seed, int level, int attempt);
+
+// One attempt from a fresh game of `games` (bot/FreshGame.h).
+AttemptResult PlayAttempt(FreshGames& games, int level, int attempt, uint64_t seed, int lastFood, const Hand& hand = {},
+                          const LevelChange& change = {});
 
 struct VerifyOptions {
     std::vector<int> levels;
@@ -74,7 +79,9 @@ struct PlotOptions {
 // naming the file and line).
 int PlotLevels(const PlotOptions& options, std::ostream& errors);
 
-// A worker: plays the attempts "LEVEL:ATTEMPT,..." and prints one result line for each.
-int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, const std::string& jobs, std::ostream& out);
+// A worker: plays the attempts "LEVEL:ATTEMPT" read from `jobs` (a line each, or several on a line
+// between commas) as they come, from fresh games that read the scene data once, and prints one
+// result line for each as soon as it is played.
+int VerifyWorker(const std::string& dataDir, uint64_t seed, const Hand& hand, std::istream& jobs, std::ostream& out);
 
 }  // namespace df

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "flight/FoodMorte_Script.h"
 #include "platform/Engine.h"
@@ -15,7 +16,11 @@ namespace df {
 DF_COMPONENT(DragonTouch);
 
 namespace {
-bool IsFood(const GameObject& o) { return o.tag == "FOOD" || o.tag == "FOOD_PREFAB"; }
+// Asked of every object each frame: a view's compare looks at the length first.
+bool IsFood(const GameObject& o) {
+    const std::string_view tag = o.tag;
+    return tag == "FOOD" || tag == "FOOD_PREFAB";
+}
 }  // namespace
 
 // The food's sprite (its round part, half its size) against the parts' boxes, all as drawn.

@@ -1,6 +1,7 @@
 #include "platform/Assets.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace df {
@@ -12,6 +13,14 @@ std::string AssetFile(const std::string& dataDir, const std::string& madeDir, co
         if (std::filesystem::is_regular_file(made, error)) return made;
     }
     return (dataDir.empty() ? std::string() : dataDir + "/") + "assets/" + path;
+}
+
+std::unordered_set<std::string> FetchedAssets(const std::string& dataDir) {
+    std::unordered_set<std::string> paths;
+    std::ifstream list((dataDir.empty() ? std::string() : dataDir + "/") + "assets/fetched.txt");
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty()) paths.insert(line);
+    return paths;
 }
 
 std::string MadeDirFor(const std::string& dataDir) {

@@ -2,6 +2,7 @@
 // Asset handles used as designer fields: a sprite (SVG or PNG) or an audio clip (WAV or OGG),
 // named by their path under assets/.
 #include <string>
+#include <unordered_set>
 
 namespace df {
 
@@ -34,6 +35,10 @@ private:
 // The file of an asset (its path under assets/): <madeDir>/assets/<path> when the build made it,
 // else <dataDir>/assets/<path>. An empty madeDir is none; an empty dataDir the working folder.
 std::string AssetFile(const std::string& dataDir, const std::string& madeDir, const std::string& path);
+// The assets a build keeps beside its page rather than in its data (a browser's music), fetched
+// when first played: their paths under assets/, one a line, in <dataDir>/assets/fetched.txt;
+// none without that file.
+std::unordered_set<std::string> FetchedAssets(const std::string& dataDir);
 // The made folder that completes a data folder: the build's own for the build's source tree, none
 // for any other (the installed data holds its sounds).
 std::string MadeDirFor(const std::string& dataDir);

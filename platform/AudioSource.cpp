@@ -13,7 +13,7 @@ void AudioSource::Play() {
     Audio& audio = engine().audio();
     if (voice_ < 0) voice_ = audio.OpenVoice();
     voiceVolume_ = volume;
-    if (audio.Play(voice_, clip, volume, loop)) audio.Record(clip.name(), gameObject().name);
+    audio.Play(voice_, clip, volume, loop, gameObject().name);
 }
 
 void AudioSource::Stop() {

@@ -28,6 +28,8 @@ public:
     // Writes a PNG of the last frame; false with a reason on stderr when it cannot.
     virtual bool Screenshot(Engine& engine, const std::string& path);
     virtual bool windowed() const { return false; }
+    // The process ends as soon as this backend goes: a window is left for the system to close.
+    virtual void EndWithProcess() {}
     virtual bool closeRequested() const { return false; }
 };
 

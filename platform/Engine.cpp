@@ -49,13 +49,14 @@ Engine::Engine(EngineOptions options)
     ui_ = std::make_unique<Ui>(*this);
     graphics_ = std::make_unique<Graphics>(*this);
     particles_ = std::make_unique<Particles>(options_.seed);
-    audio_ = MakeAudio(*this, !options_.headless);
+    audio_ = MakeAudio(*this, !options_.headless, options_.soundDeviceLater);
     store_ = std::make_unique<Store>(options_.savePath.empty() ? ":memory:" : options_.savePath);
     notices_ = std::make_unique<Notices>(*this);
     HearStore();  // what opening the save found shows from the first frame
     random_ = std::make_unique<Random>(options_.seed);
     ads_ = MakeAdsService(options_.ads, *this);
-    scenes_ = std::make_unique<SceneLibrary>(*this, options_.dataDir);
+    scenes_ = options_.scenes ? std::make_unique<SceneLibrary>(*this, options_.scenes)
+                              : std::make_unique<SceneLibrary>(*this, options_.dataDir);
     backend_ = std::make_unique<HeadlessBackend>();
     updaters_.reserve(512);
     fixedUpdaters_.reserve(512);
@@ -75,6 +76,11 @@ Engine::~Engine() {
 }
 
 void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+
+void Engine::EndWithProcess() {
+    audio_->EndWithProcess();
+    backend_->EndWithProcess();
+}
 
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;

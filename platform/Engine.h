@@ -47,6 +47,7 @@ class Random;
 class Audio;
 class AdsService;
 class SceneLibrary;
+struct SceneCatalogue;
 class Backend;
 class Camera;
 class Ui;
@@ -62,11 +63,16 @@ struct EngineOptions {
     std::string savePath;       // the store's file; empty: in memory
     uint64_t seed = 20261222;
     bool headless = true;
+    // The window's sound device is opened by the caller (Audio::OpenDevice), not by the engine.
+    bool soundDeviceLater = false;
     std::string ads = "local";  // "local" or "none"
     std::string adGameId = "3617584";  // the game at the advertising service
     // The screen's shape in pixels till a backend says otherwise (a window says its own): the
     // headless backend's pictures have this size.
     int screenWidth = static_cast<int>(kCanvasWidth), screenHeight = static_cast<int>(kCanvasHeight);
+    // What another engine read of dataDir's scene data (SceneLibrary::catalogue), shared instead
+    // of read again; empty: this engine reads it.
+    std::shared_ptr<SceneCatalogue> scenes;
 };
 
 // The scene a scene-loaded notification is about.
@@ -268,6 +274,10 @@ public:
     AdsService& ads() { return *ads_; }
     Backend& backend() { return *backend_; }
     void SetBackend(std::unique_ptr<Backend> backend);
+    // The process ends as soon as this engine goes (EndProcess, platform/backend/MainLoop.h): its
+    // window and sound device are left for the system to close, which it does at once, where
+    // closing them here would wait (the device first plays out its buffers).
+    void EndWithProcess();
 
     // Used by GameObject.
     void ComponentAdded(GameObject& object, Component& component);

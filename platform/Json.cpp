@@ -1,5 +1,6 @@
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -23,6 +24,33 @@ public:
         SkipSpace();
         if (pos_ < text_.size()) Fail("unexpected " + Shown() + " after the document");
         return value;
+    }
+
+    // The top-level members of a document that is an object, their values checked and passed
+    // over; false when the document is no object.
+    bool Outline(std::vector<JsonMember>& members) {
+        SkipSpace();
+        if (Peek() != '{') {
+            Skip(0);
+            return false;
+        }
+        auto repeated = [&members](const std::string& key) {
+            return std::any_of(members.begin(), members.end(), [&key](const JsonMember& m) { return m.key == key; });
+        };
+        Items(true, repeated, [&](std::string key) {
+            members.push_back({std::move(key), pos_, line_, lineStart_});
+            Skip(1);
+        });
+        SkipSpace();
+        if (pos_ < text_.size()) Fail("unexpected " + Shown() + " after the document");
+        return true;
+    }
+
+    Json Member(const JsonMember& member) {
+        pos_ = member.offset;
+        line_ = member.line;
+        lineStart_ = member.lineStart;
+        return Value(1);
     }
 
 private:
@@ -89,66 +117,94 @@ private:
         return v;
     }
 
-    Json ObjectValue(int depth) {
-        Json v = Start(Json::Kind::Object);
+    // The members of an object (or the elements of a list) from its opening bracket to its
+    // closing one: `each(key)` reads the value of each (a list's keys are empty), after the key
+    // is checked against `repeated`.
+    template <class Repeated, class Each>
+    void Items(bool object, const Repeated& repeated, const Each& each) {
+        const char close = object ? '}' : ']';
         ++pos_;
         SkipSpace();
-        if (Peek() == '}') {
+        if (Peek() == close) {
             ++pos_;
-            return v;
+            return;
         }
         for (;;) {
-            if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
-            int keyLine = line_, keyColumn = column();
-            std::string key = StringLiteral();
-            for (const auto& k : v.keys_)
-                if (k == key) FailAt(keyLine, keyColumn, "duplicate key " + QuoteJson(key));
-            SkipSpace();
-            if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
-            ++pos_;
-            SkipSpace();
-            v.keys_.push_back(std::move(key));
-            v.items_.push_back(Value(depth + 1));
+            std::string key;
+            if (object) {
+                if (Peek() != '"') Fail("expected a key in quotes, got " + Shown());
+                int keyLine = line_, keyColumn = column();
+                key = StringLiteral();
+                if (repeated(key)) FailAt(keyLine, keyColumn, "duplicate key " + QuoteJson(key));
+                SkipSpace();
+                if (Peek() != ':') Fail("expected ':' after the key " + QuoteJson(key) + ", got " + Shown());
+                ++pos_;
+                SkipSpace();
+            }
+            each(std::move(key));
             SkipSpace();
             if (Peek() == ',') {
                 ++pos_;
                 SkipSpace();
                 continue;
             }
-            if (Peek() == '}') {
+            if (Peek() == close) {
                 ++pos_;
-                return v;
+                return;
             }
-            Fail("expected ',' or '}' after an object member, got " + Shown());
+            Fail(object ? "expected ',' or '}' after an object member, got " + Shown()
+                        : "expected ',' or ']' after a list element, got " + Shown());
         }
+    }
+    static bool Never(const std::string&) { return false; }
+
+    Json ObjectValue(int depth) {
+        Json v = Start(Json::Kind::Object);
+        auto repeated = [&v](const std::string& key) {
+            return std::find(v.keys_.begin(), v.keys_.end(), key) != v.keys_.end();
+        };
+        Items(true, repeated, [&](std::string key) {
+            v.keys_.push_back(std::move(key));
+            v.items_.push_back(Value(depth + 1));
+        });
+        return v;
     }
 
     Json ArrayValue(int depth) {
         Json v = Start(Json::Kind::Array);
-        ++pos_;
-        SkipSpace();
-        if (Peek() == ']') {
-            ++pos_;
-            return v;
-        }
-        for (;;) {
-            v.items_.push_back(Value(depth + 1));
-            SkipSpace();
-            if (Peek() == ',') {
-                ++pos_;
-                SkipSpace();
-                continue;
-            }
-            if (Peek() == ']') {
-                ++pos_;
-                return v;
-            }
-            Fail("expected ',' or ']' after a list element, got " + Shown());
+        Items(false, Never, [&](std::string) { v.items_.push_back(Value(depth + 1)); });
+        return v;
+    }
+
+    // A value checked as Value reads it (keys repeated in an object aside), and passed over.
+    void Skip(int depth) {
+        if (depth > Json::kMaxDepth) Fail("nested deeper than " + std::to_string(Json::kMaxDepth) + " levels");
+        const char c = Peek();
+        if (c == '{' || c == '[') {
+            Items(c == '{', Never, [&](std::string) { Skip(depth + 1); });
+        } else if (c == '"') {
+            StringLiteral();
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            NumberText();
+        } else if (Word("true") || Word("null")) {
+            pos_ += 4;
+        } else if (Word("false")) {
+            pos_ += 5;
+        } else {
+            Fail("expected a value, got " + Shown());
         }
     }
 
     Json NumberValue() {
         Json v = Start(Json::Kind::Number);
+        v.text_ = std::string(NumberText());
+        auto [end, error] = ReadNumber(v.text_.data(), v.text_.data() + v.text_.size(), v.number_);
+        if (error == std::errc::result_out_of_range) v.number_ = v.text_[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+        (void)end;
+        return v;
+    }
+
+    std::string_view NumberText() {
         size_t begin = pos_;
         auto digits = [&] {
             size_t from = pos_;
@@ -172,11 +228,7 @@ private:
             if (Peek() == '+' || Peek() == '-') ++pos_;
             if (digits() == 0) Fail("expected a digit in the exponent, got " + Shown());
         }
-        v.text_ = std::string(text_.substr(begin, pos_ - begin));
-        auto [end, error] = ReadNumber(v.text_.data(), v.text_.data() + v.text_.size(), v.number_);
-        if (error == std::errc::result_out_of_range) v.number_ = v.text_[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-        (void)end;
-        return v;
+        return text_.substr(begin, pos_ - begin);
     }
 
     unsigned Hex4() {
@@ -310,6 +362,15 @@ private:
 };
 
 Json Json::Parse(std::string_view text, const std::string& file) { return JsonParser(text, file).Document(); }
+
+bool Json::Outline(std::string_view text, const std::string& file, std::vector<JsonMember>& members) {
+    members.clear();
+    return JsonParser(text, file).Outline(members);
+}
+
+Json Json::ParseMember(std::string_view text, const std::string& file, const JsonMember& member) {
+    return JsonParser(text, file).Member(member);
+}
 
 Json Json::String(std::string text, const Json& at) {
     Json v = Array(at);

@@ -8,6 +8,8 @@
 
 namespace df {
 
+struct JsonMember;
+
 class Json {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -19,6 +21,12 @@ public:
     // Parses a whole document; a syntax error throws DataError "file:line:column: what".
     // `file` names the document in messages and must outlive every value parsed from it.
     static Json Parse(std::string_view text, const std::string& file);
+    // The top-level members of a document that is an object, each with where its value starts,
+    // without making the values: the whole text is checked as Parse checks it, except for keys
+    // repeated inside a value (ParseMember finds those). False when the document is no object.
+    static bool Outline(std::string_view text, const std::string& file, std::vector<JsonMember>& members);
+    // The value of a member Outline found in the same text.
+    static Json ParseMember(std::string_view text, const std::string& file, const JsonMember& member);
 
     // New values written at the place of `at` (for values the loader makes up).
     static Json String(std::string text, const Json& at);
@@ -67,6 +75,13 @@ private:
     int line_ = 0, column_ = 0;
 
     friend class JsonParser;
+};
+
+struct JsonMember {
+    std::string key;
+    size_t offset;     // where its value starts in the text
+    int line;          // ... on this line
+    size_t lineStart;  // which starts here
 };
 
 // `text` written as a JSON string literal (for messages and paths).

@@ -4,8 +4,10 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Animator.h"
 #include "platform/Assets.h"
@@ -25,8 +27,9 @@ namespace df {
 using namespace scenedata;
 
 // The pieces of the library: its files, the build list, the expansion of scenes and templates,
-// and what is decoded from them (scenes once asked for, templates and clips at once).
-struct SceneLibrary::Data {
+// and what is decoded from them, each once first asked for: scenes, templates and clips. Libraries
+// of engines made one after another may share them (SceneLibrary::catalogue).
+struct SceneCatalogue {
     // Decoded scenes are kept for their next load, the latest few: play goes back and forth
     // between the menus and a level, while every level kept would grow by about 160 kB a level.
     static constexpr size_t kKeptScenes = 4;
@@ -36,18 +39,26 @@ struct SceneLibrary::Data {
     SceneExpander expander{files, buildList};
     DataNames names;
     std::list<std::pair<std::string, std::unique_ptr<SceneDesc>>> scenes;  // by entry key, latest first
-    std::map<std::string, std::unique_ptr<ObjectDesc>, std::less<>> templates;
+    std::map<std::string, std::unique_ptr<ObjectDesc>, std::less<>> templates;  // decoded, or decoding
+    std::vector<std::string> templatesBegun;  // by the outermost decoding under way
+    int decoding = 0;                         // scenes and templates being decoded, one inside the next
+    struct ClipPlace {
+        std::string file;
+        JsonMember member;
+    };
+    std::optional<std::map<std::string, ClipPlace, std::less<>>> clipPlaces;  // once the clip files are looked through
     std::map<std::string, AnimationClip, std::less<>> clips;
     std::unordered_map<std::string, bool> assetExists;
 
     std::string madeDir;  // the build's made assets, looked at before dataDir's
+    std::unordered_set<std::string> fetched = FetchedAssets(files.dataDir());  // there when played
 
-    Data(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
+    SceneCatalogue(std::string dataDir, std::string made) : files(std::move(dataDir)), madeDir(std::move(made)) {
         names.findTemplate = [this](std::string_view name) { return FindTemplate(name); };
         names.findClip = [this](std::string_view name) { return FindClip(name); };
         names.assetExists = [this](const std::string& path) {
             auto [it, added] = assetExists.try_emplace(path, false);
-            if (added) it->second = IsFile(AssetFile(files.dataDir(), madeDir, path));
+            if (added) it->second = IsFile(AssetFile(files.dataDir(), madeDir, path)) || fetched.count(path);
             return it->second;
         };
         names.findTable = [this](const Json& at, const std::string& path, const std::string& file) -> const Json& {
@@ -55,42 +66,77 @@ struct SceneLibrary::Data {
         };
     }
 
-    Template FindTemplate(std::string_view name) const {
-        auto it = templates.find(name);
-        return it == templates.end() ? Template() : Template(it->first, it->second.get());
-    }
-    Clip FindClip(std::string_view name) const {
-        auto it = clips.find(name);
-        return it == clips.end() ? Clip() : Clip(it->first, &it->second);
+    // Decoded as it is first asked for, and kept. Templates may name one another in fields: one
+    // named while it decodes is given its place at once. When a decoding fails, every template
+    // it began goes with it (a later one names its error again).
+    Template FindTemplate(std::string_view name) {
+        if (auto it = templates.find(name); it != templates.end()) return Template(it->first, it->second.get());
+        if (!expander.HasTemplate(name)) return Template();
+        auto it = templates.emplace(std::string(name), std::make_unique<ObjectDesc>()).first;
+        templatesBegun.push_back(it->first);
+        Decoding([&] {
+            const Json& expanded = expander.ExpandTemplate(it->first);
+            DecodePlaced();
+            DecodeObject(expanded, it->first, names, *it->second);
+            it->second->templateName = it->first;
+        });
+        return Template(it->first, it->second.get());
     }
 
-    // A decoded clip holds all it needs: the files go once read.
-    void LoadClips() {
-        for (const auto& file : files.JsonFilesIn("scenes/clips")) {
-            const Json doc = files.Parse(file);
-            if (!doc.isObject()) Fail(doc, "", "expected an object of clips by name, got " + doc.Describe());
-            for (size_t i = 0; i < doc.keys().size(); ++i) {
-                const std::string& name = doc.keys()[i];
-                if (clips.count(name)) Fail(doc.items()[i], name, "a clip of this name is already in another file");
-                AnimationClip clip;
-                FieldReader(doc.items()[i], name, names).Read(clip);
-                clip.CheckFields(FieldLimits(doc.items()[i], name));
-                clips.emplace(name, std::move(clip));
+    // A decoded clip holds all it needs: it is read from its file once first asked for.
+    Clip FindClip(std::string_view name) {
+        if (auto it = clips.find(name); it != clips.end()) return Clip(it->first, &it->second);
+        if (!clipPlaces) FindClipPlaces();
+        auto place = clipPlaces->find(name);
+        if (place == clipPlaces->end()) return Clip();
+        AnimationClip clip;
+        Decoding([&] {
+            const Json json = files.ParseMember(place->second.file, place->second.member);
+            FieldReader(json, place->first, names).Read(clip);
+            clip.CheckFields(FieldLimits(json, place->first));
+        });
+        auto it = clips.emplace(place->first, std::move(clip)).first;
+        return Clip(it->first, &it->second);
+    }
+
+    void FindClipPlaces() {
+        std::map<std::string, ClipPlace, std::less<>> places;
+        for (const auto& file : files.JsonFilesIn("scenes/clips"))
+            for (JsonMember& member : files.Outline(file, "clips")) {
+                if (places.count(member.key))
+                    Fail(files.ParseMember(file, member), member.key, "a clip of this name is already in another file");
+                std::string name = member.key;
+                places.emplace(std::move(name), ClipPlace{file, std::move(member)});
             }
-        }
+        clipPlaces = std::move(places);
     }
 
-    void LoadTemplates() {
-        expander.LoadTemplates();
-        // Every name is known first: templates may name one another in fields and placements.
-        std::vector<std::string> all = expander.templateNames();
-        for (const std::string& name : all) templates.emplace(name, std::make_unique<ObjectDesc>());
-        for (const std::string& name : all) {
-            ObjectDesc& desc = *templates.at(name);
-            DecodeObject(expander.ExpandTemplate(name), name, names, desc);
-            desc.templateName = name;
+    // The templates that expanding placed are decoded first, each as itself: an error of one
+    // names it as when it is asked for by name.
+    void DecodePlaced() {
+        for (std::vector<std::string> placed = expander.TakeExpanded(); !placed.empty(); placed = expander.TakeExpanded())
+            for (const std::string& name : placed) FindTemplate(name);
+    }
+
+    // Runs a decoding; the outermost one lets go of what was read for it (tables, files' text).
+    void Decoding(const std::function<void()>& decode) {
+        ++decoding;
+        try {
+            decode();
+        } catch (...) {
+            if (--decoding == 0) {
+                for (const std::string& name : templatesBegun) templates.erase(name);
+                Done();
+            }
+            throw;
         }
-        expander.DropTemplateFiles();
+        if (--decoding == 0) Done();
+    }
+    void Done() {
+        templatesBegun.clear();
+        buildList.DropTables();
+        files.DropTexts();
+        expander.DropTemplates();
     }
 
     const SceneDesc& Scene(const std::string& key) {
@@ -99,25 +145,28 @@ struct SceneLibrary::Data {
             scenes.splice(scenes.begin(), scenes, kept);
             return *kept->second;
         }
-        const SceneExpander::Expanded& e = expander.ExpandScene(key);
         auto scene = std::make_unique<SceneDesc>();
-        DecodeScene(e.settings, e.objects, names, *scene);
-        // Decoded, the scene needs neither its JSON nor the tables it read.
-        expander.Forget(key);
-        buildList.DropTables();
+        Decoding([&] {
+            const SceneExpander::Expanded& e = expander.ExpandScene(key);
+            DecodePlaced();
+            DecodeScene(e.settings, e.objects, names, *scene);
+            // Decoded, the scene needs its JSON no more.
+            expander.Forget(key);
+        });
         if (scenes.size() >= kKeptScenes) scenes.pop_back();
         return *scenes.emplace_front(key, std::move(scene)).second;
     }
 };
 
 SceneLibrary::SceneLibrary(Engine& engine, std::string dataDir)
-    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_unique<Data>(dataDir_, engine.options().madeDir)) {
+    : engine_(engine), dataDir_(std::move(dataDir)), data_(std::make_shared<Data>(dataDir_, engine.options().madeDir)) {
     if (dataDir_.empty() || !IsFile(std::filesystem::path(dataDir_) / "scenes" / "build.json")) return;
     data_->buildList.Load();
-    data_->LoadClips();
-    data_->LoadTemplates();
     data_->buildList.DropTables();  // the level builder keeps its rows; a later reader reads again
 }
+
+SceneLibrary::SceneLibrary(Engine& engine, std::shared_ptr<SceneCatalogue> catalogue)
+    : engine_(engine), dataDir_(catalogue->files.dataDir()), data_(std::move(catalogue)) {}
 
 SceneLibrary::~SceneLibrary() = default;
 
@@ -173,12 +222,14 @@ void SceneLibrary::ValidateAll(const Look& look) {
         s.Bind(SceneStaging::Binding::Scene);
         if (look) look(entry.name, false, s.roots());
     }
-    for (const auto& [name, desc] : data_->templates) {
+    for (const std::string& name : data_->expander.TemplateNames()) {
         SceneStaging s(engine_);
-        s.Stage(*desc);
+        s.Stage(*data_->FindTemplate(name).desc());
         s.Bind(SceneStaging::Binding::TemplateCheck);
         if (look) look(name, true, s.roots());
     }
+    if (!data_->clipPlaces) data_->FindClipPlaces();
+    for (const auto& [name, place] : *data_->clipPlaces) data_->FindClip(name);
 }
 
 }  // namespace df

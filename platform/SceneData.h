@@ -23,6 +23,7 @@ class GameObject;
 class Clip;
 class Json;
 struct ObjectDesc;
+struct SceneCatalogue;
 
 // A data error names the file, the place and what was expected; the program exits 2 with it.
 class DataError : public std::runtime_error {
@@ -62,10 +63,18 @@ struct SceneBuilderRegistration {
 
 class SceneLibrary {
 public:
-    // Reads <dataDir>/scenes/build.json, the templates and the clips; throws DataError. Without
-    // a build list (no data folder) the library has no scenes, templates or clips.
+    // Reads <dataDir>/scenes/build.json (and the tables its ranges are made from); throws
+    // DataError. Without a build list (no data folder) the library has no scenes, templates or
+    // clips. A scene's file, and the templates and clips it uses, are read and checked when it
+    // is first built (or a template or clip first asked for): their errors come then.
     SceneLibrary(Engine& engine, std::string dataDir);
+    // Shares what another library read (its catalogue) instead of reading again: engines made one
+    // after another from one data folder (a bot's fresh games) read it once. Each engine's objects
+    // stay its own; what is shared is only what was read and decoded, which building never changes.
+    // Not for engines on two threads at once.
+    SceneLibrary(Engine& engine, std::shared_ptr<SceneCatalogue> catalogue);
     ~SceneLibrary();
+    const std::shared_ptr<SceneCatalogue>& catalogue() const { return data_; }
 
     int count() const;
     // Build index of a scene name (aliases included), or -1.
@@ -81,11 +90,13 @@ public:
     // A copy of a template at a world position, unrotated, named "<template>(Clone)".
     GameObject& Instantiate(const Template& tpl, Vec3 position);
 
-    Template FindTemplate(std::string_view name) const;  // empty when unknown
-    Clip FindClip(std::string_view name) const;          // empty when unknown
+    // Empty when unknown; read and checked when first asked for: they throw DataError.
+    Template FindTemplate(std::string_view name) const;
+    Clip FindClip(std::string_view name) const;
 
-    // Reads every scene of the build list and every template, creates their objects without
-    // bringing them to life, binds their references and drops them; throws the first DataError.
+    // Reads every scene of the build list, every template and every clip, creates the objects
+    // of scenes and templates without bringing them to life, binds their references and drops
+    // them; throws the first DataError.
     // `look`, when given, sees each one's objects before they are dropped: its name (a scene
     // file that a range shares, once, under its first scene's), whether it is a template, and its
     // root objects. Their hooks have not run: they hold what the data says.
@@ -93,10 +104,10 @@ public:
     void ValidateAll(const Look& look = {});
 
 private:
-    struct Data;
+    using Data = SceneCatalogue;
     Engine& engine_;
     std::string dataDir_;
-    std::unique_ptr<Data> data_;
+    std::shared_ptr<Data> data_;
 };
 
 }  // namespace df

@@ -89,38 +89,49 @@ void Remove(std::vector<Json>& roots, const Json& removals, const std::string& p
 
 // ---- templates ----
 
-void SceneExpander::LoadTemplates() {
-    for (const auto& file : files_.JsonFilesIn("scenes/templates")) {
-        const Json& doc = templateFiles_.emplace_back(files_.Parse(file));
-        if (!doc.isObject()) Fail(doc, "", "expected an object of templates by name, got " + doc.Describe());
-        for (size_t i = 0; i < doc.keys().size(); ++i) {
-            const std::string& name = doc.keys()[i];
-            if (name.empty()) Fail(doc.items()[i], "", "a template needs a name");
-            auto [it, added] = templates_.try_emplace(name);
+void SceneExpander::IndexTemplates() {
+    if (indexed_) return;
+    templates_.clear();  // what a look through that failed found
+    templateFiles_ = files_.JsonFilesIn("scenes/templates");
+    for (const std::string& file : templateFiles_) {
+        for (JsonMember& member : files_.Outline(file, "templates")) {
+            if (member.key.empty()) Fail(files_.ParseMember(file, member), "", "a template needs a name");
+            auto [it, added] = templates_.try_emplace(member.key);
             if (!added)
-                Fail(doc.items()[i], name, "a template of this name is already in " + it->second.json->Where());
-            it->second.json = &doc.items()[i];
+                Fail(files_.ParseMember(file, member), member.key,
+                     "a template of this name is already in " + *it->second.file + ":" +
+                         std::to_string(it->second.member.line));
+            it->second.file = &file;
+            it->second.member = std::move(member);
         }
     }
+    indexed_ = true;
 }
 
-std::vector<std::string> SceneExpander::templateNames() const {
+void SceneExpander::DropTemplates() {
+    for (auto& [name, t] : templates_) t.expanded.reset();
+}
+
+std::vector<std::string> SceneExpander::TemplateNames() {
+    IndexTemplates();
     std::vector<std::string> names;
     for (const auto& [name, entry] : templates_) names.push_back(name);
     return names;
 }
 
-const Json& SceneExpander::ExpandTemplate(const std::string& name) {
-    const TemplateEntry& t = templates_.at(name);
-    return t.expanded ? *t.expanded : ExpandTemplate(name, *t.json, name);
+bool SceneExpander::HasTemplate(std::string_view name) {
+    IndexTemplates();
+    return templates_.find(name) != templates_.end();
 }
 
-void SceneExpander::DropTemplateFiles() {
-    for (auto& [name, t] : templates_) t.json = nullptr;
-    templateFiles_.clear();
+const Json& SceneExpander::ExpandTemplate(const std::string& name) {
+    IndexTemplates();
+    const TemplateEntry& t = templates_.at(name);
+    return t.expanded ? *t.expanded : ExpandTemplate(name, Json(), name);
 }
 
 const Json& SceneExpander::ExpandTemplate(const std::string& name, const Json& usedAt, const std::string& path) {
+    IndexTemplates();
     auto it = templates_.find(name);
     if (it == templates_.end()) Fail(usedAt, path, "no template named " + QuoteJson(name) + " in scenes/templates/");
     TemplateEntry& t = it->second;
@@ -131,8 +142,9 @@ const Json& SceneExpander::ExpandTemplate(const std::string& name, const Json& u
              "templates placed inside one another more than " + std::to_string(kMaxTemplateDepth) + " deep");
     t.expanding = true;
     ++templateDepth_;
-    Json e = *t.json;
+    Json e;
     try {
+        e = files_.ParseMember(*t.file, t.member);
         if (!e.isObject()) Fail(e, name, "expected an object, got " + e.Describe());
         if (!e.Find("name")) e.Set("name", Json::String(name, e));
         size_t objects = 0;
@@ -146,6 +158,7 @@ const Json& SceneExpander::ExpandTemplate(const std::string& name, const Json& u
     --templateDepth_;
     t.objects = CountObjects(e);
     t.expanded = std::move(e);
+    expanded_.push_back(name);
     return *t.expanded;
 }
 

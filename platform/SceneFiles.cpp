@@ -14,17 +14,52 @@ SceneFiles::SceneFiles(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
 fs::path SceneFiles::Full(const std::string& relative) const { return fs::path(dataDir_) / relative; }
 
-Json SceneFiles::Parse(const std::string& relative) {
+namespace {
+
+// A generated file names its generator in a top-level "generated" (JSON has no comments).
+void CheckNote(const Json& note) {
+    if (!note.isString())
+        scenedata::Fail(note, "generated", "expected a string saying which tool wrote this file, got " + note.Describe());
+}
+
+}  // namespace
+
+std::string SceneFiles::Text(const std::string& relative) const {
     std::string text;
     if (!ReadWholeFile(Full(relative).string(), text)) throw DataError(relative + ": can't read the file");
-    Json doc = Json::Parse(text, *fileNames_.insert(relative).first);
-    // A generated file names its generator in a top-level "generated" (JSON has no comments).
+    return text;
+}
+
+Json SceneFiles::Parse(const std::string& relative) {
+    Json doc = Json::Parse(Text(relative), *fileNames_.insert(relative).first);
     if (const Json* note = doc.isObject() ? doc.Find("generated") : nullptr) {
-        if (!note->isString())
-            scenedata::Fail(*note, "generated", "expected a string saying which tool wrote this file, got " + note->Describe());
+        CheckNote(*note);
         doc.Erase("generated");
     }
     return doc;
+}
+
+std::vector<JsonMember> SceneFiles::Outline(const std::string& relative, const char* what) {
+    const std::string& name = *fileNames_.insert(relative).first;
+    const std::string text = Text(relative);
+    std::vector<JsonMember> members;
+    if (!Json::Outline(text, name, members)) {
+        const Json doc = Json::Parse(text, name);
+        scenedata::Fail(doc, "", std::string("expected an object of ") + what + " by name, got " + doc.Describe());
+    }
+    for (auto m = members.begin(); m != members.end(); ++m)
+        if (m->key == "generated") {
+            CheckNote(Json::ParseMember(text, name, *m));
+            members.erase(m);
+            break;
+        }
+    return members;
+}
+
+Json SceneFiles::ParseMember(const std::string& relative, const JsonMember& member) {
+    auto text = texts_.find(relative);
+    if (text == texts_.end()) text = texts_.emplace(relative, Text(relative)).first;
+    return Json::ParseMember(text->second, *fileNames_.insert(relative).first, member);
 }
 
 std::vector<std::string> SceneFiles::JsonFilesIn(const std::string& folder) const {

@@ -1,10 +1,23 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/Input.h"
+#include "platform/Registry.h"
 
 namespace df {
+
+namespace {
+
+// Nothing derives from Button: its kind says it, without a dynamic cast (asked of every widget).
+template <class C>
+auto* AsButton(C* component) {
+    using Result = std::conditional_t<std::is_const_v<C>, const Button, Button>;
+    return &component->type() == &TypeOf<Button>() ? static_cast<Result*>(component) : nullptr;
+}
+
+}  // namespace
 
 void Ui::CollectCanvases() {
     canvases_.clear();
@@ -23,27 +36,48 @@ void Ui::CollectCanvases() {
 bool Ui::TakesTouches(const Widget& widget) {
     if (!widget.raycastTarget) return false;
     // Its image draws it, so its image is where it is touched; its own size draws nothing.
-    const auto* button = dynamic_cast<const Button*>(&widget);
+    const auto* button = AsButton(&widget);
     return !button || !button->image();
 }
+
+namespace {
+
+bool Inside(Vec2 p, Vec2 min, Vec2 max) { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+
+}  // namespace
 
 Widget* Ui::WidgetAt(Vec2 p) {
     Widget* top = nullptr;
     ForEachWidget([&](Widget& widget, const Canvas*) {
         Vec2 min, max;
-        if (TakesTouches(widget) && widget.TouchRect(min, max) && p.x >= min.x && p.x <= max.x && p.y >= min.y &&
-            p.y <= max.y)
-            top = &widget;
+        if (TakesTouches(widget) && widget.TouchRect(min, max) && Inside(p, min, max)) top = &widget;
     });
     return top;
 }
 
+Button* Ui::ButtonOf(Widget& widget) {
+    for (GameObject* o = &widget.gameObject(); o; o = o->parent())
+        for (const auto& component : o->components())
+            if (auto* button = AsButton(component.get()); button && button->enabled) return button;
+    return nullptr;
+}
+
 Button* Ui::ButtonAt(Vec2 p) {
     Widget* top = WidgetAt(p);
-    if (!top) return nullptr;
-    for (GameObject* o = &top->gameObject(); o; o = o->parent())
-        for (const auto& component : o->components())
-            if (auto* button = dynamic_cast<Button*>(component.get()); button && button->enabled) return button;
+    return top ? ButtonOf(*top) : nullptr;
+}
+
+TouchAreas::TouchAreas(Ui& ui) {
+    ui.ForEachWidget([&](Widget& widget, const Canvas*) {
+        Vec2 min, max;
+        if (Ui::TakesTouches(widget) && widget.TouchRect(min, max)) areas_.push_back({min, max, &widget});
+    });
+    std::reverse(areas_.begin(), areas_.end());
+}
+
+Button* TouchAreas::ButtonAt(Vec2 p) const {
+    for (const Area& a : areas_)
+        if (Inside(p, a.min, a.max)) return Ui::ButtonOf(*a.widget);
     return nullptr;
 }
 

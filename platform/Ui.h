@@ -45,6 +45,9 @@ public:
     void ForEachWidget(F&& visit);
 
 private:
+    friend class TouchAreas;
+    // The first enabled Button on the widget's object or above it, or null.
+    static Button* ButtonOf(Widget& widget);
     void CollectCanvases();
     template <class F>
     void Walk(GameObject& object, const Canvas* layer, F& visit);
@@ -58,6 +61,22 @@ private:
         Canvas* canvas;
     };
     std::vector<Layer> canvases_;
+};
+
+// Where clicks go as the widgets stand now, for many questions between two frames (a bot trying
+// points for a throw): ButtonAt's answers without walking the widgets for each. Good until
+// anything on the screen changes.
+class TouchAreas {
+public:
+    explicit TouchAreas(Ui& ui);
+    Button* ButtonAt(Vec2 canvasPoint) const;
+
+private:
+    struct Area {
+        Vec2 min, max;
+        Widget* widget;
+    };
+    std::vector<Area> areas_;  // top first
 };
 
 template <class F>

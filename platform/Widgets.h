@@ -19,7 +19,7 @@ namespace df {
 inline constexpr float kControlTouchSize = 88;
 
 // Marks a screen-space subtree; canvases draw over the world in `sortingOrder`.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     int sortingOrder = 0;
     DF_FIELDS(sortingOrder)
@@ -91,7 +91,7 @@ struct ClickBinding {
     DF_RECORD(target, operation, argument)
 };
 
-class Button : public Widget {
+class Button final : public Widget {
 public:
     bool interactable = true;
     std::vector<ClickBinding> onClick;  // from scene data

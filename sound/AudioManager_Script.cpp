@@ -44,8 +44,10 @@ void AudioManager_Script::PlayBgMusic() {
     isMusicOn = true;
 }
 
+// Off even when nothing sounds (a track that could not be loaded or fetched), so that the switch
+// turned on again asks for the track again.
 void AudioManager_Script::StopBgMusic() {
-    if (!musicaBG || !musicaBG->isPlaying()) return;
+    if (!musicaBG) return;
     musicaBG->Stop();
     isMusicOn = false;
 }

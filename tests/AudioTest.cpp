@@ -2,6 +2,8 @@
 // can't be heard): plays recorded with their sources, clips playing for their length in game
 // time, replacing, stopping, missing and broken files; the window's music streamed from OGG, and
 // the shipped game going on without music when a track is damaged.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/Registry.h"
+#include "platform/backend/FileFetch.h"
+#include "platform/backend/HeadlessAudio.h"
 #include "sound/AudioManager_Script.h"
 #include "tests/GameFixture.h"
 #include "tests/TempFolder.h"
@@ -62,6 +66,25 @@ std::string Wav(float seconds, int rate, int channels, bool metadataFirst = fals
     return file + body;
 }
 
+// The pages of an Ogg Vorbis stream of `seconds` that a length is read from: the first, with the
+// identification header, and the last, with the sample count (no sound in between).
+std::string Vorbis(float seconds, int rate) {
+    auto page = [](uint64_t granule, int type, const std::string& payload) {
+        std::string out = "OggS";
+        out += '\0';
+        out += static_cast<char>(type);
+        for (int i = 0; i < 8; ++i) out += static_cast<char>(granule >> (8 * i) & 0xff);
+        out += std::string(12, '\0');  // serial, sequence, checksum
+        out += static_cast<char>(1);
+        out += static_cast<char>(payload.size());
+        return out + payload;
+    };
+    std::string id = std::string("\x01vorbis") + std::string(4, '\0') + '\x01';
+    Put32(id, rate);
+    id += std::string(30 - id.size(), '\0');
+    return page(0, 2, id) + page(static_cast<uint64_t>(seconds * rate), 4, std::string(20, '\0'));
+}
+
 struct AudioTest : ::testing::Test {
     static inline fs::path dataDir;
     static EngineOptions InDataDir() {
@@ -79,6 +102,7 @@ struct AudioTest : ::testing::Test {
         write("chomp.wav", Wav(0.5f, 22050, 1));
         write("tag.wav", Wav(0.25f, 44100, 2, true));
         write("music.ogg", "OggS not really decoded");
+        write("vorbis.wav", Vorbis(0.5f, 22050));  // a browser's effects: Vorbis under their names
         write("broken.wav", "RIFF\x04\0\0\0WAVE");
     }
     static void TearDownTestSuite() { fs::remove_all(dataDir); }
@@ -121,6 +145,7 @@ TEST_F(AudioTest, ClipPlaysForItsLengthInGameTime) {
         {"chomp.wav", false, 29, 31},   // 0.5 s
         {"tag.wav", false, 14, 16},     // 0.25 s, format after a metadata chunk
         {"music.ogg", false, 59, 61},   // counted as 1 s
+        {"vorbis.wav", false, 29, 31},  // 0.5 s of Vorbis, whatever the name says
         {"chomp.wav", true, 600, -1},   // loops until stopped
     };
     for (const Case& c : cases) {
@@ -261,19 +286,38 @@ TEST_F(AudioTest, WindowOutputPlaysAndStopsVoices) {
         std::unique_ptr<Audio> out = MakeAudio(engine, true);
         Audio::Voice a = out->OpenVoice(), b = out->OpenVoice();
         EXPECT_NE(a, b);
-        EXPECT_TRUE(out->Play(a, AudioClip("sfx/chomp.wav"), 0.5f, true));
+        EXPECT_TRUE(out->Play(a, AudioClip("sfx/chomp.wav"), 0.5f, true, "Speaker"));
         EXPECT_TRUE(out->IsPlaying(a));
         EXPECT_FALSE(out->IsPlaying(b));
         out->SetVolume(a, 2);  // out of range: clamped
         out->Stop(a);
         EXPECT_FALSE(out->IsPlaying(a));
-        EXPECT_FALSE(out->Play(b, AudioClip("sfx/missing.wav"), 1, false));
+        EXPECT_FALSE(out->Play(b, AudioClip("sfx/missing.wav"), 1, false, "Speaker"));
         EXPECT_FALSE(out->IsPlaying(b));
         out->CloseVoice(a);
         out->CloseVoice(b);
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.wav"), std::string::npos) << err;
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// A page opens the sound device as a start step of its own: an output made without it leaves
+// SDL's audio alone till asked, opens it once, and closes it when it goes.
+TEST_F(AudioTest, WindowOutputOpensItsDeviceWhenAsked) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    {
+        std::unique_ptr<Audio> out = MakeAudio(engine, true, true);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "opened before it was asked";
+        out->OpenDevice();
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        out->OpenDevice();
+        Audio::Voice a = out->OpenVoice();
+        EXPECT_TRUE(out->Play(a, AudioClip("sfx/chomp.wav"), 1, true, "Speaker"));
+        EXPECT_NE(Mix_Playing(a), 0) << "not playing through the mixer";
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device outlived its output";
     ::unsetenv("SDL_AUDIODRIVER");
 }
 
@@ -287,8 +331,8 @@ TEST_F(AudioTest, WindowOutputStreamsOneTrackAtATimeBesideTheEffects) {
         std::unique_ptr<Audio> out = MakeAudio(engine, true);
         const AudioClip meadow("sound/music/meadow.ogg"), castle("sound/music/castle.ogg"), chomp("sfx/chomp.wav");
         Audio::Voice first = out->OpenVoice(), second = out->OpenVoice(), effects = out->OpenVoice();
-        ASSERT_TRUE(out->Play(first, meadow, 0.6f, true));
-        ASSERT_TRUE(out->Play(effects, chomp, 1, false));
+        ASSERT_TRUE(out->Play(first, meadow, 0.6f, true, "Speaker"));
+        ASSERT_TRUE(out->Play(effects, chomp, 1, false, "Speaker"));
         EXPECT_TRUE(out->IsPlaying(first));
         EXPECT_TRUE(out->IsPlaying(effects));
         out->Stop(effects);
@@ -297,15 +341,15 @@ TEST_F(AudioTest, WindowOutputStreamsOneTrackAtATimeBesideTheEffects) {
         EXPECT_TRUE(out->IsPlaying(first)) << "a held track still counts as playing";
         out->Pause(false);
 
-        ASSERT_TRUE(out->Play(second, castle, 0.6f, true));
+        ASSERT_TRUE(out->Play(second, castle, 0.6f, true, "Speaker"));
         EXPECT_TRUE(out->IsPlaying(second));
         EXPECT_FALSE(out->IsPlaying(first)) << "two tracks at once";
         out->Stop(first);
         EXPECT_TRUE(out->IsPlaying(second)) << "a voice stopped the track it no longer plays";
         out->SetVolume(first, 0);  // no longer its track: changes nothing audible
 
-        ASSERT_TRUE(out->Play(second, chomp, 1, true));  // an effect in the track's place
-        ASSERT_TRUE(out->Play(first, meadow, 0.6f, true));
+        ASSERT_TRUE(out->Play(second, chomp, 1, true, "Speaker"));  // an effect in the track's place
+        ASSERT_TRUE(out->Play(first, meadow, 0.6f, true, "Speaker"));
         EXPECT_TRUE(out->IsPlaying(second));
         EXPECT_TRUE(out->IsPlaying(first));
         out->CloseVoice(first);
@@ -353,7 +397,9 @@ TEST(GameSoundTest, ADamagedTrackIsNamedOnceAndTheGamePlaysOnWithoutMusic) {
             const std::string track = (made.path / "assets" / audio.musicaBG->clip.path()).string();
             EXPECT_FALSE(audio.musicaBG->isPlaying());
             audio.StopBgMusic();
+            EXPECT_FALSE(audio.isMusicOn) << "switched off, though silent: the switch turned on asks again";
             audio.PlayBgMusic();  // the switch tries again, silently
+            EXPECT_TRUE(audio.isMusicOn);
             EXPECT_FALSE(audio.musicaBG->isPlaying());
             audio.PlayFx(audio.fxClickButton);
             EXPECT_TRUE(audio.clickSound->isPlaying()) << "the effects went with the music";
@@ -367,6 +413,110 @@ TEST(GameSoundTest, ADamagedTrackIsNamedOnceAndTheGamePlaysOnWithoutMusic) {
         ::unsetenv("SDL_AUDIODRIVER");
     }
 }
+
+
+// Fetches that end when the test says: the file written and `done` called, or a status given.
+struct FakeFetch : FileFetch {
+    struct Asked {
+        std::string url, file;
+        Done done;
+    };
+    std::shared_ptr<std::vector<Asked>> asked = std::make_shared<std::vector<Asked>>();
+    void Fetch(const std::string& url, const std::string& file, Done done) override {
+        asked->push_back({url, file, std::move(done)});
+    }
+};
+
+void Bring(FakeFetch::Asked& asked, const std::string& bytes) {
+    fs::create_directories(fs::path(asked.file).parent_path());
+    WriteFile(asked.file, bytes);
+    asked.done(true, 200);
+}
+
+// A browser's page leaves the music out of its first download: a track asked for before its file
+// is there waits for it, on the headless output and the window's alike.
+struct FetchedTrackTest : AudioTest, ::testing::WithParamInterface<bool> {
+    const AudioClip late{"sound/music/late.ogg"};
+    const std::string track = ReadFile(DRAKEFEAST_MADE_DATA "/assets/sound/music/meadow.ogg");
+    FakeFetch* fetch = new FakeFetch;
+    std::shared_ptr<std::vector<FakeFetch::Asked>> asked = fetch->asked;
+    std::unique_ptr<Audio> out;
+
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::unique_ptr<FileFetch> owned(fetch);
+        out = GetParam() ? MakeMixerAudio(engine, std::move(owned)) : std::make_unique<HeadlessAudio>(engine, std::move(owned));
+    }
+    void TearDown() override {
+        out.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+        fs::remove_all(dataDir / "assets/sound");
+    }
+    std::vector<std::string> Played() {
+        std::vector<std::string> names;
+        for (auto& p : out->TakePlayed()) names.push_back(p.clip + "@" + p.source);
+        return names;
+    }
+};
+
+TEST_P(FetchedTrackTest, StartsWhenItsFileComesIfStillWanted) {
+    Audio::Voice music = out->OpenVoice(), stopped = out->OpenVoice(), replaced = out->OpenVoice();
+    ASSERT_TRUE(out->Play(music, late, 0.6f, true, "Music"));
+    EXPECT_TRUE(out->IsPlaying(music)) << "a track on its way counts as playing";
+    EXPECT_TRUE(Played().empty()) << "recorded before it sounds";
+    ASSERT_EQ(asked->size(), 1u);
+    EXPECT_EQ((*asked)[0].url, "assets/sound/music/late.ogg");
+    EXPECT_EQ(fs::path((*asked)[0].file), dataDir / "assets/sound/music/late.ogg");
+
+    ASSERT_TRUE(out->Play(stopped, late, 1, true, "Stopped"));
+    out->Stop(stopped);  // the music switched off while it comes
+    EXPECT_FALSE(out->IsPlaying(stopped));
+    ASSERT_TRUE(out->Play(replaced, late, 1, true, "Replaced"));
+    ASSERT_TRUE(out->Play(replaced, AudioClip("sfx/chomp.wav"), 1, false, "Replaced"));  // there: at once
+    EXPECT_EQ(asked->size(), 1u) << "one fetch per file, and none for a file that is there";
+    EXPECT_EQ(Played(), (std::vector<std::string>{"chomp@Replaced"}));
+
+    out->SetVolume(music, 0.3f);
+    Bring((*asked)[0], track);
+    EXPECT_TRUE(out->IsPlaying(music));
+    EXPECT_FALSE(out->IsPlaying(stopped));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"late@Music"}));
+    ASSERT_TRUE(out->Play(stopped, late, 1, true, "Stopped"));  // there now
+    EXPECT_EQ(asked->size(), 1u);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"late@Stopped"}));
+}
+
+TEST_P(FetchedTrackTest, ATrackThatCannotComeIsSilentWithOneWarningAndAskedForAgain) {
+    Audio::Voice music = out->OpenVoice();
+    for (int status : {404, 0}) {
+        SCOPED_TRACE(status);
+        asked->clear();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(out->Play(music, late, 0.6f, true, "Music"));
+        ASSERT_EQ(asked->size(), 1u) << "asked for again";
+        (*asked)[0].done(false, status);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(out->IsPlaying(music));
+        EXPECT_TRUE(Played().empty());
+        EXPECT_EQ(LinesWith(err, "late.ogg").size(), 1u) << err;
+        EXPECT_EQ(LinesWith(err, status ? "404" : "no answer").size(), 1u) << err;
+    }
+    ASSERT_TRUE(out->Play(music, late, 0.6f, true, "Music"));
+    ASSERT_EQ(asked->size(), 2u);
+    Bring((*asked)[1], track);
+    EXPECT_TRUE(out->IsPlaying(music));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"late@Music"}));
+}
+
+TEST_P(FetchedTrackTest, AFetchEndingAfterTheOutputIsGoneChangesNothing) {
+    ASSERT_TRUE(out->Play(out->OpenVoice(), late, 0.6f, true, "Music"));
+    ASSERT_EQ(asked->size(), 1u);
+    out.reset();
+    Bring((*asked)[0], track);  // would reach a freed output
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FetchedTrackTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Window" : "Headless"; });
 
 }  // namespace
 }  // namespace df

@@ -4,6 +4,7 @@
 
 #include "tests/GameFixture.h"
 #include "tests/RunGame.h"
+#include "tests/TempFolder.h"
 
 #include <sys/wait.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <tuple>
 
@@ -29,10 +31,13 @@
 #include "flight/Ledge_Script.h"
 #include "platform/Ads.h"
 #include "platform/Collider2D.h"
+#include "platform/Dump.h"
 #include "platform/Input.h"
+#include "platform/JsonDifference.h"
 #include "platform/Physics.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Registry.h"
+#include "platform/SceneData.h"
 #include "platform/Script.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Store.h"
@@ -259,6 +264,76 @@ TEST(BotFlightTest, LedgesAreToldByTheirPicture) {
     const Vec2 u = flight.LaunchTo(ledges[0].first, 30);
     EXPECT_TRUE(obstacles.Blocks(flight, u, 30, 0.4f));
     EXPECT_FALSE(obstacles.Blocks(flight, u, 30, 0.4f, 0, nullptr, ledges[0].second));
+}
+
+// Any flight, with or without wind: the span's bounds hold every step between its ends.
+TEST(BotFlightTest, ASpansBoundsHoldEveryStepOfTheFlightBetween) {
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    for (int flight = 0; flight < 2000; ++flight) {
+        const Flight f{{uniform(-12, 12), uniform(-5, 5)}, {uniform(-3, 3), uniform(-20, 0)}, 0.02f};
+        const Vec2 u{uniform(-30, 30), uniform(-10, 40)};
+        const int first = std::uniform_int_distribution<int>(0, 100)(random);
+        const int last = first + std::uniform_int_distribution<int>(1, 16)(random);
+        Vec2 lo, hi;
+        f.Span(u, first, last, lo, hi);
+        for (int n = first; n <= last; ++n) {
+            const Vec2 at = f.At(u, n);
+            ASSERT_TRUE(at.x >= lo.x && at.x <= hi.x && at.y >= lo.y && at.y <= hi.y)
+                << "flight " << flight << ", step " << n << " of " << first << ".." << last;
+        }
+    }
+}
+
+// Passing over the spans of a flight that lie clear of every shape decides as testing each step
+// does: still boxes turned or not, a sliding block, a bumper's bank, with or without wind.
+TEST(BotFlightTest, PassingOverClearSpansDecidesAsTestingEveryStep) {
+    std::mt19937 random(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    int blocked = 0, clear = 0;
+    for (int scene = 0; scene < 12; ++scene) {
+        Engine engine{(ResetClassWideFields(), EngineOptions{})};
+        for (int i = 0; i < 5; ++i) {
+            GameObject& o = engine.CreateObject("rock");
+            o.transform.SetPosition({uniform(-8, 8), uniform(-4, 4), 0});
+            if (i % 2) o.transform.localRotation = uniform(0, 90);
+            o.AddComponent<BoxCollider2D>().size = {uniform(0.2f, 3), uniform(0.2f, 3)};
+        }
+        GameObject& bumper = engine.CreateObject("bumper");
+        bumper.transform.SetPosition({uniform(5, 9), uniform(-2, 2), 0});
+        bumper.AddComponent<BoxCollider2D>().size = {0.6f, uniform(2, 5)};
+        bumper.AddComponent<SpriteRenderer>().sprite = Sprite("themes/beach/bumper.svg");
+        if (scene % 2) {
+            GameObject& slab = engine.CreateObject("Slab");
+            slab.AddComponent<BoxCollider2D>().size = {0.6f, 2};
+            slab.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+            auto& mover = slab.AddComponent<Mover_Script>();
+            mover.pointA = {uniform(-6, 0), uniform(-3, 0)};
+            mover.pointB = {uniform(0, 6), uniform(0, 3)};
+            mover.speed = 3;
+        }
+        engine.Frame(1.0f / 60);
+        Obstacles obstacles;
+        obstacles.Collect(engine);
+        Watch(engine, obstacles, 5);
+        const std::vector<Bank> banks = obstacles.Banks(0.4f);
+        for (int throw_ = 0; throw_ < 400; ++throw_) {
+            const Flight flight{{uniform(-10, -6), uniform(-3, 0)}, {uniform(-2, 2), -9.81f}, 0.02f};
+            const int steps = std::uniform_int_distribution<int>(18, 110)(random);
+            const Bank* bank = throw_ % 3 == 0 && !banks.empty() ? &banks[0] : nullptr;
+            const Vec2 to{uniform(-8, 8), uniform(-4, 5)};
+            const Vec2 u = flight.LaunchTo(bank ? bank->Mirrored(to) : to, steps);
+            const float radius = uniform(0.2f, 0.6f), launchIn = uniform(0, 0.5f);
+            obstacles.everyStep = true;
+            const bool whole = obstacles.Blocks(flight, u, steps, radius, launchIn, bank);
+            obstacles.everyStep = false;
+            ASSERT_EQ(obstacles.Blocks(flight, u, steps, radius, launchIn, bank), whole)
+                << "scene " << scene << ", throw " << throw_;
+            (whole ? blocked : clear) += 1;
+        }
+    }
+    EXPECT_GT(blocked, 100) << "the cases try blocked flights";
+    EXPECT_GT(clear, 100) << "... and clear ones";
 }
 
 // ---- watching a dragon ----
@@ -682,7 +757,13 @@ std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::p
 }
 
 struct VerifierTest : ::testing::Test {
-    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "verify-levels-test";
+    // A folder of each test's own: ctest runs the cases side by side.
+    std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
+                                (std::string("verify-levels-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ~VerifierTest() override {
+        std::error_code error;
+        std::filesystem::remove_all(out, error);
+    }
     VerifyOptions Options(int level) {
         VerifyOptions o;
         o.levels = {level};
@@ -740,6 +821,30 @@ TEST_F(VerifierTest, OutputThatCannotBeWrittenFailsNamingTheFile) {
         EXPECT_EQ(VerifyLevels(o, table, progress), 1) << c.outDir;
         for (const std::string& says : c.says) EXPECT_NE(progress.str().find(says), std::string::npos) << progress.str();
     }
+}
+
+// The workers are child processes: one that dies has its attempt told by level and attempt, the
+// others go on playing the rest, and the run fails. Here a stand-in worker dies at one attempt.
+TEST_F(VerifierTest, AnAttemptWhoseWorkerDiesIsToldAndTheOthersArePlayed) {
+    TempFolder folder;
+    const std::string worker = folder / "worker";
+    std::ofstream(worker) << "#!/bin/sh\n"
+                             "while IFS=: read -r level attempt; do\n"
+                             "  [ \"$level:$attempt\" = 2:1 ] && kill -9 $$\n"
+                             "  echo \"$level $attempt 1 3 2 \"\n"
+                             "done\n";
+    std::filesystem::permissions(worker, std::filesystem::perms::owner_all);
+    VerifyOptions o = Options(1);
+    o.levels = {1, 2, 3};
+    o.attempts = 2;
+    o.jobs = 2;
+    o.exe = worker;
+    std::ostringstream table, progress;
+    EXPECT_EQ(VerifyLevels(o, table, progress), 1);
+    for (const char* says : {"LEVEL2, attempt 2: the worker ", "was killed by signal 9", "1 attempts did not report"})
+        EXPECT_NE(progress.str().find(says), std::string::npos) << says << ": " << progress.str();
+    EXPECT_NE(table.str().find("\n2      1/1 "), std::string::npos) << table.str();
+    EXPECT_NE(table.str().find("\n3      2/2 "), std::string::npos) << "played after the worker died: " << table.str();
 }
 
 // Wins over attempts, from the CSV's columns.
@@ -883,12 +988,42 @@ TEST_F(VerifierPlotTest, BadInputNamesTheFileAndLine) {
 }
 
 TEST(VerifierAttemptTest, TheSameSeedPlaysTheSameGame) {
-    AttemptResult first = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
-    AttemptResult again = PlayAttempt(DRAKEFEAST_SOURCE_DATA, 12, 0, 77, 3);
+    FreshGames games(DRAKEFEAST_SOURCE_DATA), other(DRAKEFEAST_SOURCE_DATA);
+    AttemptResult first = PlayAttempt(games, 12, 0, 77, 3);
+    AttemptResult again = PlayAttempt(other, 12, 0, 77, 3);
     EXPECT_TRUE(first.why.empty()) << first.why;
     EXPECT_EQ(first.won, again.won);
     EXPECT_EQ(first.throws, again.throws);
     EXPECT_EQ(first.stars, again.stars);
+}
+
+// The game's state once the bot has played a level from a fresh game of `games`.
+nlohmann::json PlayedFrom(FreshGames& games, int level, uint64_t seed) {
+    ResetClassWideFields();
+    nlohmann::json state;
+    {
+        const std::unique_ptr<Engine> engine = games.Start(seed);
+        OwnFoods(engine->store(), 52);
+        EXPECT_TRUE(OpenLevel(*engine, level));
+        Autoplay bot(*engine, Autoplay::DirectFrames(*engine));
+        bot.fingerError = kPlayerFinger;
+        EXPECT_TRUE(bot.PlayLevel().ended) << "LEVEL" << level;
+        state = Dump(*engine);
+    }
+    ResetClassWideFields();
+    return state;
+}
+
+// Fresh games that share one reading of the scene data are games of their own: an attempt played
+// after others in one process ends where it ends played alone.
+TEST(VerifierAttemptTest, AnAttemptAfterOthersEndsAsOnePlayedAlone) {
+    FreshGames alone(DRAKEFEAST_SOURCE_DATA), shared(DRAKEFEAST_SOURCE_DATA);
+    const nlohmann::json first = PlayedFrom(alone, 12, 77);
+    for (int level : {4, 70, 150, 12}) PlayedFrom(shared, level, 5);
+    const auto difference = FirstDifference(PlayedFrom(shared, 12, 77), first);
+    EXPECT_FALSE(difference) << difference->pointer << ": " << DescribeJson(difference->left) << " after others, "
+                             << DescribeJson(difference->right) << " alone";
+    EXPECT_EQ(shared.Start(1)->scenes().catalogue(), shared.Start(2)->scenes().catalogue()) << "read once";
 }
 
 TEST(VerifierRangeTest, ReadsARangeOrOneLevel) {

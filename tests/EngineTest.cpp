@@ -355,6 +355,40 @@ public:
     bool closeRequested() const override { return closed; }
 };
 
+// The start's steps run in order before the first frame; the first that fails ends the run with
+// its code, no later step and no frame running.
+TEST_F(EngineTest, TheStartStepsRunInOrderTillOneFails) {
+    struct Case {
+        std::vector<int> codes;  // what each step returns
+        int code;
+        std::string ran;
+        int frames;
+    };
+    const Case cases[] = {
+        {{}, 0, "", 2},
+        {{0, 0, 0}, 0, "abc", 2},
+        {{0, 2, 0}, 2, "ab", 0},
+        {{1, 0}, 1, "a", 0},
+    };
+    for (const Case& c : cases) {
+        Engine fresh;
+        auto owned = std::make_unique<CountingBackend>();
+        CountingBackend& backend = *owned;
+        fresh.SetBackend(std::move(owned));
+        std::string ran;
+        std::vector<StartStep> start;
+        for (size_t i = 0; i < c.codes.size(); ++i)
+            start.push_back([&ran, &backend, i, code = c.codes[i]] {
+                EXPECT_EQ(backend.frames, 0) << "a frame ran before the start was done";
+                ran += static_cast<char>('a' + i);
+                return code;
+            });
+        EXPECT_EQ(RunMainLoop(fresh, 2, std::move(start)), c.code) << ran;
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(backend.frames, c.frames) << ran;
+    }
+}
+
 // A browser page runs one frame at a time and must never be kept waiting in it; the native
 // loop waits for input while paused, so as not to spin.
 TEST_F(EngineTest, APausedFrameDrawsAndWaitsOnlyWhereItMay) {

@@ -110,6 +110,35 @@ struct InterfaceTest : GameFixture {
 
 // ---- the shop ----
 
+// The touch areas taken once answer as the widgets walked for each point, on the shipped screens:
+// the title, the map, the shop, a level under its challenge panel and in play.
+TEST_F(InterfaceTest, TouchAreasSendEveryPointWhereButtonAtDoes) {
+    auto compare = [this](const std::string& screen) {
+        const TouchAreas areas(engine.ui());
+        int buttons = 0, differ = 0;
+        for (float y = 0; y <= kCanvasHeight; y += 8)
+            for (float x = 0; x <= kCanvasWidth; x += 8) {
+                Button* walked = engine.ui().ButtonAt({x, y});
+                buttons += walked != nullptr;
+                if (areas.ButtonAt({x, y}) != walked && differ++ == 0)
+                    ADD_FAILURE() << screen << " at " << x << "," << y << ": "
+                                  << (walked ? walked->gameObject().name : "no button") << " by ButtonAt";
+            }
+        EXPECT_GT(buttons, 0) << screen << " has buttons to find";
+        EXPECT_EQ(differ, 0) << screen;
+    };
+    compare("the title");
+    Load("Menu_Fases");
+    compare("the map");
+    Load("Loja");
+    compare("the shop");
+    Load("LEVEL1");
+    compare("the challenge panel");
+    ClickTag("BTN_ENTENDI");
+    Wait(4);
+    compare("a level in play");
+}
+
 TEST_F(InterfaceTest, BuyingFoodOneNeedsItsPriceAndNothingChangesWithout) {
     struct Case { int32_t coins; bool bought; int32_t left; };
     const Case cases[] = {{5, true, 0}, {4, false, 4}, {12, true, 7}};

@@ -19,6 +19,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneData.h"
 #include "platform/Widgets.h"
+#include "tests/TempFolder.h"
 
 namespace df {
 namespace {
@@ -117,7 +118,33 @@ TEST(Json, SyntaxErrorsNameLineAndColumn) {
         {"// note\n{}", "t.json:1:1: expected a value, got '/'"},
     };
     const std::string file = "t.json";
-    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { Json::Parse(c.text, file); }), c.error) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf([&] { Json::Parse(c.text, file); }), c.error) << c.text;
+        // An outline checks the same text the same way.
+        std::vector<JsonMember> members;
+        EXPECT_EQ(ErrorOf([&] { Json::Outline(c.text, file, members); }), c.error) << c.text;
+    }
+}
+
+TEST(Json, AnOutlineFindsTheMembersAndEachIsReadWhereItStands) {
+    const std::string file = "t.json";
+    const std::string text = "{\n \"a\": [1,\n  2],\n \"b\": {\"c\": \"x\"}, \"d\": {\"e\": 1, \"e\": 2}}";
+    std::vector<JsonMember> members;
+    ASSERT_TRUE(Json::Outline(text, file, members));
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].key, "a");
+    EXPECT_EQ(members[2].key, "d");
+    const Json a = Json::ParseMember(text, file, members[0]);
+    ASSERT_EQ(a.items().size(), 2u);
+    EXPECT_EQ(a.items()[1].line(), 3);
+    const Json b = Json::ParseMember(text, file, members[1]);
+    EXPECT_EQ(b.Where(), "t.json:4");
+    EXPECT_EQ(b.column(), 7);
+    EXPECT_EQ(b.Find("c")->text(), "x");
+    EXPECT_EQ(b.Find("c")->column(), 13);
+    // A key repeated inside a member is told as the member is read.
+    EXPECT_EQ(ErrorOf([&] { Json::ParseMember(text, file, members[2]); }), "t.json:4:33: duplicate key \"e\"");
+    EXPECT_FALSE(Json::Outline("[1]", file, members));
 }
 
 TEST(Json, RefusesDeepNestingInsteadOfCrashing) {
@@ -256,6 +283,32 @@ TEST(SceneData, BadFilesNameFileLineAndPath) {
     }
 }
 
+// A browser's page keeps its music beside it, fetched when played: the data names those files in
+// assets/fetched.txt, so a scene naming one loads; any other missing file still fails.
+TEST(SceneData, FilesListedAsFetchedCountAsThere) {
+    namespace fs = std::filesystem;
+    TempFolder data;
+    fs::create_directories(data.path / "scenes");
+    WriteFile(data / "scenes/build.json", R"({"scenes": [{"name": "Tune", "file": "tune.json"}]})");
+    WriteFile(data / "scenes/tune.json",
+              R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "sound/music/far.ogg"}]}]})");
+    const std::string missing = "scenes/tune.json:1: objects[0].components[0].clip: no file assets/sound/music/far.ogg";
+    struct Case { const char* list; bool loads; };
+    const Case cases[] = {{nullptr, false}, {"sound/music/near.ogg\n", false}, {"sound/music/near.ogg\nsound/music/far.ogg\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list ? c.list : "no list");
+        fs::remove_all(data.path / "assets");
+        if (c.list) {
+            fs::create_directories(data.path / "assets");
+            WriteFile(data / "assets/fetched.txt", c.list);
+        }
+        Engine engine{DataAt(data.path.string())};
+        std::string error = ErrorOf([&] { engine.scenes().Build(0); });
+        if (c.loads) EXPECT_EQ(error, "(no error)");
+        else EXPECT_TRUE(StartsWith(error, missing)) << error;
+    }
+}
+
 TEST(SceneData, BadLibraryFilesStopTheEngineFromStarting) {
     struct Case { const char* dir; const char* error; };
     const Case cases[] = {
@@ -264,6 +317,19 @@ TEST(SceneData, BadLibraryFilesStopTheEngineFromStarting) {
         {"duplicate_name", "scenes/build.json:4: scenes[1].aliases[0]: the scene name \"Menu\" is already in the list"},
         {"range_without_n", "scenes/build.json:3: scenes[0].name: a range's name needs {n}"},
         {"build_syntax", "scenes/build.json:4:3: expected a value, got ']'"},
+    };
+    for (const auto& c : cases) {
+        std::string error = ErrorOf([&] { Engine engine{DataAt(kData + "/load/" + c.dir)}; });
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.dir << "\n  got: " << error;
+    }
+}
+
+// A template or clip is read when a scene first uses it: the engine starts and builds a scene
+// that does not use a broken one, the scene that does fails to build with its file and line,
+// and the check of all the data finds it too.
+TEST(SceneData, ABrokenTemplateOrClipIsToldWhenASceneFirstUsesIt) {
+    struct Case { const char* dir; const char* error; };
+    const Case cases[] = {
         {"template_field", "scenes/templates/food.json:4: Food.components[0].radius: expected a number, got true"},
         {"template_cycle", "scenes/templates/loop.json:3: Hen.children[0].template: the template \"Egg\" contains a copy of itself"},
         {"clip_field", "scenes/clips/walk.json:4: Walk.tracks[0].keys[0].vector: expected [x, y] or [x, y, z], got a list of 1 element"},
@@ -271,8 +337,18 @@ TEST(SceneData, BadLibraryFilesStopTheEngineFromStarting) {
         {"clip_endless", "scenes/clips/spin.json:3: Spin.length: expected a number from 0.01 to 3600, got 1e30"},
     };
     for (const auto& c : cases) {
-        std::string error = ErrorOf([&] { Engine engine{DataAt(kData + "/load/" + c.dir)}; });
-        EXPECT_TRUE(StartsWith(error, c.error)) << c.dir << "\n  got: " << error;
+        std::string started = ErrorOf([&] {
+            Engine engine{DataAt(kData + "/load/" + c.dir)};
+            ASSERT_TRUE(engine.LoadSceneNow(engine.scenes().IndexOf("Plain")));
+            EXPECT_EQ(NamesInOrder(engine), std::vector<std::string>{"Plain"}) << c.dir;
+            std::string error = ErrorOf([&] { engine.scenes().Build(engine.scenes().IndexOf("Uses")); });
+            EXPECT_TRUE(StartsWith(error, c.error)) << c.dir << "\n  got: " << error;
+            // Asked for again, it is read again and told again.
+            EXPECT_EQ(ErrorOf([&] { engine.scenes().Build(engine.scenes().IndexOf("Uses")); }), error) << c.dir;
+        });
+        EXPECT_EQ(started, "(no error)") << c.dir;
+        std::string checked = ErrorOf([&] { Engine{DataAt(kData + "/load/" + c.dir)}.scenes().ValidateAll(); });
+        EXPECT_TRUE(StartsWith(checked, c.error)) << c.dir << "\n  got: " << checked;
     }
 }
 
@@ -681,6 +757,57 @@ TEST(GeneratedNote, IsAStringAtTheTopAndNowhereElse) {
     ExpectBuildErrors(cases);
 }
 
+// Templates and clips of every file answer by name, each read on the first question; a name
+// given twice is told whichever is asked for first.
+TEST(SceneData, TemplatesAndClipsAreFoundInAnyOfTheirFiles) {
+    DataFolder data({
+        {"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+        {"menu.json", R"({"objects": [{"name": "Coop", "template": "Hen"}]})"},
+        {"templates/a.json", R"({"Egg": {"components": [{"type": "TestThing", "anim": "Roll"}]}})"},
+        {"templates/b.json", R"({"Hen": {"components": [{"type": "TestThing", "spawn": "Egg", "anim": "Peck"}]}})"},
+        {"clips/a.json", R"({"Peck": {"length": 1, "tracks": []}})"},
+        {"clips/b.json", R"({"Roll": {"length": 2, "tracks": []}})"},
+    });
+    Engine engine{DataAt(data.path())};
+    ASSERT_TRUE(engine.LoadSceneNow(engine.scenes().IndexOf("Menu")));
+    TestThing* hen = engine.Find("Coop")->GetComponent<TestThing>();
+    EXPECT_EQ(hen->anim.name(), "Peck");
+    ASSERT_TRUE(hen->spawn);
+    GameObject& egg = engine.Instantiate(hen->spawn, {1, 2, 0});
+    EXPECT_EQ(egg.name, "Egg(Clone)");
+    EXPECT_EQ(egg.GetComponent<TestThing>()->anim.name(), "Roll");
+    EXPECT_FALSE(engine.scenes().FindTemplate("Rooster"));
+    EXPECT_FALSE(engine.scenes().FindClip("Crow"));
+
+    const FolderCase twice[] = {
+        {"a template in two files",
+         {{"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", R"({"objects": [{"name": "Coop", "template": "Hen"}]})"},
+          {"templates/a.json", R"({"Hen": {}})"},
+          {"templates/b.json", "{\n\"Hen\": {}}"}},
+         "scenes/templates/b.json:2: Hen: a template of this name is already in scenes/templates/a.json:1"},
+        {"a clip in two files",
+         {{"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", R"({"objects": [{"name": "A", "components": [{"type": "TestThing", "anim": "Peck"}]}]})"},
+          {"clips/a.json", R"({"Peck": {"length": 1, "tracks": []}})"},
+          {"clips/b.json", R"({"Peck": {"length": 1, "tracks": []}})"}},
+         "scenes/clips/b.json:1: Peck: a clip of this name is already in another file"},
+        {"a syntax error in a template file",
+         {{"build.json", R"({"scenes": [{"name": "Menu", "file": "menu.json"}]})"},
+          {"menu.json", R"({"objects": [{"name": "Coop", "template": "Hen"}]})"},
+          {"templates/a.json", "{\"Hen\": {},\n \"Egg\": {\"name\" 1}}"}},
+         "scenes/templates/a.json:2:17: expected ':' after the key \"name\", got '1'"},
+    };
+    ExpectBuildErrors(twice);
+    // A look through the files that failed is made again, and fails the same way.
+    DataFolder repeated(twice[0].files);
+    Engine again{DataAt(repeated.path())};
+    const int menu = again.scenes().IndexOf("Menu");
+    const std::string first = ErrorOf([&] { again.scenes().Build(menu); });
+    EXPECT_TRUE(StartsWith(first, twice[0].error)) << first;
+    EXPECT_EQ(ErrorOf([&] { again.scenes().Build(menu); }), first);
+}
+
 // ---- data that would take the stack or the memory ----
 
 // Scene files made by a test: `count` files, each one a line of JSON from `line(i)`.
@@ -714,13 +841,14 @@ TEST(SceneData, RunawayDataStopsWithAMessage) {
     for (int i = 0; i <= 20000; ++i) many += std::string(i ? ",\n" : "") + "{\"name\": \"O" + std::to_string(i) + "\"}";
     many += "\n]}\n";
     const std::string placesT0 = R"({"objects": [{"template": "T0"}, {"template": "T0"}]})";
+    const std::string placesT0Once = R"({"objects": [{"template": "T0"}]})";
     const FolderCase cases[] = {
         {"an extends chain of 20000 files", chain,
          "scenes/c32.json:1: extends: more than 32 bases in a chain of extends"},
-        {"templates doubling 30 deep", {{"build.json", menu}, {"menu.json", plain}, {"templates/t.json", Doubling(30)}},
+        {"templates doubling 30 deep", {{"build.json", menu}, {"menu.json", placesT0Once}, {"templates/t.json", Doubling(30)}},
          "scenes/templates/t.json:17: T15.children[0].template: templates placed inside one another more than 16 deep"},
         {"templates doubling to 32767 objects",
-         {{"build.json", menu}, {"menu.json", plain}, {"templates/t.json", Doubling(15)}},
+         {{"build.json", menu}, {"menu.json", placesT0Once}, {"templates/t.json", Doubling(15)}},
          "scenes/templates/t.json:2: T0.children[1].template: this copy of \"T1\" makes more than 20000 objects in all"},
         {"a scene of two copies of 16383 objects",
          {{"build.json", menu}, {"menu.json", placesT0}, {"templates/t.json", Doubling(14)}},

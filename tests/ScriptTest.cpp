@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/Store.h"
 #include "platform/Widgets.h"
 #include "tests/RunGame.h"
+#include "tests/TempFolder.h"
 
 namespace df {
 namespace {
@@ -642,6 +644,25 @@ TEST(DrakefeastExe, ScriptDrivesTheWindow) {
     GameRun r = RunGame("--save :memory: --script " + Fixture("store.script"));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("\"store\":{\"LEVEL\":2}"), std::string::npos) << r.output;
+}
+
+// The window's game ends its process without waiting for its window or sound device to close,
+// once its save is closed: what the session wrote is in the file, which was closed (its
+// write-ahead log folded back in and gone), so the next start reads it whole.
+TEST(DrakefeastExe, TheWindowsGameEndsWithItsSaveWrittenAndClosed) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs a display; make test runs the tests under xvfb-run";
+    TempFolder folder;
+    const std::string save = folder / "save.db", script = folder / "write.script";
+    std::ofstream(script) << "set LEVEL 7\nset MOEDAS 1234\nframes 3\n";
+    // A sound output that always opens: the device is left open as the process ends.
+    GameRun r = RunCommand(std::string("SDL_AUDIODRIVER=dummy ") + DRAKEFEAST_EXE + " --ads none --save " + save +
+                           " --script " + script + " 2>&1");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(save + "-wal")) << "the save was never closed";
+    Store next(save);
+    EXPECT_EQ(next.Get("LEVEL"), 7);
+    EXPECT_EQ(next.Get("MOEDAS"), 1234);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/backend/LocalAds.h"
 #include "platform/backend/WindowBackend.h"
 #include "tests/Picture.h"
+#include "tests/TempFolder.h"
 
 namespace df {
 namespace {
@@ -168,6 +169,30 @@ TEST(HeadlessScreenshotTest, AMissingSpriteIsAMagentaBoxReportedOnce) {
     Rgb c = shot.At(640, 360);
     EXPECT_TRUE(c.r == 255 && c.g == 0 && c.b == 255) << c.r << "," << c.g << "," << c.b;
     std::remove(path.c_str());
+}
+
+// A file that reads as an SVG of a size but draws nothing (its drawing commented out) is found
+// out at its first raster: a magenta box, reported once, never a raster of nothing kept.
+TEST(HeadlessScreenshotTest, AnSvgThatCannotBeDrawnIsAMagentaBoxReportedOnce) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path / "assets/demo");
+    WriteFile(data / "assets/demo/commented.svg", "<!-- <svg width='40' height='40'></svg> -->\n");
+    EngineOptions options;
+    options.dataDir = data.path.string();
+    Engine engine{options};
+    AddCamera(engine);
+    AddSprite(engine, "ghost", "demo/commented.svg", {0, 0, 0}, 2);
+    std::string path = data / "shot.png";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine.backend().Screenshot(engine, path));
+    ASSERT_TRUE(engine.backend().Screenshot(engine, path));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("commented.svg: is not a drawable SVG"), std::string::npos) << err;
+    EXPECT_EQ(err.find("commented.svg"), err.rfind("commented.svg")) << "once: " << err;
+    Picture shot(path);
+    ASSERT_TRUE(shot.loaded());
+    Rgb c = shot.At(640, 360);
+    EXPECT_TRUE(c.r == 255 && c.g == 0 && c.b == 255) << c.r << "," << c.g << "," << c.b;
 }
 
 // White text over a pale sky: its shadow is what shows its shape, and only when asked for.
@@ -577,7 +602,7 @@ struct PauseWorld {
         body = &engine.CreateObject("ball").AddComponent<Rigidbody2D>();
         engine.Destroy(engine.CreateObject("doomed"), 1.2f);
         voice = engine.audio().OpenVoice();
-        engine.audio().Play(voice, AudioClip("demo/tone.wav"), 1, false);  // 0.4 s long
+        engine.audio().Play(voice, AudioClip("demo/tone.wav"), 1, false, "probe");  // 0.4 s long
     }
     void Frames(int n) { engine.Run(n); }
 

@@ -212,8 +212,10 @@ void Shoot_Script::FixedUpdate() {
     if (gameObject().tag == "FOOD_PREFAB") return;
     // A restricted area, or a control drawn away from it at a wide screen's side, keeps a press
     // there from starting an aim, nothing more: an aim under way follows the pointer anywhere and
-    // ends wherever it lifts.
-    if (!mirando && (PointerOverCollider() || engine().ui().ButtonAt(engine().pointer().position))) return;
+    // ends wherever it lifts. With no aim and the pointer up there is nothing to start.
+    if (!mirando && (!engine().pointer().held || PointerOverCollider() ||
+                     engine().ui().ButtonAt(engine().pointer().position)))
+        return;
     Mirando();
 }
 

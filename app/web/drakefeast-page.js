@@ -1,6 +1,7 @@
 // The page around the game: its arguments from the address, the save kept in the browser's
-// IndexedDB (drakefeast-save.js), the loading bar, the back gesture, the phone held upright, and
-// the page's view of the game for tests.
+// IndexedDB (drakefeast-save.js), the loading bar, the back gesture, the phone held upright, the
+// service worker that keeps the game for playing offline (sw.js), and the page's view of the game
+// for tests.
 "use strict";
 
 var Module = (function () {
@@ -66,6 +67,15 @@ var Module = (function () {
   }
   upright.addEventListener("change", covered);
 
+  // The service worker (sw.js) keeps the game for playing offline; it is registered once the first
+  // frame is up, so that it never holds up the start.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;  // not a secure context, or an old browser
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch((e) => {
+      console.warn("drakefeast: the game cannot be kept for playing offline: " + e.message);
+    });
+  }
+
   // A tab hidden, left or frozen (and perhaps discarded after) keeps its last write.
   document.addEventListener("visibilitychange", () => { if (document.hidden) saves.flush(); });
   window.addEventListener("pagehide", saves.flush);
@@ -86,7 +96,7 @@ var Module = (function () {
     drakefeastListening: saves.listen,
     drakefeastSaved: saves.written,
     drakefeastRestart: () => saves.settled(() => location.reload()),
-    drakefeastShown: () => { loading.style.display = "none"; covered(); },
+    drakefeastShown: () => { loading.style.display = "none"; covered(); setTimeout(keepForOffline, 0); },
     // The program ended: a script's result, or a start that failed (broken data, say).
     drakefeastEnded: (code) => {
       console.log("drakefeast: exit " + code);

@@ -1,16 +1,18 @@
-// The browser build's figures in one run, each beside its target: what a phone downloads (gzip),
-// the first frame after navigation (against a bare SDL2 page built against the same libraries),
-// frames per second in level 1 under software WebGL, and the wasm memory's peak over a play from
-// the title to level 1 won. A benchmark: it exits 0 when a target is missed, and non-zero only
-// when something could not be measured.
-// Usage: node bench/web/measure.mjs WEB_DIR [--loads N] [--trace FILE]
+// The browser build's figures in one run, each beside its target: what a phone downloads (gzip,
+// and the bytes the page's server sends before the first frame), the first frame after navigation
+// (against a bare SDL2 page built against the same libraries), frames per second in level 1 under
+// software WebGL, the wasm memory's peak over a play from the title to level 1 won, and
+// Lighthouse's mobile scores with the parts sent as they are and compressed. A benchmark: it exits
+// 0 when a target is missed, and non-zero only when something could not be measured.
+// Usage: node bench/web/measure.mjs WEB_DIR [--loads N] [--lighthouse N] [--trace FILE]
+//   --lighthouse N: Lighthouse runs of each server (medians; 0 skips them).
 //   --trace FILE records a Chromium trace of the fps window into FILE (the fps is then measured while tracing).
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, writeFileSync, copyFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
+import { brotliCompressSync, constants as zlib, gzipSync } from "node:zlib";
 import * as h from "../../tests/browser/harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -18,21 +20,24 @@ const root = path.resolve(here, "../..");
 const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const say = (text) => process.stderr.write(`measure: ${text}\n`);
 
-const TARGETS = { transferBytes: 4e6, firstFrameMs: 1500, fps: 58, heapBytes: 64 * 2 ** 20 };
+const TARGETS = { transferBytes: 4e6, wireBytes: 2e6, firstFrameMs: 1500, fps: 58, heapBytes: 64 * 2 ** 20,
+                  performance: 0.95, accessibility: 1, bestPractices: 1, tbtMs: 200 };
 const PARTS = ["index.html", "drakefeast-save.js", "drakefeast-page.js", "drakefeast.js", "drakefeast.wasm", "drakefeast.data"];
 // The tutorial hand's gesture on level 1 (canvas pixels), as tests/browser/play.mjs throws.
 const HAND_FROM = [265.6, 316.8], HAND_TO = [147.6, 203.8], HAND_SECONDS = 0.8;
 
 function options(argv) {
-  const o = { webDir: null, loads: 5, trace: null };
+  const o = { webDir: null, loads: 5, lighthouse: 3, trace: null };
   for (let i = 0; i < argv.length; ++i) {
     if (argv[i] === "--loads") o.loads = Number(argv[++i]);
+    else if (argv[i] === "--lighthouse") o.lighthouse = Number(argv[++i]);
     else if (argv[i] === "--trace") o.trace = path.resolve(argv[++i]);
     else if (!o.webDir) o.webDir = path.resolve(argv[i]);
     else throw new Error(`unexpected argument ${argv[i]}`);
   }
-  if (!o.webDir) throw new Error("usage: node bench/web/measure.mjs WEB_DIR [--loads N] [--trace FILE]");
+  if (!o.webDir) throw new Error("usage: node bench/web/measure.mjs WEB_DIR [--loads N] [--lighthouse N] [--trace FILE]");
   if (!Number.isInteger(o.loads) || o.loads < 1) throw new Error("--loads takes a whole number of at least 1");
+  if (!Number.isInteger(o.lighthouse) || o.lighthouse < 0) throw new Error("--lighthouse takes a whole number");
   for (const part of PARTS) {
     if (!existsSync(path.join(o.webDir, part))) throw new Error(`${o.webDir} has no ${part}: run make web first`);
   }
@@ -45,6 +50,25 @@ function transferSizes(webDir) {
     const body = readFileSync(path.join(webDir, name));
     return { name, raw: body.length, gzip: gzipSync(body, { level: 9 }).length };
   });
+}
+
+// What the .data packs, by folder (a folder of assets/ on its own), from the file list in the .js:
+// its bytes raw, gzipped at level 9 and brotli at quality 11 as a server would send them.
+function dataFolders(webDir) {
+  const js = readFileSync(path.join(webDir, "drakefeast.js"), "utf8");
+  const data = readFileSync(path.join(webDir, "drakefeast.data"));
+  const folders = new Map();
+  for (const m of js.matchAll(/"filename":"([^"]+)","start":(\d+),"end":(\d+)/g)) {
+    const parts = m[1].replace(/^\/data\//, "").split("/");
+    const folder = m[1].startsWith("/data/") ? (parts[0] === "assets" && parts.length > 2 ? `${parts[0]}/${parts[1]}` : parts[0]) : "fonts";
+    if (!folders.has(folder)) folders.set(folder, []);
+    folders.get(folder).push(data.subarray(Number(m[2]), Number(m[3])));
+  }
+  return [...folders].map(([folder, pieces]) => {
+    const body = Buffer.concat(pieces);
+    return { folder, files: pieces.length, raw: body.length, gzip: gzipSync(body, { level: 9 }).length,
+             brotli: brotliCompressSync(body, { params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length } }).length };
+  }).sort((a, b) => b.brotli - a.brotli);
 }
 
 // The bare page, built into WEB_DIR/bare/ with em++ and pkg-config against the game's prefix;
@@ -105,12 +129,14 @@ async function probedPage(browser) {
   return page;
 }
 
-// 2. One load on a fresh profile: navigation start to the cover hidden, in the page's own clock.
+// 2. One load on a fresh profile: navigation start to the cover hidden, in the page's own clock,
+// and the bytes the server sent before it.
 async function firstFrame(url) {
   const profile = await h.newProfile();
   const browser = await h.launch(profile);
   try {
     const page = await probedPage(browser);
+    const wire = await h.watchWire(page);
     await page.goto(url);
     await page.waitForFunction(() => window.__measure.shown !== null, { timeout: 60000, polling: 50 }).catch(async (e) => {
       const state = await page.evaluate(() => JSON.stringify({ probe: window.__measure, cover: document.getElementById("loading")?.style.display }));
@@ -121,6 +147,7 @@ async function firstFrame(url) {
       fetched: Object.fromEntries(performance.getEntriesByType("resource").map((e) => [e.name.split("/").pop(), e.responseEnd])),
     }));
     if (page.log.errors.length) throw new Error(`${url}: console errors: ${page.log.errors.join(" | ")}`);
+    r.wire = await h.wireBefore(page, wire, r.shown);
     r.offHost = page.log.offHost.length;
     return r;
   } finally {
@@ -226,6 +253,40 @@ function traceSummary(file, frames) {
          `(GLES2::ReadPixels) ${per(sum.readPixels)} and the game's animation frame ${per(sum.script)}; GPU process main thread ${per(sum.gpu)}.`;
 }
 
+// 5. Lighthouse's mobile run (its throttling) on a fresh profile, the phone held sideways: its own
+// phone is upright and would score the page's notice to turn it. Chromium resolves no host but
+// 127.0.0.1, so a request elsewhere fails at once instead of waiting; such requests are counted.
+const LIGHTHOUSE_PHONE = { mobile: true, width: 844, height: 390, deviceScaleFactor: 2, disabled: false };
+async function lighthouseRun(url) {
+  const lighthouse = await h.lighthouse();
+  const profile = await h.newProfile();
+  const browser = await h.launch(profile, ["--no-sandbox", "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"]);
+  try {
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const result = await lighthouse(url, { port, logLevel: "error", output: "json", formFactor: "mobile",
+                                           screenEmulation: LIGHTHOUSE_PHONE,
+                                           onlyCategories: ["performance", "accessibility", "best-practices"] });
+    const lhr = result?.lhr;
+    if (!lhr) throw new Error(`Lighthouse gave no report for ${url}`);
+    if (lhr.runtimeError) throw new Error(`Lighthouse on ${url}: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
+    const failing = [];
+    for (const category of Object.values(lhr.categories)) {
+      for (const ref of category.auditRefs) {
+        const a = lhr.audits[ref.id];
+        if (ref.weight > 0 && a.score !== null && a.score < 1) failing.push(`${a.id} ${a.score}${a.displayValue ? ` (${a.displayValue})` : ""}`);
+      }
+    }
+    const requests = lhr.audits["network-requests"]?.details?.items ?? [];
+    return { performance: lhr.categories.performance.score, accessibility: lhr.categories.accessibility.score,
+             bestPractices: lhr.categories["best-practices"].score, tbt: lhr.audits["total-blocking-time"].numericValue,
+             failing, warnings: lhr.runWarnings, benchmarkIndex: lhr.environment.benchmarkIndex,
+             offHost: requests.filter((r) => /^(https?|wss?):/.test(r.url) && new URL(r.url).hostname !== "127.0.0.1").length };
+  } finally {
+    await browser.close();
+    await h.dropProfile(profile);
+  }
+}
+
 const MB = (b) => `${(b / 1e6).toFixed(2)} MB`;
 const MiB = (b) => `${(b / 2 ** 20).toFixed(1)} MiB`;
 const ms = (x) => `${Math.round(x)} ms`;
@@ -237,6 +298,7 @@ async function main() {
   const sizes = transferSizes(o.webDir);
   buildBare(o.webDir);
   const { server, base } = await h.serve(o.webDir, here);
+  const { server: plainServer, base: plainBase } = await h.serve(o.webDir, here, { compress: false });
   try {
     const game = [], bare = [];
     for (let i = 0; i < o.loads; ++i) {  // alternated, so a busy moment of the machine hits both alike
@@ -246,17 +308,27 @@ async function main() {
     }
     say("playing title -> level 1 -> win");
     const p = await play(base, o.trace);
+    const lighthouse = { plain: [], compressed: [] };
+    for (let i = 0; i < o.lighthouse; ++i) {
+      say(`Lighthouse, run ${i + 1} of ${o.lighthouse}, the parts as they are and compressed`);
+      lighthouse.plain.push(await lighthouseRun(plainBase + "index.html"));
+      lighthouse.compressed.push(await lighthouseRun(base + "index.html"));
+    }
 
     const total = sizes.reduce((a, s) => a + s.gzip, 0);
     const gameMs = median(game.map((r) => r.shown)), bareMs = median(bare.map((r) => r.shown));
     const fps = p.frames.frames / p.frames.seconds, rafFps = p.frames.rafs / p.frames.seconds;
     const peak = p.probe.heapPeak;
-    const offHost = game.concat(bare).reduce((a, r) => a + r.offHost, 0) + p.offHost;
+    const offHost = game.concat(bare, lighthouse.plain, lighthouse.compressed).reduce((a, r) => a + r.offHost, 0) + p.offHost;
+    const wireTotal = (r) => r.wire.reduce((a, w) => a + w.bytes, 0);
+    const wire = median(game.map(wireTotal));
     const spread = (rs) => `${ms(Math.min(...rs.map((r) => r.shown)))}–${ms(Math.max(...rs.map((r) => r.shown)))}`;
 
     const out = [];
     out.push(row(["figure", "measured", "target", "met?"]), row(["---", "---", "---", "---"]));
     out.push(row(["transfer size, gzip -9, all parts", MB(total), "<= 4 MB", met(total <= TARGETS.transferBytes)]));
+    out.push(row([`bytes sent before the first frame, brotli, as served (median of ${o.loads})`, MB(wire), "<= 2 MB",
+                  met(wire <= TARGETS.wireBytes)]));
     out.push(row([`first frame after navigation (median of ${o.loads})`, `${ms(gameMs)} (${spread(game)})`, "<= 1.5 s",
                   met(gameMs <= TARGETS.firstFrameMs)]));
     out.push(row([`bare SDL2 page's first frame (median of ${o.loads})`, `${ms(bareMs)} (${spread(bare)})`, "—", "—"]));
@@ -265,13 +337,27 @@ async function main() {
     out.push(row(["fps, same window, requestAnimationFrame", rafFps.toFixed(1), "—", "—"]));
     out.push(row(["peak wasm memory, title -> level 1 won", `${MiB(peak)} (${MB(peak)})`, "<= 64 MiB", met(peak <= TARGETS.heapBytes)]));
     out.push(row(["\"GPU stall due to ReadPixels\" console lines (play)", `${p.stalls}; page's own readPixels calls: ${p.probe.readPixels}`, "—", "—"]));
+    if (o.lighthouse) {
+      const lh = (key, show) => ["plain", "compressed"].map((k) => show(median(lighthouse[k].map((r) => r[key])))).join(" / ");
+      const best = (key) => median(lighthouse.compressed.map((r) => r[key]));
+      const of = `Lighthouse 12 mobile, 844x390, median of ${o.lighthouse}: as they are / compressed`;
+      const score = (x) => x.toFixed(2);
+      out.push(row([`Performance (${of})`, lh("performance", score), ">= 0.95", met(best("performance") >= TARGETS.performance)]));
+      out.push(row(["Accessibility (the same)", lh("accessibility", score), "1.00", met(best("accessibility") >= TARGETS.accessibility)]));
+      out.push(row(["Best Practices (the same)", lh("bestPractices", score), "1.00", met(best("bestPractices") >= TARGETS.bestPractices)]));
+      out.push(row(["Total Blocking Time (the same)", lh("tbt", ms), "<= 200 ms", met(best("tbt") <= TARGETS.tbtMs)]));
+    }
     out.push(row(["requests off 127.0.0.1 (aborted)", String(offHost), "0", met(offHost === 0)]));
 
-    out.push("", "Parts (bytes):", "", row(["part", "raw", "gzip -9"]), row(["---", "---:", "---:"]));
-    for (const s of sizes) out.push(row([s.name, String(s.raw), String(s.gzip)]));
-    out.push(row(["total", String(sizes.reduce((a, s) => a + s.raw, 0)), String(total)]));
-    const icon = path.join(o.webDir, "icon.png");
-    if (existsSync(icon)) out.push(row(["(icon.png, fetched too, not counted)", String(readFileSync(icon).length), String(gzipSync(readFileSync(icon), { level: 9 }).length)]));
+    const sent = (name) => game[0].wire.filter((w) => w.name === name).map((w) => `${w.bytes} (${w.encoding})`).join(", ") || "—";
+    out.push("", "Parts (bytes; sent: on the wire with headers, before the first frame, first load):", "",
+             row(["part", "raw", "gzip -9", "sent"]), row(["---", "---:", "---:", "---:"]));
+    for (const s of sizes) out.push(row([s.name, String(s.raw), String(s.gzip), sent(s.name)]));
+    for (const w of game[0].wire.filter((w) => !PARTS.includes(w.name))) out.push(row([`${w.name} (fetched too)`, "", "", `${w.bytes} (${w.encoding})`]));
+    out.push(row(["total", String(sizes.reduce((a, s) => a + s.raw, 0)), String(total), String(wireTotal(game[0]))]));
+    out.push("", "drakefeast.data by folder (bytes; rasters/ holds the title's first frame drawn at build time):", "",
+             row(["folder", "files", "raw", "gzip -9", "brotli 11"]), row(["---", "---:", "---:", "---:", "---:"]));
+    for (const f of dataFolders(o.webDir)) out.push(row([f.folder, String(f.files), String(f.raw), String(f.gzip), String(f.brotli)]));
 
     const at = (rs, file) => ms(median(rs.map((r) => r.fetched[file] ?? NaN)));
     out.push("", "Loads (ms after navigation start; medians):", "",
@@ -290,6 +376,14 @@ async function main() {
              `grew ${p.probe.heap.length - 1} times (${p.probe.heap.map((s) => `${(s.t / 1000).toFixed(1)} s: ${MiB(s.bytes)}`).join(", ")}). ` +
              `JS heap peak ${MB(p.probe.jsHeapPeak)}. Scenes: ${p.scenes.join(" -> ")}.`);
     if (o.trace) out.push(traceSummary(o.trace, p.frames.rafs));
+    if (o.lighthouse) {
+      const runs = (k) => lighthouse[k].map((r) => `${r.performance.toFixed(2)}/${ms(r.tbt)}/${Math.round(r.benchmarkIndex)}`).join(", ");
+      out.push(`Lighthouse runs (Performance/TBT/the machine's benchmark index: lower is a busier machine, and TBT grows with it): ` +
+               `as they are ${runs("plain")}; compressed ${runs("compressed")}.`);
+      const last = lighthouse.compressed[lighthouse.compressed.length - 1];
+      out.push(`Lighthouse's audits short of full marks (compressed, last run): ${last.failing.join(", ") || "none"}.` +
+               (last.warnings.length ? ` Its warnings: ${last.warnings.join(" | ")}` : ""));
+    }
     const phase = (t) => { let name = "loading"; for (const [k, at] of Object.entries(p.marks)) if (at <= t) name = `after ${k}`; return name; };
     const worst = [...p.probe.long].sort((a, b) => b.gap - a.gap).slice(0, 5);
     out.push(`Frames longer than 50 ms over the play after the first frame: ${p.probe.long.length}` +
@@ -297,6 +391,7 @@ async function main() {
     console.log(out.join("\n"));
   } finally {
     server.close();
+    plainServer.close();
   }
 }
 

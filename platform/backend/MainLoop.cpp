@@ -1,5 +1,8 @@
 #include "platform/backend/MainLoop.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 
@@ -15,20 +18,48 @@
 
 namespace df {
 
+namespace {
+
+// The start's steps in order, up to the first that fails: its exit code, or 0.
+int RunStart(const std::vector<StartStep>& start) {
+    for (const StartStep& step : start)
+        if (const int code = step()) return code;
+    return 0;
+}
+
+}  // namespace
+
 #ifdef __EMSCRIPTEN__
 namespace {
 
 struct PageLoop {
     Engine* engine = nullptr;
     int64_t frames = 0, run = 0;
+    std::vector<StartStep> start;
+    size_t step = 0;
 };
 
 PageLoop loop;
 
 void PageFrame(void*) {
+    // The start's steps and the first frame follow each other at once (a message each, not an
+    // animation frame); the frames go at the page's rate from the first one drawn on. The timing is
+    // set again after each step: the window's GL context sets its own (SDL's swap interval).
+    if (loop.step < loop.start.size()) {
+        if (const int code = loop.start[loop.step++]()) {
+            emscripten_cancel_main_loop();
+            Ended(code);
+            return;
+        }
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        return;
+    }
     // The page calls again at its next animation frame: a paused game only draws, it never waits.
     const bool goOn = loop.engine->RunFrame(false);
-    if (loop.run++ == 0) EM_ASM(if (Module.drakefeastShown) Module.drakefeastShown(););
+    if (loop.run++ == 0) {
+        if (!loop.start.empty()) emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        EM_ASM(if (Module.drakefeastShown) Module.drakefeastShown(););
+    }
     if (goOn && (loop.frames <= 0 || loop.run < loop.frames)) return;
     emscripten_cancel_main_loop();
     // A page is not closed by its game: where the desktop game quits, the page starts it again
@@ -61,10 +92,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void drakefeast_storage(int what) {
         loop.engine->store().KeeperSays(static_cast<Store::Keeper>(what));
 }
 
-int RunMainLoop(Engine& engine, int64_t frames) {
-    // Without a window (the command-line game under node) nothing waits on a page to draw.
-    if (!engine.backend().windowed()) return engine.Run(frames);
-    loop = {&engine, frames, 0};
+int RunMainLoop(Engine& engine, int64_t frames, std::vector<StartStep> start) {
+    // Without a page (the command-line game under node) nothing waits on one to draw.
+    if (!EM_ASM_INT(return typeof document != 'undefined';)) {
+        if (const int code = RunStart(start)) return code;
+        start.clear();
+    }
+    if (start.empty() && !engine.backend().windowed()) return engine.Run(frames);
+    loop = {&engine, frames, 0, std::move(start), 0};
     // Every write the store made goes on to the browser's storage.
     engine.store().saved = [] { EM_ASM(Module.drakefeastSaved();); };
     // The page tells the store now what its storage said before the game was there to hear.
@@ -84,9 +119,24 @@ int Ended(int code) {
     EM_ASM({ if (Module.drakefeastEnded) Module.drakefeastEnded($0); }, code);
     return code;
 }
+
+int EndProcess(std::unique_ptr<Engine> engine, int code) {
+    engine.reset();
+    return code;
+}
 #else
-int RunMainLoop(Engine& engine, int64_t frames) { return engine.Run(frames); }
+int RunMainLoop(Engine& engine, int64_t frames, std::vector<StartStep> start) {
+    if (const int code = RunStart(start)) return code;
+    return engine.Run(frames);
+}
 int Ended(int code) { return code; }
+
+int EndProcess(std::unique_ptr<Engine> engine, int code) {
+    engine->EndWithProcess();
+    engine.reset();
+    std::fflush(nullptr);
+    std::_Exit(Ended(code));
+}
 #endif
 
 }  // namespace df

@@ -2,7 +2,7 @@
 // per path. An OGG clip (a music track) is streamed instead: the mixer's one music player decodes
 // it from its file as it plays, so no decoded track, megabytes long, is held in memory; a track
 // played on any voice replaces the one playing. Without an audio device it behaves as the
-// headless output.
+// headless output. A file not there yet waits for its fetch (HeadlessAudio).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -10,11 +10,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/Assets.h"
+#include "platform/backend/FileFetch.h"
 #include "platform/backend/HeadlessAudio.h"
 
 namespace df {
@@ -31,7 +35,14 @@ bool Streamed(const AudioClip& clip) {
 
 class MixerAudio : public HeadlessAudio {
 public:
-    explicit MixerAudio(Engine& engine) : HeadlessAudio(engine) {
+    MixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch, bool deviceLater)
+        : HeadlessAudio(engine, std::move(fetch)) {
+        if (!deviceLater) OpenDevice();
+    }
+
+    void OpenDevice() override {
+        if (tried_) return;
+        tried_ = true;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "audio: no sound device (%s); playing silently\n", SDL_GetError());
             return;
@@ -62,6 +73,9 @@ public:
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
+        // Closing waits for SDL to play out two buffers (about 50 ms); halted, the device only
+        // mixes silence till the process ends.
+        if (endsWithProcess_) return;
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -78,20 +92,20 @@ public:
         HeadlessAudio::CloseVoice(voice);
     }
 
-    bool Play(Voice voice, const AudioClip& clip, float volume, bool loop) override {
-        if (!open_) return HeadlessAudio::Play(voice, clip, volume, loop);
+    bool Play(Voice voice, const AudioClip& clip, float volume, bool loop, const std::string& source) override {
+        if (!open_) return HeadlessAudio::Play(voice, clip, volume, loop, source);
         if (voice < 0 || voice >= channels_) return false;
         Stop(voice);
-        if (Streamed(clip)) return PlayMusic(voice, clip, volume, loop);
-        Mix_Chunk* chunk = Load(clip);
-        if (!chunk) return false;
-        Mix_Volume(voice, MixerVolume(volume));
-        return Mix_PlayChannel(voice, chunk, loop ? -1 : 0) == voice;
+        if (WaitForFile(voice, clip, volume, loop, source)) return true;
+        if (!(Streamed(clip) ? PlayMusic(voice, clip, volume, loop) : PlayChunk(voice, clip, volume, loop))) return false;
+        Record(clip.name(), source);
+        return true;
     }
 
     void Stop(Voice voice) override {
         if (!open_) return HeadlessAudio::Stop(voice);
         if (voice < 0 || voice >= channels_) return;
+        StopWaiting(voice);
         if (voice == musicVoice_) {
             Mix_HaltMusic();
             musicVoice_ = -1;
@@ -101,20 +115,25 @@ public:
 
     bool IsPlaying(Voice voice) const override {
         if (!open_) return HeadlessAudio::IsPlaying(voice);
+        if (Waiting(voice)) return true;
         if (voice >= 0 && voice == musicVoice_) return Mix_PlayingMusic() != 0;
         return voice >= 0 && voice < channels_ && Mix_Playing(voice) != 0;
     }
 
     void SetVolume(Voice voice, float volume) override {
         if (!open_ || voice < 0 || voice >= channels_) return;
+        SetWaitingVolume(voice, volume);
         if (voice == musicVoice_) Mix_VolumeMusic(MixerVolume(volume));
         else Mix_Volume(voice, MixerVolume(volume));
     }
 
     // A held channel or track still counts as playing, so the game's view of its music does not
     // change.
+    void EndWithProcess() override { endsWithProcess_ = true; }
+
     void Pause(bool paused) override {
         if (!open_) return;
+        paused_ = paused;
         if (paused) {
             Mix_Pause(-1);
             Mix_PauseMusic();
@@ -141,6 +160,15 @@ private:
         return chunk;
     }
 
+    bool PlayChunk(Voice voice, const AudioClip& clip, float volume, bool loop) {
+        Mix_Chunk* chunk = Load(clip);
+        if (!chunk) return false;
+        Mix_Volume(voice, MixerVolume(volume));
+        if (Mix_PlayChannel(voice, chunk, loop ? -1 : 0) != voice) return false;
+        if (paused_) Mix_Pause(voice);  // a fetched file that came while held
+        return true;
+    }
+
     // The track stays open after it stops, to start again at once; another track replaces it.
     bool PlayMusic(Voice voice, const AudioClip& clip, float volume, bool loop) {
         if (!music_ || musicClip_ != clip.path()) {
@@ -160,6 +188,7 @@ private:
         }
         Mix_VolumeMusic(MixerVolume(volume));
         if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) return false;
+        if (paused_) Mix_PauseMusic();  // a fetched track that came while held
         musicVoice_ = voice;
         return true;
     }
@@ -168,7 +197,10 @@ private:
         std::fprintf(stderr, "audio clip %s: cannot load it (%s); it stays silent\n", path.c_str(), Mix_GetError());
     }
 
+    bool tried_ = false;  // OpenDevice ran
     bool open_ = false;
+    bool endsWithProcess_ = false;
+    bool paused_ = false;
     int channels_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by clip path
     Mix_Music* music_ = nullptr;
@@ -179,9 +211,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput) {
-    if (realOutput) return std::make_unique<MixerAudio>(engine);
-    return std::make_unique<HeadlessAudio>(engine);
+std::unique_ptr<Audio> MakeMixerAudio(Engine& engine, std::unique_ptr<FileFetch> fetch, bool deviceLater) {
+    return std::make_unique<MixerAudio>(engine, std::move(fetch), deviceLater);
+}
+
+std::unique_ptr<Audio> MakeAudio(Engine& engine, bool realOutput, bool deviceLater) {
+    if (realOutput) return MakeMixerAudio(engine, MakeFileFetch(), deviceLater);
+    return std::make_unique<HeadlessAudio>(engine, MakeFileFetch());
 }
 
 }  // namespace df

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -39,6 +41,7 @@ namespace {
 constexpr uint64_t kRasterKeepFrames = 120;  // a sprite raster of a size not drawn this long is dropped
 constexpr int kMaxRaster = 4096;
 constexpr float kHugeBlit = 2;  // canvases a blit may span before only its visible part is drawn
+constexpr size_t kExactRastersPerFrame = 1;  // made in place of shipped stand-ins before each frame
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -118,6 +121,16 @@ Placement PlaceInWorld(const Transform& t, Vec2 size, const Camera& camera) {
             std::abs(size.y * scale.y) * ppu, t.rotation(), scale.x < 0, scale.y < 0, std::abs(scale.y) * ppu};
 }
 
+// The rasters the build made: $DRAKEFEAST_RASTERS when set (empty for none), else rasters/ of
+// the made folder when the build made one, else of the data folder (installed, or packed in a page).
+std::string ShippedRasters(const EngineOptions& options) {
+    if (const char* chosen = std::getenv("DRAKEFEAST_RASTERS")) return chosen;
+    std::error_code error;
+    std::string made = options.madeDir + "/rasters";
+    if (!options.madeDir.empty() && std::filesystem::is_directory(made, error)) return made;
+    return (options.dataDir.empty() ? std::string(".") : options.dataDir) + "/rasters";
+}
+
 struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -137,12 +150,14 @@ struct Renderer::Impl final : PaintTarget {
         int w, h;  // the box asked of the rasteriser
         SDL_Texture* texture;
         uint64_t lastUsed;
+        bool standIn = false;  // a shipped raster of a nearby size, until the exact one is made
     };
     struct SpriteAsset {
         bool missing = false;
         std::string svg;  // the file, kept for rasterising at new sizes
         uint64_t key = 0;  // of its text, in the raster cache
         int naturalW = 0, naturalH = 0;
+        bool drawn = false;  // an SVG whose size was read from its text: drawn once, or found kept
         SDL_Texture* png = nullptr;
         std::vector<Raster> rasters;
     };
@@ -150,6 +165,12 @@ struct Renderer::Impl final : PaintTarget {
 
     std::unordered_set<std::string, StringHash, std::equal_to<>> reported;
     RasterCache rasterCache;
+    struct StandIn {
+        std::string path;
+        int w, h;  // the box the exact raster is asked at
+    };
+    std::vector<StandIn> standInsDrawn;  // oldest first
+    bool exactOnly = false;  // a screenshot shows the rasters the player will see
     std::function<void(PaintTarget&)> overlay;
     WidgetPainter widgets{*this};  // last: it may report as it starts
 
@@ -182,6 +203,30 @@ struct Renderer::Impl final : PaintTarget {
         return t;
     }
 
+    // A kept raster read straight into a texture like MakeTexture's.
+    struct TextureSink final : RasterSink {
+        Impl& impl;
+        SDL_Texture* texture = nullptr;
+        explicit TextureSink(Impl& i) : impl(i) {}
+        bool Begin(int w, int h) override {
+            texture = SDL_CreateTexture(impl.target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!texture) return false;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            return true;
+        }
+        bool Rows(int y, int rows, const unsigned char* pixels) override {
+            int w = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+            const SDL_Rect strip{0, y, w, rows};
+            return SDL_UpdateTexture(texture, &strip, pixels, 4 * w) == 0;
+        }
+        void Abandon() override {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    };
+
     // ---- frame ----
 
     void Draw(Engine& engine) {
@@ -193,9 +238,12 @@ struct Renderer::Impl final : PaintTarget {
             scene = engine.activeSceneIndex();
             DropRasters();
         }
+        // Before this frame, not after the last: the frame that drew the stand-ins is shown first.
+        MakeExactRasters(kExactRastersPerFrame);
         if (assetsDir.empty() || dataDir != engine.options().dataDir) {
             dataDir = engine.options().dataDir;
             assetsDir = (dataDir.empty() ? std::string(".") : dataDir) + "/assets/";
+            rasterCache.Ship(ShippedRasters(engine.options()));
         }
         FitScreen(engine.screen());
 
@@ -256,6 +304,24 @@ struct Renderer::Impl final : PaintTarget {
             for (const Raster& r : asset.rasters) SDL_DestroyTexture(r.texture);
             asset.rasters.clear();
         }
+        standInsDrawn.clear();
+    }
+
+    // The exact rasters of up to `count` stand-ins still drawn, from the ones drawn first: a
+    // frame is never held up by more than that, and what the player sees is sharp a few frames on.
+    void MakeExactRasters(size_t count) {
+        size_t made = 0, next = 0;
+        for (; next < standInsDrawn.size() && made < count; ++next) {
+            const StandIn& wanted = standInsDrawn[next];
+            auto it = sprites.find(wanted.path);
+            if (it == sprites.end()) continue;
+            for (Raster& r : it->second.rasters)
+                if (r.standIn && r.w == wanted.w && r.h == wanted.h) {
+                    MakeExact(it->second, r);
+                    ++made;
+                }
+        }
+        standInsDrawn.erase(standInsDrawn.begin(), standInsDrawn.begin() + static_cast<std::ptrdiff_t>(next));
     }
 
     void Evict() {
@@ -307,17 +373,9 @@ struct Renderer::Impl final : PaintTarget {
         if (EndsWithNoCase(path, ".svg")) {
             const bool read = ReadWholeFile(file, asset.svg);
             asset.key = RasterCache::KeyOf(asset.svg);
-            if (!read) {
-                problem = "cannot be read";
-            } else if (SDL_Surface* tiny = SvgSize(asset.svg, asset.naturalW, asset.naturalH) ? Rasterise(asset.svg, 1, 1) : nullptr) {
-                SDL_FreeSurface(tiny);  // it draws; its size is written in it, so drawn this small
-            } else if (SDL_Surface* natural = Rasterise(asset.svg, 0, 0)) {
-                asset.naturalW = natural->w;
-                asset.naturalH = natural->h;
-                SDL_FreeSurface(natural);
-            } else {
-                problem = std::string("is not a drawable SVG (") + IMG_GetError() + ")";
-            }
+            if (!read) problem = "cannot be read";
+            // Whether it draws is learnt from its first raster: a kept one needs no SVG drawn.
+            else if (!SvgSize(asset.svg, asset.naturalW, asset.naturalH)) problem = Drawable(asset);
         } else if (SDL_Surface* image = IMG_Load(file.c_str())) {
             asset.naturalW = image->w;
             asset.naturalH = image->h;
@@ -327,12 +385,30 @@ struct Renderer::Impl final : PaintTarget {
         } else {
             problem = std::string("cannot be loaded (") + IMG_GetError() + ")";
         }
-        if (!problem.empty()) {
-            asset.missing = true;
-            asset.svg.clear();
-            Report(file, "sprite " + file + ": " + problem + "; drawn as a magenta box");
-        }
+        if (!problem.empty()) Missing(path, asset, problem);
         return asset;
+    }
+
+    void Missing(const std::string& path, SpriteAsset& asset, const std::string& problem) {
+        const std::string file = assetsDir + path;
+        asset.missing = true;
+        asset.svg.clear();
+        Report(file, "sprite " + file + ": " + problem + "; drawn as a magenta box");
+    }
+
+    // Empty when the SVG draws (its natural size then known); else why not.
+    static std::string Drawable(SpriteAsset& asset) {
+        if (SDL_Surface* tiny = asset.naturalW > 0 ? Rasterise(asset.svg, 1, 1) : nullptr) {
+            SDL_FreeSurface(tiny);  // its size is written in it, so drawn this small
+        } else if (SDL_Surface* natural = Rasterise(asset.svg, 0, 0)) {
+            asset.naturalW = natural->w;
+            asset.naturalH = natural->h;
+            SDL_FreeSurface(natural);
+        } else {
+            return std::string("is not a drawable SVG (") + IMG_GetError() + ")";
+        }
+        asset.drawn = true;
+        return {};
     }
 
     static SDL_Surface* Rasterise(const std::string& svg, int w, int h) {
@@ -354,22 +430,52 @@ struct Renderer::Impl final : PaintTarget {
         for (Raster& r : asset.rasters)
             if (r.w == askW && r.h == askH) {
                 r.lastUsed = frame_;
+                if (r.standIn && exactOnly) MakeExact(asset, r);
                 return r.texture;
             }
-        SDL_Surface* surface = rasterCache.Load(asset.key, askW, askH);
-        if (!surface) {
-            surface = Rasterise(asset.svg, askW, askH);
-            rasterCache.Save(asset.key, askW, askH, surface);
+        TextureSink kept{*this};
+        bool standIn = false;
+        if (!rasterCache.Load(asset.key, askW, askH, kept) && !exactOnly) {
+            int nearW = askW, nearH = askH;
+            standIn = rasterCache.LoadNearby(asset.key, nearW, nearH, kept);
         }
-        SDL_Texture* texture = surface ? MakeTexture(surface) : nullptr;
-        if (surface) SDL_FreeSurface(surface);
+        SDL_Texture* texture = kept.texture;
+        if (!texture) texture = MakeRaster(asset, askW, askH);
+        if (!texture && !asset.drawn) {
+            // The first raster failed: a drawing that never draws is missing, not too big.
+            if (std::string problem = Drawable(asset); !problem.empty()) {
+                Missing(path, asset, problem);
+                return nullptr;
+            }
+        }
+        asset.drawn = asset.drawn || texture != nullptr;
         if (!texture) {
             Report(path + "@" + std::to_string(w) + "x" + std::to_string(h),
                    "sprite " + assetsDir + path + ": cannot be drawn at " + std::to_string(w) + "x" + std::to_string(h) +
                        " (" + SDL_GetError() + "); drawn as a magenta box");
             return nullptr;
         }
-        asset.rasters.push_back({askW, askH, texture, frame_});
+        asset.rasters.push_back({askW, askH, texture, frame_, standIn});
+        if (standIn) standInsDrawn.push_back({path, askW, askH});
+        return texture;
+    }
+
+    // A stand-in no more: a failed one keeps its stand-in and is not tried again every frame.
+    void MakeExact(const SpriteAsset& asset, Raster& r) {
+        if (SDL_Texture* exact = MakeRaster(asset, r.w, r.h)) {
+            SDL_DestroyTexture(r.texture);
+            r.texture = exact;
+        }
+        r.standIn = false;
+    }
+
+    // The SVG drawn at the asked box, kept in the raster cache; null when it cannot be.
+    SDL_Texture* MakeRaster(const SpriteAsset& asset, int askW, int askH) {
+        SDL_Surface* surface = Rasterise(asset.svg, askW, askH);
+        if (!surface) return nullptr;
+        rasterCache.Save(asset.key, askW, askH, surface);
+        SDL_Texture* texture = MakeTexture(surface);
+        SDL_FreeSurface(surface);
         return texture;
     }
 
@@ -479,7 +585,9 @@ bool EncodePng(SDL_Surface* image, std::string& png) {
 
 bool Renderer::Capture(Engine& engine, const std::string& path) {
     SDL_Renderer* target = impl_->target;
+    impl_->exactOnly = true;
     Draw(engine);
+    impl_->exactOnly = false;
     // SDL reads the drawn area (inside any letterbox bars) in output pixels.
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(target, &outW, &outH) != 0 || outW <= 0 || outH <= 0) {

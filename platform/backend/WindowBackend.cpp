@@ -237,7 +237,14 @@ struct WindowBackend::Impl {
         waiting.pop_front();
     }
 
+    bool endsWithProcess = false;
+
     ~Impl() {
+        // The system takes the window, its textures and the display connection with the process.
+        if (endsWithProcess) {
+            (void)renderer.release();
+            return;
+        }
         renderer.reset();  // its textures belong to the target
         question.Free();   // likewise
         if (target) SDL_DestroyRenderer(target);
@@ -477,6 +484,8 @@ void WindowBackend::Idle() {
 bool WindowBackend::Screenshot(Engine& engine, const std::string& path) {
     return impl_->renderer->Capture(engine, path);
 }
+
+void WindowBackend::EndWithProcess() { impl_->endsWithProcess = true; }
 
 bool WindowBackend::askingToQuit() const { return impl_->question.open(); }
 

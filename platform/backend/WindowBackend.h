@@ -36,6 +36,7 @@ public:
     void SetCovered(Engine& engine, bool covered) override;
     bool Screenshot(Engine& engine, const std::string& path) override;
     bool windowed() const override { return true; }
+    void EndWithProcess() override;
     bool closeRequested() const override { return closeRequested_; }
 
     bool askingToQuit() const;

@@ -1,7 +1,8 @@
 // The page's gestures on a phone: a drag that aims throws wherever the finger lifts (over the food
 // selector's column, Pause, Shop, or beside them) or the browser cancels the touch; held upright
 // mid-level, the game stands still and the level waits under its pause panel when the phone turns
-// back; the back gesture goes one screen up (the map to the title). On a desktop-sized page the
+// back; two fingers pinched apart zoom the page neither on the game nor on the notice over it;
+// the back gesture goes one screen up (the map to the title). On a desktop-sized page the
 // same with the mouse, and a mouse let go outside the page throws too.
 // Usage: node gestures.mjs WEB_DIR SCRIPT_DIR
 import assert from "node:assert/strict";
@@ -53,12 +54,30 @@ async function throwTo(page, input, lift, what) {
                   `the throw let go ${what}`, 3);
 }
 
+// Two fingers drawn apart around the middle of the page: the page must stay at its own scale.
+async function pinch(page, what) {
+  const cdp = await page.createCDPSession();
+  const { w, h: height } = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
+  const fingers = (d) => [{ x: w / 2 - d, y: height / 2, id: 0 }, { x: w / 2 + d, y: height / 2, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(30) });
+  for (let i = 1; i <= 12; ++i) {
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(30 + 12 * i) });
+    await pause(20);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+  await pause(300);
+  assert.equal(await page.evaluate(() => visualViewport.scale), 1, `a pinch ${what} zoomed the page`);
+}
+
 async function phone(profile) {
   const browser = await h.launch(profile);
   const page = await h.phonePage(browser);
   await h.openGame(page, base + "index.html");
   await startLevel1(page, h.touch);
   for (const lift of LIFTS) await throwTo(page, h.touch, lift, `at ${lift}`);
+  await restingFood(page, h.touch);
+  await pinch(page, "on the game");
 
   // A touch the browser cancels (the system took the gesture) ends the aim as a lift does.
   await restingFood(page, h.touch);
@@ -83,7 +102,8 @@ async function phone(profile) {
   await page.setViewport({ ...h.PHONE, width: 390, height: 844, isLandscape: false });
   await pause(300);
   const upright = await h.dump(page);
-  await pause(1500);
+  await pinch(page, "on the notice to turn the phone");
+  await pause(1200);
   const later = await h.dump(page);
   assert.ok(later.time - upright.time < 0.05, `game time ran ${later.time - upright.time} s behind the notice`);
   assert.equal(later.fields.Shoot_Script.tempoJogar, upright.fields.Shoot_Script.tempoJogar, "the throw timer stands");

@@ -1,34 +1,21 @@
 // What every browser test needs: the web build served on 127.0.0.1, Debian's Chromium as a phone
 // (landscape, touch), a page that may reach no other host, and the canvas's own coordinates.
-import { createServer } from "node:http";
-import { readFile, mkdtemp, rm } from "node:fs/promises";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { serveFolder } from "../../app/web/serve.mjs";
 
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png", ".script": "text/plain" };
-
-// Serves the page's folder, and the test scripts beside it (`?script=NAME`), on 127.0.0.1 only.
-export async function serve(webDir, scriptDir) {
-  const server = createServer(async (req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname).replace(/^\/+/, "") || "index.html";
-    const roots = name.endsWith(".script") ? [scriptDir] : [webDir];
-    for (const root of roots) {
-      const file = path.join(root, name);
-      if (!file.startsWith(root + path.sep) || !existsSync(file)) continue;
-      const body = await readFile(file);
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                           "Cache-Control": "no-store" });
-      res.end(body);
-      return;
-    }
-    res.writeHead(404);
-    res.end();
-  });
-  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  return { server, base: `http://127.0.0.1:${server.address().port}/` };
+// The page's folder served as a player's browser gets it (app/web/serve.mjs: on 127.0.0.1 only,
+// the build's compressed parts), and the test scripts beside it (`?script=NAME`). `site` is what a
+// test may change as it runs: the folder served (`webDir`), whether the server answers at all
+// (`online`), and the paths asked for (`asked`).
+export async function serve(webDir, scriptDir, options = {}) {
+  const site = { webDir, online: true, asked: [] };
+  const served = await serveFolder(webDir, { ...options, site, also: scriptDir ? { ".script": scriptDir } : {} });
+  return { ...served, site };
 }
 
 export function chromiumPath() {
@@ -42,11 +29,14 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
 }
 
+// Lighthouse, from this folder's packages (bench/web/measure.mjs), loaded only when asked for.
+export const lighthouse = async () => (await import("lighthouse")).default;
+
 export async function newProfile() { return mkdtemp(path.join(tmpdir(), "drakefeast-chromium-")); }
 export async function dropProfile(dir) { await rm(dir, { recursive: true, force: true }); }
 
-export async function launch(profile) {
-  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+export async function launch(profile, extraArgs = []) {
+  const args = [...extraArgs, "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
                 "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium will not start as root without it
@@ -79,6 +69,37 @@ export async function phonePage(browser, viewport = PHONE) {
   });
   page.on("pageerror", (e) => page.log.errors.push(String(e)));
   return page;
+}
+
+// The bytes each response of the page took on the wire (CDP's encodedDataLength: headers and the
+// body as sent, compressed or not), in the order they finished. `until()` stops counting.
+export async function watchWire(page) {
+  const cdp = await page.createCDPSession();
+  const requests = new Map(), finished = [];
+  let counting = true;
+  cdp.on("Network.responseReceived", ({ requestId, response }) => {
+    const encoding = Object.entries(response.headers).find(([k]) => k.toLowerCase() === "content-encoding")?.[1] || "none";
+    requests.set(requestId, { url: response.url, encoding, status: response.status });
+  });
+  cdp.on("Network.loadingFinished", ({ requestId, encodedDataLength }) => {
+    const r = requests.get(requestId);
+    if (counting && r) finished.push({ ...r, name: new URL(r.url).pathname.replace(/^\//, "") || "index.html", bytes: encodedDataLength });
+  });
+  await cdp.send("Network.enable");
+  return { finished, until() { counting = false; return finished.slice(); } };
+}
+
+// Of what `wire` saw, the responses the page had whole by `shown` (its own clock, e.g. the first frame).
+export async function wireBefore(page, wire, shown) {
+  const ends = await page.evaluate(() => performance.getEntriesByType("resource").map((e) => [e.name, e.responseEnd]));
+  const late = new Set(ends.filter(([, end]) => end > shown).map(([name]) => name));
+  return wire.until().filter((r) => !late.has(r.url));
+}
+
+// No request left 127.0.0.1 and nothing was said on the console as an error.
+export function clean(page, what) {
+  assert.deepEqual(page.log.offHost, [], `${what}: requests off 127.0.0.1`);
+  assert.deepEqual(page.log.errors, [], `${what}: console errors`);
 }
 
 export async function openGame(page, url) {
@@ -159,4 +180,49 @@ export function objectNamed(d, name) {
   const o = d.objects.find((o) => o.name === name && o.active);
   if (!o) throw new Error(`no active object ${name} in ${d.scene}`);
   return o.position;
+}
+
+// The tutorial hand's gesture on level 1 (canvas pixels): pressed on the food (the level's first
+// food lies there; later ones anywhere in its spawn area), drawn back, let go.
+const HAND_FROM = [265.6, 316.8], HAND_TO = [147.6, 203.8], HAND_SECONDS = 0.8;
+const PIXELS_PER_UNIT = 72;  // the level camera's: 1280 canvas pixels show 17.8 world units
+
+// Where the camera shows a world point, in canvas pixels.
+function onCanvas(d, [x, y]) {
+  const [cx, cy] = d.tags.MainCamera.position;
+  return [640 + (x - cx) * PIXELS_PER_UNIT, 360 + (y - cy) * PIXELS_PER_UNIT];
+}
+
+// From the title: Play, the challenge panel's button, and throws as the tutorial hand shows till
+// level 1 is won (a miss plays it again); gives the dump that shows LEVEL2 unlocked. With
+// `shotsDir` the first aim is kept as shotsDir/phone.png.
+export async function winLevel1(page, input = touch, shotsDir = "") {
+  const pause = (ms) => new Promise((ok) => setTimeout(ok, ms));
+  let d = await waitFor(page, (d) => d.scene === "Title" && d.objects.some((o) => o.name === "Play" && o.active) &&
+                                    d.time > 6.5, "the title's Play");
+  await input.tap(page, objectNamed(d, "Play"));
+  d = await waitFor(page, (d) => d.scene === "LEVEL1" && d.tags.BTN_ENTENDI?.active, "level 1's challenge panel");
+  const audio = await page.evaluate(() => window.Module.SDL2?.audioContext?.state);
+  assert.equal(audio, "running", "the audio context runs after the first touch");
+  await input.tap(page, d.tags.BTN_ENTENDI.position);
+  for (let attempt = 0; attempt < 40; ++attempt) {
+    d = await waitFor(page, (d) => d.store.LEVEL2 === 1 || d.tags.TELA_WL?.active ||
+                                   (d.fields.GameManager_Script.jogoExecutando && d.tags.FOOD?.active &&
+                                    d.fields.Shoot_Script?.tiro === false), "a food to throw", 30);
+    if (d.store.LEVEL2 === 1) return d;
+    if (d.tags.TELA_WL?.active) {  // a miss: play the level again
+      await input.tap(page, d.tags.BTN_NOVAMENTE.position);
+      d = await waitFor(page, (d) => d.tags.BTN_ENTENDI?.active, "the challenge panel again");
+      await input.tap(page, d.tags.BTN_ENTENDI.position);
+      continue;
+    }
+    const shots = attempt === 0 && input === touch && shotsDir;
+    const from = onCanvas(d, d.tags.FOOD.position);
+    const to = [from[0] + HAND_TO[0] - HAND_FROM[0], from[1] + HAND_TO[1] - HAND_FROM[1]];
+    await input.swipe(page, from, to, HAND_SECONDS, async () => {
+      if (shots) await page.screenshot({ path: path.join(shots, "phone.png") });
+    });
+    await pause(1500);
+  }
+  throw new Error("level 1 was not won in 40 throws");
 }
