@@ -127,10 +127,10 @@ public:
         else Mix_Volume(voice, MixerVolume(volume));
     }
 
-    // A held channel or track still counts as playing, so the game's view of its music does not
-    // change.
     void EndWithProcess() override { endsWithProcess_ = true; }
 
+    // A held channel or track still counts as playing, so the game's view of its music does not
+    // change.
     void Pause(bool paused) override {
         if (!open_) return;
         paused_ = paused;

@@ -196,7 +196,11 @@ struct Renderer::Impl final : PaintTarget {
     }
 
     SDL_Texture* MakeTexture(SDL_Surface* surface) override {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(target, surface);
+        return Blended(SDL_CreateTextureFromSurface(target, surface));
+    }
+
+    // Every sprite texture blends and scales smoothly; null stays null.
+    static SDL_Texture* Blended(SDL_Texture* t) {
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -207,19 +211,16 @@ struct Renderer::Impl final : PaintTarget {
     struct TextureSink final : RasterSink {
         Impl& impl;
         SDL_Texture* texture = nullptr;
+        int width = 0;
         explicit TextureSink(Impl& i) : impl(i) {}
         bool Begin(int w, int h) override {
-            texture = SDL_CreateTexture(impl.target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (!texture) return false;
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            return true;
+            texture = Blended(SDL_CreateTexture(impl.target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h));
+            width = w;
+            return texture != nullptr;
         }
         bool Rows(int y, int rows, const unsigned char* pixels) override {
-            int w = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
-            const SDL_Rect strip{0, y, w, rows};
-            return SDL_UpdateTexture(texture, &strip, pixels, 4 * w) == 0;
+            const SDL_Rect strip{0, y, width, rows};
+            return SDL_UpdateTexture(texture, &strip, pixels, 4 * width) == 0;
         }
         void Abandon() override {
             SDL_DestroyTexture(texture);
